@@ -78,9 +78,12 @@ bool InputState::Apply(const RawEvent& e) {
                 return true;
             }
             if (IsOver(t->phase)) return false;
-            t->deltaPosition += e.position - t->position;
+            // A touch that has just begun has no movement yet: it simply starts where it is now.
+            if (t->phase != TouchPhase::Began) {
+                t->deltaPosition += e.position - t->position;
+                t->phase = TouchPhase::Moved;
+            }
             t->position = e.position;
-            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
             return true;
         case Kind::Up:
         case Kind::Cancel:
