@@ -8,10 +8,14 @@
 namespace engine {
 
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 }  // namespace
 
-void Collider::OnEnable() { PhysicsSystem::Of(engine()).Register(*this); }
+void Collider::OnEnable() {
+    PhysicsSystem::Of(engine()).Register(*this);
+}
 
 void Collider::OnDisable() {
     if (auto* s = engine().GetSystem<PhysicsSystem>()) s->Unregister(*this);
@@ -24,12 +28,14 @@ PhysicsBody* Collider::attachedBody() const {
     return nullptr;
 }
 
-std::optional<RaycastHit> Collider::Raycast(Vector3 origin, Vector3 direction, float maxDistance) const {
+std::optional<RaycastHit> Collider::Raycast(Vector3 origin, Vector3 direction,
+                                            float maxDistance) const {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0) return std::nullopt;
     auto hit = geometry::Raycast(worldShape(), origin, dir, maxDistance);
     if (!hit) return std::nullopt;
-    return RaycastHit{origin + dir * hit->distance, hit->normal, hit->distance, const_cast<Collider*>(this)};
+    return RaycastHit{origin + dir * hit->distance, hit->normal, hit->distance,
+                      const_cast<Collider*>(this)};
 }
 
 ColliderShape BoxCollider::worldShape() const {

@@ -39,9 +39,9 @@ struct ColliderShape {
     enum class Kind : uint8_t { Box, Sphere };
     Kind kind = Kind::Box;
     Vector3 center;
-    Quaternion rotation;     // boxes only
-    Vector3 halfExtents;     // boxes only, already scaled
-    float radius = 0;        // spheres only, already scaled
+    Quaternion rotation;  // boxes only
+    Vector3 halfExtents;  // boxes only, already scaled
+    float radius = 0;     // spheres only, already scaled
 
     Bounds bounds() const;
 };
@@ -74,9 +74,9 @@ public:
 private:
     friend class PhysicsSystem;
     static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
-    size_t slot_ = kNotRegistered;   // index in the system's collider list
-    uint64_t serial_ = 0;            // new on each registration; orders contact pairs
-    PhysicsBody* body_ = nullptr;    // cached attached body while registered
+    size_t slot_ = kNotRegistered;  // index in the system's collider list
+    uint64_t serial_ = 0;           // new on each registration; orders contact pairs
+    PhysicsBody* body_ = nullptr;   // cached attached body while registered
 };
 
 // A box of `size` (local units) around `center`, turned and scaled with its object.

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void PhysicsBody::OnEnable() { PhysicsSystem::Of(engine()).Register(*this); }
+void PhysicsBody::OnEnable() {
+    PhysicsSystem::Of(engine()).Register(*this);
+}
 
 void PhysicsBody::OnDisable() {
     if (auto* s = engine().GetSystem<PhysicsSystem>()) s->Unregister(*this);
@@ -14,20 +16,36 @@ void PhysicsBody::OnDisable() {
 void PhysicsBody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: pendingAcceleration_ += force / safeMass(); break;
-    case ForceMode::Acceleration: pendingAcceleration_ += force; break;
-    case ForceMode::Impulse: velocity += force / safeMass(); break;
-    case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            pendingAcceleration_ += force / safeMass();
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force / safeMass();
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
 }
 
 void PhysicsBody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: pendingAngularAcceleration_ += InverseInertiaTimes(torque); break;
-    case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
-    case ForceMode::Impulse: angularVelocity += InverseInertiaTimes(torque); break;
-    case ForceMode::VelocityChange: angularVelocity += torque; break;
+        case ForceMode::Force:
+            pendingAngularAcceleration_ += InverseInertiaTimes(torque);
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            angularVelocity += InverseInertiaTimes(torque);
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocity += torque;
+            break;
     }
 }
 
@@ -53,7 +71,8 @@ Vector3 PhysicsBody::InverseInertiaTimes(Vector3 worldTorque) const {
     Vector3 local = Quaternion::Inverse(rot) * worldTorque;
     Vector3 inertia = inertiaTensor();
     auto divide = [](float t, float i) { return i > 1e-9f ? t / i : 0.0f; };
-    return rot * Vector3{divide(local.x, inertia.x), divide(local.y, inertia.y), divide(local.z, inertia.z)};
+    return rot * Vector3{divide(local.x, inertia.x), divide(local.y, inertia.y),
+                         divide(local.z, inertia.z)};
 }
 
 }  // namespace engine

@@ -26,10 +26,10 @@ enum class ForceMode : uint8_t {
 // not with each other. The body moves its own object, in world space.
 class PhysicsBody : public Component {
 public:
-    Vector3 velocity;          // world units per second
-    Vector3 angularVelocity;   // world axis times radians per second
-    float mass = 1.0f;         // values below 1e-6 are treated as 1e-6
-    float drag = 0.0f;         // velocity loses drag * dt of itself per step (roughly)
+    Vector3 velocity;         // world units per second
+    Vector3 angularVelocity;  // world axis times radians per second
+    float mass = 1.0f;        // values below 1e-6 are treated as 1e-6
+    float drag = 0.0f;        // velocity loses drag * dt of itself per step (roughly)
     float angularDrag = 0.05f;
     float maxAngularVelocity = 50.0f;  // radians per second
     bool useGravity = true;
@@ -61,7 +61,7 @@ private:
 
     static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
     Vector3 inertiaOverride_;
-    Vector3 pendingAcceleration_;         // from Force/Acceleration, applied by the next step
+    Vector3 pendingAcceleration_;  // from Force/Acceleration, applied by the next step
     Vector3 pendingAngularAcceleration_;
     size_t slot_ = kNotRegistered;
 };

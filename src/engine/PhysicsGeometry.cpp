@@ -19,15 +19,22 @@ struct Obb {
 
 Obb ToObb(const ColliderShape& s) {
     return {s.center,
-            {s.rotation * Vector3::right(), s.rotation * Vector3::up(), s.rotation * Vector3::forward()},
+            {s.rotation * Vector3::right(), s.rotation * Vector3::up(),
+             s.rotation * Vector3::forward()},
             s.halfExtents};
 }
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-float Axis(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float Axis(Vector3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
-void SetComponent(Vector3& v, int i, float value) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = value; }
+void SetComponent(Vector3& v, int i, float value) {
+    (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = value;
+}
 
 float Radius(const Obb& b, Vector3 axis) {
     float r = 0;
@@ -93,15 +100,18 @@ std::optional<geometry::ShapeContact> BoxBox(const ColliderShape& sa, const Coll
     c.depth = best;
     // bestAxis points from b towards a: a's corners leading against it touch b's face, and
     // b's corners leading along it touch a's face.
-    if (bestKind == 0) c.point = LeadingFeature(a, bestAxis);
-    else if (bestKind == 1) c.point = LeadingFeature(b, -bestAxis);
-    else c.point = (LeadingFeature(a, bestAxis) + LeadingFeature(b, -bestAxis)) * 0.5f;
+    if (bestKind == 0)
+        c.point = LeadingFeature(a, bestAxis);
+    else if (bestKind == 1)
+        c.point = LeadingFeature(b, -bestAxis);
+    else
+        c.point = (LeadingFeature(a, bestAxis) + LeadingFeature(b, -bestAxis)) * 0.5f;
     return c;
 }
 
 // Pushes the sphere out of the box.
-std::optional<geometry::ShapeContact> SphereBox(const ColliderShape& sphere, const ColliderShape& box,
-                                                float margin) {
+std::optional<geometry::ShapeContact> SphereBox(const ColliderShape& sphere,
+                                                const ColliderShape& box, float margin) {
     Quaternion inv = Quaternion::Inverse(box.rotation);
     Vector3 p = inv * (sphere.center - box.center);
     Vector3 h = box.halfExtents;
@@ -171,6 +181,52 @@ std::optional<ShapeContact> Contact(const ColliderShape& a, const ColliderShape&
     auto c = SphereBox(b, a, margin);
     if (c) c->normal = -c->normal;
     return c;
+}
+
+bool Overlap(const ColliderShape& a, const ColliderShape& b) {
+    using K = ColliderShape::Kind;
+    if (a.kind == K::Sphere && b.kind == K::Sphere) {
+        float r = a.radius + b.radius;
+        return (a.center - b.center).sqrMagnitude() < r * r;
+    }
+    if (a.kind == K::Sphere || b.kind == K::Sphere) {
+        const ColliderShape& sphere = a.kind == K::Sphere ? a : b;
+        const ColliderShape& box = a.kind == K::Sphere ? b : a;
+        Vector3 p = Quaternion::Inverse(box.rotation) * (sphere.center - box.center);
+        Vector3 q = Vector3::Max(-box.halfExtents, Vector3::Min(p, box.halfExtents));
+        return (p - q).sqrMagnitude() < sphere.radius * sphere.radius;
+    }
+    // Separating axes in a's frame: r[i][j] turns b's axis j into a's axes.
+    Obb oa = ToObb(a), ob = ToObb(b);
+    float r[3][3], ar[3][3], t[3];
+    Vector3 d = ob.c - oa.c;
+    for (int i = 0; i < 3; ++i) {
+        t[i] = Vector3::Dot(d, oa.axis[i]);
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = Vector3::Dot(oa.axis[i], ob.axis[j]);
+            ar[i][j] =
+                std::fabs(r[i][j]) + 1e-6f;  // keeps parallel edge axes from passing by rounding
+        }
+    }
+    float ha[3] = {oa.h.x, oa.h.y, oa.h.z}, hb[3] = {ob.h.x, ob.h.y, ob.h.z};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) >= ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2])
+            return false;
+    for (int j = 0; j < 3; ++j) {
+        float dist = std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
+        if (dist >= hb[j] + ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            float dist = std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
+            if (dist >= ra + rb) return false;
+        }
+    }
+    return true;
 }
 
 std::optional<RayShapeHit> Raycast(const ColliderShape& shape, Vector3 origin, Vector3 direction,

@@ -10,20 +10,18 @@
 namespace engine::geometry {
 
 struct ShapeContact {
-    Vector3 normal;  // unit; moving `a` along it by `depth` separates the shapes
-    Vector3 point;   // a world point of the contact region
-    float depth = 0; // penetration; negative for a gap
+    Vector3 normal;   // unit; moving `a` along it by `depth` separates the shapes
+    Vector3 point;    // a world point of the contact region
+    float depth = 0;  // penetration; negative for a gap
 };
 
 // The contact between two shapes, when they are closer than `margin` (penetrating or not).
 [[nodiscard]] std::optional<ShapeContact> Contact(const ColliderShape& a, const ColliderShape& b,
                                                   float margin);
 
-// Whether the volumes overlap (touching faces do not).
-[[nodiscard]] inline bool Overlap(const ColliderShape& a, const ColliderShape& b) {
-    auto c = Contact(a, b, 0.0f);
-    return c && c->depth > 0.0f;
-}
+// Whether the volumes overlap (touching faces do not). Cheaper than Contact: it stops at the
+// first separating axis and computes no contact.
+[[nodiscard]] bool Overlap(const ColliderShape& a, const ColliderShape& b);
 
 struct RayShapeHit {
     float distance = 0;

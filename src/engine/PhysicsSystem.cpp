@@ -12,6 +12,13 @@
 
 namespace engine {
 
+namespace {
+Bounds Padded(Bounds b, float by) {
+    Vector3 pad{by, by, by};
+    return {b.min - pad, b.max + pad};
+}
+}  // namespace
+
 PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
     if (auto* s = engine.GetSystem<PhysicsSystem>()) return *s;
     return engine.AddSystem<PhysicsSystem>();
@@ -68,14 +75,17 @@ void PhysicsSystem::Unregister(PhysicsBody& b) {
 PhysicsBody* PhysicsSystem::FindBody(const Collider& c) const {
     for (const SceneObject* o = &c.object(); o; o = o->parent())
         for (const auto& comp : o->components())
-            if (auto* b = dynamic_cast<PhysicsBody*>(comp.get()); b && b->slot_ != PhysicsBody::kNotRegistered)
+            if (auto* b = dynamic_cast<PhysicsBody*>(comp.get());
+                b && b->slot_ != PhysicsBody::kNotRegistered)
                 return b;
     return nullptr;
 }
 
 void PhysicsSystem::OnComponentDestroyed(Component& c) {
-    if (auto* collider = dynamic_cast<Collider*>(&c)) Unregister(*collider);
-    else if (auto* body = dynamic_cast<PhysicsBody*>(&c)) Unregister(*body);
+    if (auto* collider = dynamic_cast<Collider*>(&c))
+        Unregister(*collider);
+    else if (auto* body = dynamic_cast<PhysicsBody*>(&c))
+        Unregister(*body);
 }
 
 // --- Step ---
@@ -110,7 +120,8 @@ void PhysicsSystem::Integrate(float dt) {
         t.SetPosition(t.position() + v * dt);
         float speed = w.magnitude();
         if (speed > 1e-6f)
-            t.SetRotation(Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed) * t.rotation());
+            t.SetRotation(Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed) *
+                          t.rotation());
     }
 }
 
@@ -120,26 +131,59 @@ void PhysicsSystem::BuildProxies() {
         PhysicsBody* body = c->body_;
         if (body && !body->detectCollisions) continue;
         ColliderShape shape = c->worldShape();
-        proxies_.push_back({c, shape, shape.bounds(), body && !body->isKinematic});
+        bool dynamic = body && !body->isKinematic;
+        proxies_.push_back(
+            {c, shape, Padded(shape.bounds(), dynamic ? contactOffset : 0), dynamic});
     }
 }
+
+namespace {
+float Along(Vector3 v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+// The axis along which the boxes spread most: a track runs along z, so sweeping on x alone would
+// leave nearly every pair to the other two tests.
+int SpreadAxis(const std::vector<Bounds>& boxes) {
+    Vector3 sum, sumSq;
+    for (const Bounds& b : boxes) {
+        Vector3 c = b.center();
+        sum += c;
+        sumSq += Vector3::Scale(c, c);
+    }
+    float n = static_cast<float>(std::max<size_t>(boxes.size(), 1));
+    Vector3 mean = sum / n;
+    Vector3 variance = sumSq / n - Vector3::Scale(mean, mean);
+    if (variance.z >= variance.x && variance.z >= variance.y) return 2;
+    return variance.x >= variance.y ? 0 : 1;
+}
+}  // namespace
 
 void PhysicsSystem::FindCandidates() {
     solidCandidates_.clear();
     triggerCandidates_.clear();
+    boxes_.clear();
+    for (const Proxy& p : proxies_) boxes_.push_back(p.box);
+    const int axis = SpreadAxis(boxes_);
     sweepOrder_.resize(proxies_.size());
     std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0u);
-    std::sort(sweepOrder_.begin(), sweepOrder_.end(),
-              [&](uint32_t x, uint32_t y) { return proxies_[x].box.min.x < proxies_[y].box.min.x; });
+    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](uint32_t x, uint32_t y) {
+        return Along(boxes_[x].min, axis) < Along(boxes_[y].min, axis);
+    });
 
     for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-        const Proxy& p = proxies_[sweepOrder_[i]];
+        const Bounds& pb = boxes_[sweepOrder_[i]];
+        const float end = Along(pb.max, axis);
         for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-            const Proxy& q = proxies_[sweepOrder_[j]];
-            if (q.box.min.x > p.box.max.x) break;
-            if (q.box.min.y > p.box.max.y || q.box.max.y < p.box.min.y || q.box.min.z > p.box.max.z ||
-                q.box.max.z < p.box.min.z)
+            const Bounds& qb = boxes_[sweepOrder_[j]];
+            if (Along(qb.min, axis) > end) break;
+            // Strict: boxes that only touch hold no trigger overlap, and solid contacts within the
+            // contact offset are caught by the dynamic side's padding.
+            if (!(pb.min.x < qb.max.x && qb.min.x < pb.max.x && pb.min.y < qb.max.y &&
+                  qb.min.y < pb.max.y && pb.min.z < qb.max.z && qb.min.z < pb.max.z))
                 continue;
+            const Proxy& p = proxies_[sweepOrder_[i]];
+            const Proxy& q = proxies_[sweepOrder_[j]];
             Collider* a = p.collider;
             Collider* b = q.collider;
             if (&a->object() == &b->object() || (a->body_ && a->body_ == b->body_)) continue;
@@ -148,8 +192,10 @@ void PhysicsSystem::FindCandidates() {
                 triggerCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
             } else if (p.dynamic != q.dynamic) {
                 // Dynamic side first.
-                if (p.dynamic) solidCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
-                else solidCandidates_.emplace_back(sweepOrder_[j], sweepOrder_[i]);
+                if (p.dynamic)
+                    solidCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
+                else
+                    solidCandidates_.emplace_back(sweepOrder_[j], sweepOrder_[i]);
             }
         }
     }
@@ -199,7 +245,7 @@ void PhysicsSystem::SolveContacts(float dt) {
         for (Proxy& p : proxies_)
             if (p.dynamic) {
                 p.shape = p.collider->worldShape();
-                p.box = p.shape.bounds();
+                p.box = Padded(p.shape.bounds(), contactOffset);
             }
     std::sort(newTouches_.begin(), newTouches_.end(),
               [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
@@ -244,13 +290,21 @@ void PhysicsSystem::CollectEvents() {
 }
 
 PhysicsSystem::Pair PhysicsSystem::MakePair(Collider& x, Collider& y) {
-    return x.serial_ < y.serial_ ? Pair{x.serial_, y.serial_, &x, &y} : Pair{y.serial_, x.serial_, &y, &x};
+    return x.serial_ < y.serial_ ? Pair{x.serial_, y.serial_, &x, &y}
+                                 : Pair{y.serial_, x.serial_, &y, &x};
 }
 
 // --- Delivery ---
 
-void PhysicsSystem::Queue(EventKind kind, const Collider& receiver, const Collider& other, const Touch* touch) {
-    Event e{kind, receiver.handle(), other.handle(), other.body_ ? other.body_->handle() : Handle{}, {}, {}, {}};
+void PhysicsSystem::Queue(EventKind kind, const Collider& receiver, const Collider& other,
+                          const Touch* touch) {
+    Event e{kind,
+            receiver.handle(),
+            other.handle(),
+            other.body_ ? other.body_->handle() : Handle{},
+            {},
+            {},
+            {}};
     if (touch) {
         bool receiverIsA = touch->pair.ca == &receiver;
         e.point = touch->point;
@@ -282,29 +336,34 @@ void PhysicsSystem::DeliverOne(const Event& e) {
         if (!comp->isActiveAndEnabled()) continue;
         auto* other = static_cast<Collider*>(Object::Resolve(e.other));
         switch (e.kind) {
-        case EventKind::TriggerEnter:
-            Engine::Guard("OnTriggerEnter", comp, [comp, other] { comp->OnTriggerEnter(*other); });
-            break;
-        case EventKind::TriggerExit:
-            Engine::Guard("OnTriggerExit", comp, [comp, other] { comp->OnTriggerExit(*other); });
-            break;
-        case EventKind::CollisionEnter: {
-            Collision record{other, static_cast<PhysicsBody*>(Object::Resolve(e.otherBody)), e.point, e.normal,
-                             e.relativeVelocity};
-            const Collision* r = &record;
-            Engine::Guard("OnCollisionEnter", comp, [comp, r] { comp->OnCollisionEnter(*r); });
-            break;
-        }
+            case EventKind::TriggerEnter:
+                Engine::Guard("OnTriggerEnter", comp,
+                              [comp, other] { comp->OnTriggerEnter(*other); });
+                break;
+            case EventKind::TriggerExit:
+                Engine::Guard("OnTriggerExit", comp,
+                              [comp, other] { comp->OnTriggerExit(*other); });
+                break;
+            case EventKind::CollisionEnter: {
+                Collision record{other, static_cast<PhysicsBody*>(Object::Resolve(e.otherBody)),
+                                 e.point, e.normal, e.relativeVelocity};
+                const Collision* r = &record;
+                Engine::Guard("OnCollisionEnter", comp, [comp, r] { comp->OnCollisionEnter(*r); });
+                break;
+            }
         }
         // The callback may have taken either party away.
-        if (!Object::Resolve(objectHandle) || !object.activeInHierarchy() || !Object::Resolve(e.other)) return;
+        if (!Object::Resolve(objectHandle) || !object.activeInHierarchy() ||
+            !Object::Resolve(e.other))
+            return;
     }
 }
 
 // --- Queries ---
 
-std::optional<RaycastHit> PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                 uint32_t layerMask, TriggerQuery triggers) const {
+std::optional<RaycastHit> PhysicsSystem::Raycast(Vector3 origin, Vector3 direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 TriggerQuery triggers) const {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance >= 0)) return std::nullopt;
     std::optional<RaycastHit> best;
@@ -320,8 +379,9 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vector3 origin, Vector3 directi
     return best;
 }
 
-void PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                               TriggerQuery triggers, std::vector<RaycastHit>& out) const {
+void PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                               uint32_t layerMask, TriggerQuery triggers,
+                               std::vector<RaycastHit>& out) const {
     out.clear();
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance >= 0)) return;
@@ -333,7 +393,8 @@ void PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDista
         if (auto hit = geometry::Raycast(shape, origin, dir, maxDistance))
             out.push_back({origin + dir * hit->distance, hit->normal, hit->distance, c});
     }
-    std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
 }
 
 // --- Physics facade ---
@@ -345,8 +406,8 @@ PhysicsSystem* CurrentSystem() {
 }
 }  // namespace
 
-std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                                           TriggerQuery triggers) {
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                           uint32_t layerMask, TriggerQuery triggers) {
     PhysicsSystem* s = CurrentSystem();
     return s ? s->Raycast(origin, direction, maxDistance, layerMask, triggers) : std::nullopt;
 }
@@ -354,7 +415,8 @@ std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, fl
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             uint32_t layerMask, TriggerQuery triggers) {
     std::vector<RaycastHit> out;
-    if (PhysicsSystem* s = CurrentSystem()) s->RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
+    if (PhysicsSystem* s = CurrentSystem())
+        s->RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
     return out;
 }
 
@@ -363,9 +425,15 @@ Vector3 Physics::gravity() {
     return s ? s->gravity : PhysicsSystem().gravity;
 }
 
-void Physics::SetGravity(Vector3 g) { PhysicsSystem::Of(Engine::Current()).gravity = g; }
+void Physics::SetGravity(Vector3 g) {
+    PhysicsSystem::Of(Engine::Current()).gravity = g;
+}
 
-SceneObject& RaycastHit::object() const { return collider->object(); }
-SceneObject& Collision::object() const { return collider->object(); }
+SceneObject& RaycastHit::object() const {
+    return collider->object();
+}
+SceneObject& Collision::object() const {
+    return collider->object();
+}
 
 }  // namespace engine

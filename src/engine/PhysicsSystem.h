@@ -4,7 +4,7 @@
 // One step, PhysicsStep(dt), after the components' OnFixedUpdate:
 //   1. dynamic bodies integrate gravity, pending forces, drag, velocity and spin;
 //   2. every participating collider's world shape is taken, and candidate pairs found by a
-//      sort-and-sweep of their world boxes on x;
+//      sort-and-sweep of their world boxes along the axis they spread most on;
 //   3. solid contacts: a dynamic body's solid collider touching a solid collider without a
 //      dynamic body (static or kinematic) is pushed out along the contact normal, the approach
 //      speed reflected by the pair's bounciness (none below bounceThreshold), the sliding speed
@@ -92,7 +92,7 @@ private:
     };
     struct Touch {
         Pair pair;
-        Vector3 point, normal;  // normal from cb towards ca
+        Vector3 point, normal;     // normal from cb towards ca
         Vector3 relativeVelocity;  // of cb relative to ca
     };
     struct Event {
@@ -132,6 +132,7 @@ private:
 
     // Per-step scratch, kept to reuse its storage.
     std::vector<Proxy> proxies_;
+    std::vector<Bounds> boxes_;  // the proxies' boxes, packed for the sweep
     std::vector<uint32_t> sweepOrder_;
     std::vector<std::pair<uint32_t, uint32_t>> solidCandidates_, triggerCandidates_;
     std::vector<Pair> newTriggerPairs_;
