@@ -1,3 +1,4 @@
+// Box and sphere colliders: their world shapes, and registration with the physics system.
 #include "engine/Collider.h"
 
 #include "engine/Physics.h"

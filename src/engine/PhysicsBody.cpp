@@ -1,3 +1,4 @@
+// Rigid body forces and torques, and the inertia they are divided by.
 #include "engine/PhysicsBody.h"
 
 #include "engine/Collider.h"

@@ -37,7 +37,6 @@ public:
     // Off: the body's colliders take part in no contacts or triggers (ray casts still see them).
     bool detectCollisions = true;
 
-    [[nodiscard]] bool isDynamic() const { return !isKinematic; }
 
     // Kinematic bodies ignore forces and torques.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);

@@ -422,7 +422,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
 
 Vector3 Physics::gravity() {
     PhysicsSystem* s = CurrentSystem();
-    return s ? s->gravity : PhysicsSystem().gravity;
+    return s ? s->gravity : PhysicsSystem::kDefaultGravity;
 }
 
 void Physics::SetGravity(Vector3 g) {

@@ -24,10 +24,12 @@
 // has detectCollisions off, not at all. Two colliders on one object or one body never pair.
 // When a collider stops taking part while it overlaps triggers (disabled, object deactivated or
 // destroyed) the remaining party gets OnTriggerExit with it at once, from inside the call that
-// took it away; the collider's own object gets nothing. If that happens inside a contact
-// callback, the exit joins the events being delivered, after the current one. A callback may
-// deactivate or destroy anything: events whose receiver has gone inactive are dropped, events
-// naming a collider that no longer exists are dropped.
+// took it away (for Destroy, the end-of-frame destruction; a scene unload too); the collider's own
+// object gets nothing. If that happens inside a contact callback, the exit joins the events being
+// delivered, after the current one. Turning detectCollisions off or changing isTrigger ends
+// pairs at the next step, with ordinary exits to both. A callback may deactivate or destroy
+// anything: events whose receiver is inactive or marked for destruction are dropped, and so are
+// events naming a collider that no longer exists.
 //
 // Assumptions: steps are short next to speed / thickness (no sweeping of fast movers), and a
 // collider's attached body is found when the collider or a body enables; re-parenting a collider
@@ -57,7 +59,8 @@ public:
     // The engine's physics system, added the first time it is asked for.
     static PhysicsSystem& Of(Engine& engine);
 
-    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+    Vector3 gravity = kDefaultGravity;
     // Approach speeds below this don't bounce, so resting bodies settle.
     float bounceThreshold = 1.0f;
     // Solid pairs closer than this count as touching.
