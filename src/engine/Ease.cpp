@@ -10,9 +10,9 @@
 namespace engine::Easing {
 
 namespace {
-constexpr const char* kNames[] = {"Linear",  "InQuad",     "OutQuad",  "InOutQuad",
-                                  "InCubic", "OutCubic",   "InOutCubic", "InExpo",
-                                  "OutExpo", "InOutExpo",  "OutBack",  "OutElastic"};
+constexpr const char* kNames[] = {"Linear",  "InQuad",    "OutQuad",    "InOutQuad",
+                                  "InCubic", "OutCubic",  "InOutCubic", "InExpo",
+                                  "OutExpo", "InOutExpo", "OutBack",    "OutElastic"};
 constexpr int kEaseCount = static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
 
 std::string Folded(std::string_view s) {

@@ -12,19 +12,26 @@ namespace engine {
 namespace {
 int Dimensions(TweenValueKind kind) {
     switch (kind) {
-        case TweenValueKind::Float: return 1;
-        case TweenValueKind::Vector2: return 2;
-        case TweenValueKind::Vector3: return 3;
+        case TweenValueKind::Float:
+            return 1;
+        case TweenValueKind::Vector2:
+            return 2;
+        case TweenValueKind::Vector3:
+            return 3;
         case TweenValueKind::Color:
-        case TweenValueKind::Quaternion: return 4;
+        case TweenValueKind::Quaternion:
+            return 4;
     }
     return 4;
 }
 
-Quaternion AsQuaternion(const TweenValue& v) { return TweenTraits<Quaternion>::Unpack(v); }
+Quaternion AsQuaternion(const TweenValue& v) {
+    return TweenTraits<Quaternion>::Unpack(v);
+}
 
 float Distance(TweenValueKind kind, const TweenValue& a, const TweenValue& b) {
-    if (kind == TweenValueKind::Quaternion) return Quaternion::Angle(AsQuaternion(a), AsQuaternion(b));
+    if (kind == TweenValueKind::Quaternion)
+        return Quaternion::Angle(AsQuaternion(a), AsQuaternion(b));
     float sum = 0;
     for (int i = 0, n = Dimensions(kind); i < n; ++i) sum += (b.v[i] - a.v[i]) * (b.v[i] - a.v[i]);
     return std::sqrt(sum);
@@ -58,7 +65,8 @@ void TweenHandle::Restart() const {
 // --- Settings ---
 
 Tween& Tween::SetEase(Ease ease) {
-    return SetEase(ease, ease == Ease::OutElastic ? Easing::kElasticAmplitude : Easing::kBackOvershoot,
+    return SetEase(ease,
+                   ease == Ease::OutElastic ? Easing::kElasticAmplitude : Easing::kBackOvershoot,
                    Easing::kElasticPeriod);
 }
 
@@ -239,7 +247,8 @@ void Tween::Apply(float p) {
         return Write(TweenTraits<Quaternion>::Pack(q));
     }
     TweenValue v;
-    for (int i = 0, n = Dimensions(kind_); i < n; ++i) v.v[i] = from_.v[i] + (to_.v[i] - from_.v[i]) * e;
+    for (int i = 0, n = Dimensions(kind_); i < n; ++i)
+        v.v[i] = from_.v[i] + (to_.v[i] - from_.v[i]) * e;
     Write(v);
 }
 
@@ -269,7 +278,8 @@ void Tween::Advance(float dt) {
     ++loopsDone_;
     if (loops_ < 0 || loopsDone_ < loops_) {
         // The time past the loop's end carries into the next loop; at most one loop ends a frame.
-        elapsed_ = playDuration_ > 0 ? std::min(elapsed_ - playDuration_, double{playDuration_}) : 0;
+        elapsed_ =
+            playDuration_ > 0 ? std::min(elapsed_ - playDuration_, double{playDuration_}) : 0;
         if (loopType_ == LoopType::Yoyo) backwards_ = !backwards_;
         return;
     }

@@ -2,7 +2,8 @@
 // stepped once per frame by the TweenSystem. Create tweens through the Tweens:: shortcuts
 // (Tweens.h) or TweenSystem::To, then chain settings:
 //
-//   Tweens::MoveLocal(transform, target, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete(fn);
+//   Tweens::MoveLocal(transform, target,
+//   0.5f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete(fn);
 //
 // Lifetime:
 // - A Tween& returned by a creation call refers to storage that lives as long as the engine's

@@ -40,8 +40,12 @@ public:
     Tween& To(Object& target, Get&& get, Set&& set, T end, float duration) {
         using Traits = TweenTraits<T>;
         Tween& t = Create(target, Traits::kKind, duration);
-        t.get_ = [g = std::forward<Get>(get)]() mutable { return Traits::Pack(static_cast<T>(g())); };
-        t.set_ = [s = std::forward<Set>(set)](const TweenValue& v) mutable { s(Traits::Unpack(v)); };
+        t.get_ = [g = std::forward<Get>(get)]() mutable {
+            return Traits::Pack(static_cast<T>(g()));
+        };
+        t.set_ = [s = std::forward<Set>(set)](const TweenValue& v) mutable {
+            s(Traits::Unpack(v));
+        };
         t.to_ = Traits::Pack(end);
         return t;
     }
@@ -52,7 +56,8 @@ public:
     template <class Get, class Set>
     Tween& Punch(Object& target, Get&& get, Set&& set, Vector3 punch, float duration, int vibrato,
                  float elasticity) {
-        Tween& t = To<Vector3>(target, std::forward<Get>(get), std::forward<Set>(set), punch, duration);
+        Tween& t =
+            To<Vector3>(target, std::forward<Get>(get), std::forward<Set>(set), punch, duration);
         t.punch_ = true;
         t.vibrato_ = vibrato < 1 ? 1 : vibrato;
         t.elasticity_ = Mathf::Clamp01(elasticity);

@@ -3,7 +3,8 @@
 // stops them. Shortcuts for other targets (materials, UI) are one line each over Tweens::To:
 //
 //   Tween& Fade(CanvasGroup& g, float alpha, float duration) {
-//       return Tweens::To(g, [&g] { return g.alpha; }, [&g](float a) { g.alpha = a; }, alpha, duration);
+//       return Tweens::To(g, [&g] { return g.alpha; }, [&g](float a) { g.alpha = a; }, alpha,
+//       duration);
 //   }
 //
 // See Tween.h for settings, timing and lifetime; every call here throws NullReferenceError when
@@ -34,7 +35,8 @@ Tween& To(Object& target, Get&& get, Set&& set, T end, float duration) {
 // counting label, say). Bound to `target` like any other tween.
 template <class T, class Set>
 Tween& Value(Object& target, T from, T to, float duration, Set&& set) {
-    return To<T>(target, [from] { return from; }, std::forward<Set>(set), to, duration);
+    return To<T>(
+        target, [from] { return from; }, std::forward<Set>(set), to, duration);
 }
 
 // World position, local position, or one axis of either (the other axes stay as they are at
@@ -43,21 +45,36 @@ Tween& Move(Transform& transform, Vector3 to, float duration);
 Tween& MoveLocal(Transform& transform, Vector3 to, float duration);
 Tween& MoveAxis(Transform& transform, Axis axis, float to, float duration);
 Tween& MoveLocalAxis(Transform& transform, Axis axis, float to, float duration);
-inline Tween& MoveX(Transform& t, float to, float d) { return MoveAxis(t, Axis::X, to, d); }
-inline Tween& MoveY(Transform& t, float to, float d) { return MoveAxis(t, Axis::Y, to, d); }
-inline Tween& MoveZ(Transform& t, float to, float d) { return MoveAxis(t, Axis::Z, to, d); }
-inline Tween& MoveLocalX(Transform& t, float to, float d) { return MoveLocalAxis(t, Axis::X, to, d); }
-inline Tween& MoveLocalY(Transform& t, float to, float d) { return MoveLocalAxis(t, Axis::Y, to, d); }
-inline Tween& MoveLocalZ(Transform& t, float to, float d) { return MoveLocalAxis(t, Axis::Z, to, d); }
+inline Tween& MoveX(Transform& t, float to, float d) {
+    return MoveAxis(t, Axis::X, to, d);
+}
+inline Tween& MoveY(Transform& t, float to, float d) {
+    return MoveAxis(t, Axis::Y, to, d);
+}
+inline Tween& MoveZ(Transform& t, float to, float d) {
+    return MoveAxis(t, Axis::Z, to, d);
+}
+inline Tween& MoveLocalX(Transform& t, float to, float d) {
+    return MoveLocalAxis(t, Axis::X, to, d);
+}
+inline Tween& MoveLocalY(Transform& t, float to, float d) {
+    return MoveLocalAxis(t, Axis::Y, to, d);
+}
+inline Tween& MoveLocalZ(Transform& t, float to, float d) {
+    return MoveLocalAxis(t, Axis::Z, to, d);
+}
 
 // Local scale, to a vector or uniformly.
 Tween& Scale(Transform& transform, Vector3 to, float duration);
-inline Tween& Scale(Transform& t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
+inline Tween& Scale(Transform& t, float to, float d) {
+    return Scale(t, Vector3{to, to, to}, d);
+}
 
 // World or local rotation to Euler angles (degrees), turning the shortest way (Fast) or through
 // the angles given (Euler: from the current Euler angles, each in [0, 360), to `euler`), or to a
 // rotation, the shortest way.
-Tween& Rotate(Transform& transform, Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
+Tween& Rotate(Transform& transform, Vector3 euler, float duration,
+              RotateMode mode = RotateMode::Fast);
 Tween& Rotate(Transform& transform, Quaternion to, float duration);
 Tween& RotateLocal(Transform& transform, Vector3 euler, float duration,
                    RotateMode mode = RotateMode::Fast);

@@ -33,7 +33,9 @@ protected:
 
     // A float tween of `value` towards `to`, noting its completion as `name`.
     Tween& Counter(float& value, float to, float duration, std::string name) {
-        return Tweens::To(object, [&value] { return value; }, [&value](float v) { value = v; }, to, duration)
+        return Tweens::To(
+                   object, [&value] { return value; }, [&value](float v) { value = v; }, to,
+                   duration)
             .OnComplete([this, name] { journal.push_back(name); });
     }
 };
@@ -41,7 +43,8 @@ protected:
 TEST_F(Tweening, DefaultEaseIsOutQuadAndCompletionFollowsTheFinalWrite) {
     float value = 0;
     bool sawFinalValue = false;
-    Tweens::To(object, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
+    Tweens::To(
+        object, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
         .OnComplete([&] { sawFinalValue = value == 10.0f; });
     Step(30);
     EXPECT_NEAR(value, 7.5f, kTol);  // OutQuad(0.5) = 0.75
@@ -82,6 +85,33 @@ TEST_F(Tweening, TweensCreatedInACallbackStartNextFrameAndChainOnTime) {
     EXPECT_EQ(journal, (std::vector<std::string>{"first", "second"}));
 }
 
+namespace {
+// Starts a 0.5 s tween from its first update, as game code does.
+struct Starter : Component {
+    float value = 0;
+    bool done = false;
+    void OnUpdate() override {
+        if (started) return;
+        started = true;
+        Tweens::To(
+            object(), [this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.5f)
+            .OnComplete([this] { done = true; });
+    }
+    bool started = false;
+};
+}  // namespace
+
+TEST_F(Tweening, TweenStartedInAnUpdateTakesItsFullDurationFromThatFrame) {
+    auto& starter = object.AddComponent<Starter>();
+    Step(1);
+    EXPECT_TRUE(starter.started);
+    EXPECT_EQ(starter.value, 0.0f);  // no time has passed for it yet
+    Step(29);
+    EXPECT_FALSE(starter.done);
+    Step(1);
+    EXPECT_TRUE(starter.done);
+}
+
 TEST_F(Tweening, KilledTweensNeverComplete) {
     float a = 0, b = 0, c = 0, d = 0;
     TweenHandle byHandle = Counter(a, 1, 0.5f, "a");
@@ -114,7 +144,8 @@ TEST_F(Tweening, KillWithCompleteJumpsToTheEndAndKillByTargetSparesOthers) {
     float a = 0, b = 0, c = 0;
     Counter(a, 4, 1.0f, "a").SetDelay(2.0f);
     Counter(b, 6, 1.0f, "b");
-    Tween& kept = Tweens::To(other, [&] { return c; }, [&](float v) { c = v; }, 1.0f, 1.0f);
+    Tween& kept = Tweens::To(
+        other, [&] { return c; }, [&](float v) { c = v; }, 1.0f, 1.0f);
     Step(1);
     EXPECT_EQ(Tweens::Kill(object, true), 2);
     EXPECT_EQ(a, 4.0f);  // still in its delay: the start is read, then the end written
@@ -147,7 +178,8 @@ TEST_F(Tweening, HandlesGoInactiveWhenTheirSlotIsReusedOrTheEngineIsGone) {
 TEST_F(Tweening, RestartReplaysFromTheStartDelayIncluded) {
     float value = 0;
     int completions = 0;
-    Tween& t = Tweens::To(object, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f)
+    Tween& t = Tweens::To(
+                   object, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f)
                    .From(0.2f)
                    .SetEase(Ease::Linear)
                    .SetDelay(0.5f);
@@ -182,7 +214,9 @@ TEST_F(Tweening, PunchScaleSwingsBothWaysAndEndsExactlyOnTheStart) {
         const Vector3 start{1.5f, 1.5f, 1.5f};
         t.SetLocalScale(start);
         bool completed = false;
-        Tweens::PunchScale(t, Vector3{0.8f, 0.8f, 0.8f}, 0.5f, 3, c.elasticity).OnComplete([&] { completed = true; });
+        Tweens::PunchScale(t, Vector3{0.8f, 0.8f, 0.8f}, 0.5f, 3, c.elasticity).OnComplete([&] {
+            completed = true;
+        });
         float lowest = start.x, highest = start.x;
         for (int frame = 0; frame < 30; ++frame) {
             Step();
@@ -235,7 +269,9 @@ TEST_F(Tweening, ExceptionsInCallbacksAreLoggedAndKillOnlyThatTween) {
     Counter(a, 1, 0.2f, "a").OnUpdate([&] {
         if (a > 0.5f) throw NullReferenceError("no label");
     });
-    Tweens::To(object, [&] { return b; }, [](float) { throw ArgumentOutOfRangeError("bad alpha"); }, 1.0f, 0.2f)
+    Tweens::To(
+        object, [&] { return b; }, [](float) { throw ArgumentOutOfRangeError("bad alpha"); }, 1.0f,
+        0.2f)
         .OnComplete([&] { journal.push_back("b"); });
     Counter(c, 1, 0.2f, "c");
     Step(20);
@@ -308,10 +344,10 @@ TEST(Eases, ValuesAtStartMiddleAndEnd) {
         float middle;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},       {Ease::InQuad, 0.25f},      {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},    {Ease::InCubic, 0.125f},    {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f},   {Ease::InExpo, 0.03125f},   {Ease::OutExpo, 0.96875f},
-        {Ease::InOutExpo, 0.5f},    {Ease::OutBack, 1.0876975f}, {Ease::OutElastic, 1.015625f},
+        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f}, {Ease::InExpo, 0.03125f},    {Ease::OutExpo, 0.96875f},
+        {Ease::InOutExpo, 0.5f},  {Ease::OutBack, 1.0876975f}, {Ease::OutElastic, 1.015625f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Easing::ToString(c.ease));
@@ -325,7 +361,8 @@ TEST(Eases, ValuesAtStartMiddleAndEnd) {
     EXPECT_EQ(Easing::Parse("IN_OUT_EXPO"), Ease::InOutExpo);
     EXPECT_EQ(Easing::Parse("bounce"), std::nullopt);
     // A stronger overshoot goes further past the end.
-    EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.7f, 3.0f, 0), Easing::Evaluate(Ease::OutBack, 0.7f));
+    EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.7f, 3.0f, 0),
+              Easing::Evaluate(Ease::OutBack, 0.7f));
 }
 
 TEST_F(Tweening, CurveEaseScalesTheChange) {
@@ -350,11 +387,11 @@ TEST(AnimationCurves, HermiteSegmentsClampedOutsideTheKeys) {
         float value;
     };
     const Case cases[] = {
-        {-1.0f, 0.0f},   // before the first key
-        {0.0f, 0.0f},    {1.0f, 1.0f}, {3.0f, 0.0f},  // at keys
-        {0.5f, 0.75f},   // 0.125 * 2 + 0.5 * 1
-        {2.0f, 0.125f},  // 0.5 * 1 + 0.125 * 2 * -1 - 0.125 * 2 * 0.5
-        {7.0f, 0.0f},    // after the last key
+        {-1.0f, 0.0f},                               // before the first key
+        {0.0f, 0.0f},   {1.0f, 1.0f}, {3.0f, 0.0f},  // at keys
+        {0.5f, 0.75f},                               // 0.125 * 2 + 0.5 * 1
+        {2.0f, 0.125f},                              // 0.5 * 1 + 0.125 * 2 * -1 - 0.125 * 2 * 0.5
+        {7.0f, 0.0f},                                // after the last key
     };
     for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.value, 1e-6f) << "t = " << c.t;
 
@@ -373,4 +410,29 @@ TEST(AnimationCurves, HermiteSegmentsClampedOutsideTheKeys) {
     added.AddKey(1, 5);
     EXPECT_EQ(added.AddKey(0, 3), 0);
     EXPECT_EQ(added.keys[1].value, 5.0f);
+}
+
+TEST_F(Tweening, ValueTweensCarryTheirOwnValueOfEveryKind) {
+    Vector2 anchored;
+    Color tint;
+    std::vector<int> shown;
+    Tweens::Value(object, Vector2{0, 0}, Vector2{4, -2}, 0.5f, [&](Vector2 v) {
+        anchored = v;
+    }).SetEase(Ease::Linear);
+    Tweens::Value(object, Color::white(), Color::clear(), 0.5f, [&](Color c) {
+        tint = c;
+    }).SetEase(Ease::Linear);
+    Tweens::Value(object, 0.0f, 3.0f, 0.5f, [&](float v) {
+        shown.push_back(Mathf::RoundToInt(v));
+    }).SetEase(Ease::Linear);
+    Step(15);
+    EXPECT_NEAR(anchored.x, 2.0f, kTol);
+    EXPECT_NEAR(anchored.y, -1.0f, kTol);
+    EXPECT_NEAR(tint.r, 0.5f, kTol);
+    EXPECT_NEAR(tint.a, 0.5f, kTol);
+    Step(15);
+    EXPECT_TRUE(anchored == (Vector2{4, -2}));
+    EXPECT_EQ(tint, Color::clear());
+    EXPECT_EQ(shown.size(), 30u);
+    EXPECT_EQ(shown.back(), 3);
 }
