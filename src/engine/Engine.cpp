@@ -134,7 +134,7 @@ void Engine::Step(float dt) {
     t.deltaTime = scaled;
     t.time += scaled;
 
-    for (auto& s : systems_) Guarded("System.BeginFrame", nullptr, [&] { s->BeginFrame(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guarded("System.BeginFrame", nullptr, [&] { systems_[i]->BeginFrame(); });
 
     // Physics catches up with the scaled time owed, never more than the longest frame allows.
     if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
@@ -162,13 +162,13 @@ void Engine::Step(float dt) {
     inUpdateLoop_ = false;
 
     routines_.ResumeFrame();
-    for (auto& s : systems_) Guarded("System.AfterUpdate", nullptr, [&] { s->AfterUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guarded("System.AfterUpdate", nullptr, [&] { systems_[i]->AfterUpdate(); });
 
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) Guarded("OnLateUpdate", c, [c] { c->OnLateUpdate(); });
     }
-    for (auto& s : systems_) Guarded("System.LateUpdate", nullptr, [&] { s->LateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guarded("System.LateUpdate", nullptr, [&] { systems_[i]->LateUpdate(); });
 
     ProcessDestroys();
     ProcessSceneLoad();
@@ -184,7 +184,7 @@ void Engine::FixedStep() {
         Component* c = components_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) Guarded("OnFixedUpdate", c, [c] { c->OnFixedUpdate(); });
     }
-    for (auto& s : systems_) Guarded("System.PhysicsStep", nullptr, [&] { s->PhysicsStep(t.fixedDeltaTime); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guarded("System.PhysicsStep", nullptr, [&] { systems_[i]->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;
     routines_.ResumeFixedStep();
     t.inFixedStep = false;
@@ -362,7 +362,7 @@ void Engine::TearDown(SceneObject& object) {
     for (auto& cp : object.components_) {
         Component& c = *cp;
         if (c.created_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
-        for (auto& s : systems_) s->OnComponentDestroyed(c);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(c);
         UnregisterComponent(c);
     }
 }
@@ -387,7 +387,7 @@ void Engine::DestroyComponentNow(Component& c) {
     routines_.StopAll(c);
     if (c.created_ && c.enabled_ && object.activeInHierarchy_) DisableComponent(c);
     if (c.created_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
-    for (auto& s : systems_) s->OnComponentDestroyed(c);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(c);
     UnregisterComponent(c);
     auto it = std::find_if(object.components_.begin(), object.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
