@@ -1,5 +1,7 @@
 #include "engine/ParticleEffect.h"
 
+#include "engine/Physics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,7 @@
 namespace engine {
 
 namespace {
-constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
+
 // A cycle shorter than this is taken as this long, so a zero duration cannot spin the emitter.
 constexpr float kShortestCycle = 0.001f;
 }  // namespace
@@ -76,7 +78,7 @@ void ParticleEffect::OnUpdate() { Simulate(engine().time().deltaTime); }
 
 void ParticleEffect::Simulate(float dt) {
     if (dt <= 0) return;
-    Vector3 gravity = kGravity * gravityModifier;
+    Vector3 gravity = Physics::gravity() * gravityModifier;
     if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
     for (Particle& p : particles_) {
         p.age += dt;
