@@ -15,6 +15,12 @@
 
 namespace app {
 
+// Whether the demo components print what they do (the executable turns it on, tests don't).
+inline bool& DemoVerbose() {
+    static bool verbose = false;
+    return verbose;
+}
+
 // Lines an announcer reads out, one per interval.
 struct Script : engine::Asset {
     std::vector<std::string> lines;
@@ -23,22 +29,24 @@ struct Script : engine::Asset {
 
 struct Spinner : engine::Component {
     float degreesPerSecond = 90;
-    bool quiet = false;  // tests keep the console clean
 
     void OnStart() override { Say(object().name + " starts spinning"); }
-    void OnUpdate() override { transform().Rotate({0, degreesPerSecond * engine::Time::deltaTime(), 0}); }
+    void OnUpdate() override {
+        transform().Rotate({0, degreesPerSecond * engine::Time::deltaTime(), 0});
+    }
     void Stop() {
         degreesPerSecond = 0;
         Say(object().name + " stops");
     }
     void SetSpeed(float speed) {
         degreesPerSecond = speed;
-        Say(object().name + " now turns at " + std::to_string(static_cast<int>(speed)) + " degrees per second");
+        Say(object().name + " now turns at " + std::to_string(static_cast<int>(speed)) +
+            " degrees per second");
     }
 
 private:
     void Say(const std::string& text) const {
-        if (!quiet) std::printf("  t=%.2fs: %s\n", engine::Time::time(), text.c_str());
+        if (DemoVerbose()) std::printf("  t=%.2fs: %s\n", engine::Time::time(), text.c_str());
     }
 };
 
@@ -46,7 +54,6 @@ private:
 struct Announcer : engine::Component {
     engine::Ref<Script> script;
     engine::ActionList<> onDone;
-    bool quiet = false;
     int announced = 0;
 
     void OnStart() override { StartRoutine(Announce()); }
@@ -55,23 +62,23 @@ struct Announcer : engine::Component {
         for (const std::string& line : s.lines) {
             co_await engine::WaitSeconds(s.interval);
             ++announced;
-            if (!quiet) std::printf("  t=%.2fs: %s\n", engine::Time::time(), line.c_str());
+            if (DemoVerbose()) std::printf("  t=%.2fs: %s\n", engine::Time::time(), line.c_str());
         }
         onDone.Invoke();
     }
 };
 
 inline void RegisterDemoTypes(engine::TypeRegistry& registry) {
-    registry.AddAsset<Script>("Script").Field("lines", &Script::lines).Field("interval", &Script::interval);
+    registry.AddAsset<Script>("Script")
+        .Field("lines", &Script::lines)
+        .Field("interval", &Script::interval);
     registry.AddComponent<Spinner>("Spinner")
         .Field("degreesPerSecond", &Spinner::degreesPerSecond)
-        .Field("quiet", &Spinner::quiet)
         .Operation("Stop", &Spinner::Stop)
         .Operation("SetSpeed", &Spinner::SetSpeed);
     registry.AddComponent<Announcer>("Announcer")
         .Field("script", &Announcer::script)
-        .Field("onDone", &Announcer::onDone)
-        .Field("quiet", &Announcer::quiet);
+        .Field("onDone", &Announcer::onDone);
 }
 
 }  // namespace app

@@ -5,7 +5,8 @@
 //
 //   ContentChecks::Register("levels have a loop", [](ContentCheckContext& ctx) {
 //       for (auto* bank : ctx.Loaded<LevelsBank>())
-//           if (!bank->HasLoopingLevel()) ctx.Warn(bank, "chapters", "no sub-level is marked as looping");
+//           if (!bank->HasLoopingLevel()) ctx.Warn(bank, "chapters", "no sub-level is marked as
+//           looping");
 //   });
 #pragma once
 

@@ -125,13 +125,20 @@ struct Unit {
     std::vector<std::pair<std::string, std::string>> build;  // scene name, pointer
 };
 
-ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc, const std::string& pointer,
-                           std::string path, std::string field, std::string message) {
-    return {ContentProblem::Severity::Error, file, doc ? doc->LineOf(pointer) : 0, std::move(path),
-            std::move(field), std::move(message)};
+ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
+                           const std::string& pointer, std::string path, std::string field,
+                           std::string message) {
+    return {ContentProblem::Severity::Error,
+            file,
+            doc ? doc->LineOf(pointer) : 0,
+            std::move(path),
+            std::move(field),
+            std::move(message)};
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -156,21 +163,26 @@ std::optional<RefSyntax> ParseRef(const Json& v, DecodeContext& ctx) {
         auto first = v.begin();
         const std::string& key = first.key();
         const Json& value = first.value();
-        RefSyntax::Kind kind = key == "ref"     ? RefSyntax::Local
-                               : key == "asset" ? RefSyntax::Asset
+        RefSyntax::Kind kind = key == "ref"      ? RefSyntax::Local
+                               : key == "asset"  ? RefSyntax::Asset
                                : key == "prefab" ? RefSyntax::Template
                                                  : RefSyntax::Null;
-        if (kind != RefSyntax::Null && value.is_string() && !value.get_ref<const std::string&>().empty())
+        if (kind != RefSyntax::Null && value.is_string() &&
+            !value.get_ref<const std::string&>().empty())
             return RefSyntax{kind, value.get<std::string>()};
     }
     std::string shown = v.dump();
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    ctx.Error("expected a reference ({\"ref\": \"id\"}, {\"asset\": \"Name\"}, {\"prefab\": \"Name\"} or null), got " +
-              shown);
+    ctx.Error(
+        "expected a reference ({\"ref\": \"id\"}, {\"asset\": \"Name\"}, {\"prefab\": \"Name\"} or "
+        "null), got " +
+        shown);
     return std::nullopt;
 }
 
-void ThrowAsSceneObject() { throw static_cast<SceneObject*>(nullptr); }
+void ThrowAsSceneObject() {
+    throw static_cast<SceneObject*>(nullptr);
+}
 
 std::string Describe(const IdEntry& e) {
     if (e.component) return "component " + e.component->type->name + " " + Quoted(e.component->id);
@@ -192,9 +204,13 @@ struct BuildScope {
 // is logged and that field keeps its default.
 class BuildContext final : public DecodeContext {
 public:
-    BuildContext(const TypeRegistry& registry, AssetLibrary& library, const BuildScope& scope, std::string path,
-                 const FieldDesc& field)
-        : DecodeContext(registry), library_(library), scope_(scope), path_(std::move(path)), field_(field) {}
+    BuildContext(const TypeRegistry& registry, AssetLibrary& library, const BuildScope& scope,
+                 std::string path, const FieldDesc& field)
+        : DecodeContext(registry),
+          library_(library),
+          scope_(scope),
+          path_(std::move(path)),
+          field_(field) {}
 
     bool checking() const override { return false; }
     void Error(std::string message) override {
@@ -204,16 +220,21 @@ public:
             label += l;
         }
         const TreeDesc* tree = scope_.tree;
-        Log::Error(MakeProblem(tree->file, tree->doc.get(), pointer, path_, label, std::move(message)).ToString());
+        Log::Error(
+            MakeProblem(tree->file, tree->doc.get(), pointer, path_, label, std::move(message))
+                .ToString());
     }
-    void Enter(std::string label, std::string token) override { stack_.emplace_back(std::move(label), std::move(token)); }
+    void Enter(std::string label, std::string token) override {
+        stack_.emplace_back(std::move(label), std::move(token));
+    }
     void Leave() override { stack_.pop_back(); }
     std::optional<ContentRef> Resolve(const Json& v) override {
         std::optional<RefSyntax> syntax = ParseRef(v, *this);
         if (!syntax) return std::nullopt;
         Object* target = nullptr;
         switch (syntax->kind) {
-            case RefSyntax::Null: return ContentRef{};
+            case RefSyntax::Null:
+                return ContentRef{};
             case RefSyntax::Local: {
                 const BuildScope* scope = &scope_;
                 std::vector<std::string> parts = Split(syntax->name, '/');
@@ -222,11 +243,16 @@ public:
                     scope = it == scope->instances.end() ? nullptr : it->second;
                 }
                 if (scope)
-                    if (auto it = scope->objects.find(parts.back()); it != scope->objects.end()) target = it->second;
+                    if (auto it = scope->objects.find(parts.back()); it != scope->objects.end())
+                        target = it->second;
                 break;
             }
-            case RefSyntax::Asset: target = library_.Find<Asset>(syntax->name); break;
-            case RefSyntax::Template: target = library_.Find<Prefab>(syntax->name); break;
+            case RefSyntax::Asset:
+                target = library_.Find<Asset>(syntax->name);
+                break;
+            case RefSyntax::Template:
+                target = library_.Find<Prefab>(syntax->name);
+                break;
         }
         if (!target) {
             Error("the reference to " + Quoted(syntax->name) + " no longer resolves");
@@ -249,7 +275,8 @@ private:
 // the whole tree has its values.
 class TreeBuilder {
 public:
-    TreeBuilder(const TypeRegistry& registry, AssetLibrary& library) : registry_(registry), library_(library) {}
+    TreeBuilder(const TypeRegistry& registry, AssetLibrary& library)
+        : registry_(registry), library_(library) {}
 
     void Fill(const ObjectDesc& d, SceneObject& obj, BuildScope& scope) {
         if (d.prefab) {
@@ -260,7 +287,8 @@ public:
             Place(d, obj);
             for (const OverrideDesc& o : d.overrides) {
                 auto it = inner->objects.find(o.target);
-                auto* c = it == inner->objects.end() ? nullptr : dynamic_cast<Component*>(it->second);
+                auto* c =
+                    it == inner->objects.end() ? nullptr : dynamic_cast<Component*>(it->second);
                 if (!c) continue;  // the check pass made sure it exists
                 for (const FieldDesc& f : o.fields) pending_.push_back({c, &f, &scope, d.path});
             }
@@ -291,7 +319,8 @@ public:
             Handle alive = p.component->handle();
             if (!Object::Resolve(alive)) continue;
             BuildContext ctx(registry_, library_, *p.scope, p.path, *p.field);
-            p.field->field->codec->Decode(*p.field->value, p.field->field->address(*p.component), ctx);
+            p.field->field->codec->Decode(*p.field->value, p.field->field->address(*p.component),
+                                          ctx);
         }
         for (const Handle& h : inactive_)
             if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) o->SetActive(false);
@@ -346,6 +375,7 @@ struct ContentLoader::State {
     std::map<std::string, Prefab*, std::less<>> prefabs;
     std::vector<std::string> buildList;
     std::string buildFile;  // the document that gave the build list
+    std::unordered_map<std::string, std::string> loadedNames;  // asset and template names -> file
 };
 
 namespace {
@@ -367,9 +397,12 @@ public:
             label += l;
         }
         if (!label.empty() && label[0] == '.') label.erase(0, 1);
-        sink_.push_back(MakeProblem(unit_.file, unit_.doc.get(), pointer, path_, label, std::move(message)));
+        sink_.push_back(
+            MakeProblem(unit_.file, unit_.doc.get(), pointer, path_, label, std::move(message)));
     }
-    void Enter(std::string label, std::string token) override { stack_.emplace_back(std::move(label), std::move(token)); }
+    void Enter(std::string label, std::string token) override {
+        stack_.emplace_back(std::move(label), std::move(token));
+    }
     void Leave() override { stack_.pop_back(); }
     std::optional<ContentRef> Resolve(const Json& v) override;
 
@@ -396,7 +429,8 @@ public:
     // ContentCheckContext
     const std::vector<Asset*>& loaded() const override { return loaded_; }
     void Warn(const Object* subject, std::string field, std::string message) override {
-        ContentProblem p{ContentProblem::Severity::Warning, "", 0, "", std::move(field), std::move(message)};
+        ContentProblem p{
+            ContentProblem::Severity::Warning, "", 0, "", std::move(field), std::move(message)};
         if (auto it = origins_.find(subject); subject && it != origins_.end()) {
             p.file = it->second.file;
             p.line = it->second.line;
@@ -420,21 +454,24 @@ private:
     };
     // A template by name, staged in this load or committed before; reports when unusable.
     const TreeDesc* FindTemplate(const std::string& name, DecodeContext& ctx);
-    bool NameTaken(const std::string& name, Unit& unit, const std::string& pointer, const char* what);
+    bool NameTaken(const std::string& name, Unit& unit, const std::string& pointer,
+                   const char* what);
 
     void ParseAssets(Unit& u, const Json& list, const std::string& pointer);
     void ParseAsset(Unit& u, const Json& j, const std::string& pointer);
     void ParseTree(Unit& u, const Json& root);
-    void ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out, const std::string& pointer,
-                     const std::string& parentPath);
-    void ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out, const ObjectDesc& owner,
-                        const std::string& pointer);
+    void ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out,
+                     const std::string& pointer, const std::string& parentPath);
+    void ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out,
+                        const ObjectDesc& owner, const std::string& pointer);
     void ParseFields(Unit& u, const TypeInfo& type, const Json& fields, const std::string& pointer,
                      const std::string& path, std::vector<FieldDesc>& out);
-    void DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry, const std::string& path);
-    void Problem(Unit& u, const std::string& pointer, const std::string& path, const std::string& field,
-                 std::string message) {
-        u.parseProblems.push_back(MakeProblem(u.file, u.doc.get(), pointer, path, field, std::move(message)));
+    void DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+                   const std::string& path);
+    void Problem(Unit& u, const std::string& pointer, const std::string& path,
+                 const std::string& field, std::string message) {
+        u.parseProblems.push_back(
+            MakeProblem(u.file, u.doc.get(), pointer, path, field, std::move(message)));
     }
     // Reports keys of an object that its kind doesn't have.
     void OnlyKeys(Unit& u, const Json& j, const std::string& pointer, const std::string& path,
@@ -442,10 +479,12 @@ private:
 
     void CheckUnit(Unit& u);
     void CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& objects);
-    void CheckFields(Unit& u, const TreeDesc* tree, const std::string& path, const std::vector<FieldDesc>& fields);
-    // Whether `objects` instantiate the template `name`, directly or through other templates.
-    bool ContainsTemplate(const std::vector<ObjectDesc>& objects, const std::string& name,
-                          std::unordered_set<std::string>& seen);
+    void CheckFields(Unit& u, const TreeDesc* tree, const std::string& path,
+                     const std::vector<FieldDesc>& fields);
+    // The instance among `objects` (children included) through which they contain the template
+    // `name`, directly or through other templates; nullptr if none.
+    const ObjectDesc* SelfInstance(const std::vector<ObjectDesc>& objects, const std::string& name,
+                                   std::unordered_set<std::string>& seen);
     std::shared_ptr<const TreeDesc> TemplateTree(const std::string& name) const;
 
     ContentLoader::State& state_;
@@ -460,8 +499,9 @@ private:
     std::vector<ContentProblem> commitProblems_;
 };
 
-LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink, const TreeDesc* tree,
-                         std::string path, std::string label, std::string pointer, bool applying)
+LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink,
+                         const TreeDesc* tree, std::string path, std::string label,
+                         std::string pointer, bool applying)
     : DecodeContext(run.registry()),
       run_(run),
       unit_(unit),
@@ -472,7 +512,9 @@ LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& 
       pointer_(std::move(pointer)),
       applying_(applying) {}
 
-std::optional<ContentRef> LoadContext::Resolve(const Json& v) { return run_.Resolve(v, tree_, *this); }
+std::optional<ContentRef> LoadContext::Resolve(const Json& v) {
+    return run_.Resolve(v, tree_, *this);
+}
 
 // --- Parse --------------------------------------------------------------------------------
 
@@ -483,8 +525,8 @@ void LoadRun::Parse(const ContentSource& source) {
     u.file = source.path;
     u.doc = JsonDocument::Parse(source.text);
     if (!u.doc->ok()) {
-        u.parseProblems.push_back(
-            {ContentProblem::Severity::Error, u.file, u.doc->errorLine(), "", "", "invalid JSON: " + u.doc->error()});
+        u.parseProblems.push_back({ContentProblem::Severity::Error, u.file, u.doc->errorLine(), "",
+                                   "", "invalid JSON: " + u.doc->error()});
         u.failed = true;
         return;
     }
@@ -510,8 +552,11 @@ void LoadRun::Parse(const ContentSource& source) {
         } else {
             for (size_t i = 0; i < list.size(); ++i) {
                 std::string pointer = "/build/" + std::to_string(i);
-                if (list[i].is_string()) u.build.emplace_back(list[i].get<std::string>(), pointer);
-                else Problem(u, pointer, "", "build[" + std::to_string(i) + "]", "expected a scene name");
+                if (list[i].is_string())
+                    u.build.emplace_back(list[i].get<std::string>(), pointer);
+                else
+                    Problem(u, pointer, "", "build[" + std::to_string(i) + "]",
+                            "expected a scene name");
             }
         }
         if (!state_.buildFile.empty() && state_.buildFile != u.file)
@@ -521,7 +566,8 @@ void LoadRun::Parse(const ContentSource& source) {
                 Problem(u, "", "", "", "a build list is already given by " + other->file);
     } else {
         Problem(u, "", "", "",
-                "not a content document: expected an object with \"assets\", \"type\", \"template\", \"scene\" or "
+                "not a content document: expected an object with \"assets\", \"type\", "
+                "\"template\", \"scene\" or "
                 "\"build\"");
     }
     if (!u.parseProblems.empty()) u.failed = true;
@@ -540,15 +586,24 @@ void LoadRun::OnlyKeys(Unit& u, const Json& j, const std::string& pointer, const
     }
 }
 
-bool LoadRun::NameTaken(const std::string& name, Unit& u, const std::string& pointer, const char* what) {
+bool LoadRun::NameTaken(const std::string& name, Unit& u, const std::string& pointer,
+                        const char* what) {
     if (auto it = nameFiles_.find(name); it != nameFiles_.end()) {
-        Problem(u, pointer, name, "name", std::string("duplicate ") + what + " name: " + Quoted(name) +
-                                              " is already used in " + it->second);
+        Problem(u, pointer, name, "name",
+                std::string("duplicate ") + what + " name: " + Quoted(name) +
+                    " is already used in " + it->second);
         return true;
     }
-    if (state_.library.Find<Asset>(name) || state_.templates.count(name)) {
+    if (auto it = state_.loadedNames.find(name); it != state_.loadedNames.end()) {
         Problem(u, pointer, name, "name",
-                std::string("duplicate ") + what + " name: " + Quoted(name) + " is already loaded");
+                std::string("duplicate ") + what + " name: " + Quoted(name) + " was loaded from " +
+                    it->second);
+        return true;
+    }
+    if (state_.library.Find<Asset>(name)) {
+        Problem(u, pointer, name, "name",
+                std::string("duplicate ") + what + " name: " + Quoted(name) +
+                    " is already in the asset library");
         return true;
     }
     nameFiles_[name] = u.file;
@@ -560,49 +615,58 @@ void LoadRun::ParseAssets(Unit& u, const Json& list, const std::string& pointer)
         Problem(u, pointer, "", "assets", "expected a list of assets");
         return;
     }
-    for (size_t i = 0; i < list.size(); ++i) ParseAsset(u, list[i], pointer + "/" + std::to_string(i));
+    for (size_t i = 0; i < list.size(); ++i)
+        ParseAsset(u, list[i], pointer + "/" + std::to_string(i));
 }
 
 void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
     if (!j.is_object()) {
-        Problem(u, pointer, "", "", "expected an asset {\"type\": ..., \"name\": ..., \"fields\": {...}}");
+        Problem(u, pointer, "", "",
+                "expected an asset {\"type\": ..., \"name\": ..., \"fields\": {...}}");
         return;
     }
     OnlyKeys(u, j, pointer, "", {"type", "name", "fields"}, "an asset");
     AssetEntry entry;
     entry.pointer = pointer;
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get_ref<const std::string&>().empty()) {
+    if (!j.contains("name") || !j["name"].is_string() ||
+        j["name"].get_ref<const std::string&>().empty()) {
         Problem(u, pointer + "/name", "", "name", "an asset needs a \"name\" (a non-empty text)");
         return;
     }
     entry.name = j["name"].get<std::string>();
     if (NameTaken(entry.name, u, pointer + "/name", "asset")) return;
     if (!j.contains("type") || !j["type"].is_string()) {
-        Problem(u, pointer + "/type", entry.name, "type", "an asset needs a \"type\" (a registered asset type)");
+        Problem(u, pointer + "/type", entry.name, "type",
+                "an asset needs a \"type\" (a registered asset type)");
         return;
     }
     const std::string& typeName = j["type"].get_ref<const std::string&>();
     entry.type = state_.registry.Find(typeName);
     if (!entry.type || entry.type->kind != TypeKind::Asset) {
         Problem(u, pointer + "/type", entry.name, "type",
-                entry.type ? Quoted(typeName) + " is not an asset type" : "unknown asset type " + Quoted(typeName));
+                entry.type ? Quoted(typeName) + " is not an asset type"
+                           : "unknown asset type " + Quoted(typeName));
         return;
     }
     if (!entry.type->createAsset) {
-        Problem(u, pointer + "/type", entry.name, "type", Quoted(typeName) + " can't be created from content");
+        Problem(u, pointer + "/type", entry.name, "type",
+                Quoted(typeName) + " can't be created from content");
         return;
     }
-    if (j.contains("fields")) ParseFields(u, *entry.type, j["fields"], pointer + "/fields", entry.name, entry.fields);
+    if (j.contains("fields"))
+        ParseFields(u, *entry.type, j["fields"], pointer + "/fields", entry.name, entry.fields);
     entry.staged = entry.type->createAsset();
     entry.staged->name = entry.name;
     stagedAssets_[entry.name] = {&u, entry.staged.get()};
     u.assets.push_back(std::move(entry));
 }
 
-void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields, const std::string& pointer,
-                          const std::string& path, std::vector<FieldDesc>& out) {
+void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
+                          const std::string& pointer, const std::string& path,
+                          std::vector<FieldDesc>& out) {
     if (!fields.is_object()) {
-        Problem(u, pointer, path, type.name, "expected the fields as an object {\"field\": value, ...}");
+        Problem(u, pointer, path, type.name,
+                "expected the fields as an object {\"field\": value, ...}");
         return;
     }
     for (const auto& [key, value] : fields.items()) {
@@ -642,8 +706,10 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
         } else {
             tree->name = root["scene"].get<std::string>();
             if (stagedScenes_.count(tree->name) || state_.scenes.count(tree->name))
-                Problem(u, "/scene", tree->name, "scene", "duplicate scene name " + Quoted(tree->name));
-            else stagedScenes_[tree->name] = &u;
+                Problem(u, "/scene", tree->name, "scene",
+                        "duplicate scene name " + Quoted(tree->name));
+            else
+                stagedScenes_[tree->name] = &u;
         }
         if (root.contains("objects")) {
             const Json& objects = root["objects"];
@@ -652,16 +718,19 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
             } else {
                 tree->roots.resize(objects.size());
                 for (size_t i = 0; i < objects.size(); ++i)
-                    ParseObject(u, *tree, objects[i], tree->roots[i], "/objects/" + std::to_string(i), "");
+                    ParseObject(u, *tree, objects[i], tree->roots[i],
+                                "/objects/" + std::to_string(i), "");
             }
         }
     }
     u.tree = std::move(tree);
 }
 
-void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry, const std::string& path) {
+void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+                        const std::string& path) {
     if (id.find('/') != std::string::npos) {
-        Problem(u, entry.pointer, path, "id", "an id can't contain '/' (it separates ids in references)");
+        Problem(u, entry.pointer, path, "id",
+                "an id can't contain '/' (it separates ids in references)");
         return;
     }
     std::string at = entry.pointer;
@@ -669,33 +738,40 @@ void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry 
     if (!added) {
         int line = u.doc->LineOf(it->second.pointer);
         Problem(u, at, path, "id",
-                "duplicate id " + Quoted(id) + " (first used" + (line ? " on line " + std::to_string(line) : "") + ")");
+                "duplicate id " + Quoted(id) + " (first used" +
+                    (line ? " on line " + std::to_string(line) : "") + ")");
     }
 }
 
-void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out, const std::string& pointer,
-                          const std::string& parentPath) {
+void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out,
+                          const std::string& pointer, const std::string& parentPath) {
     out.pointer = pointer;
     if (!j.is_object()) {
-        Problem(u, pointer, parentPath, "", "expected an object {\"name\": ..., \"components\": [...], ...}");
+        Problem(u, pointer, parentPath, "",
+                "expected an object {\"name\": ..., \"components\": [...], ...}");
         return;
     }
     bool instance = j.contains("prefab");
     if (instance) {
-        OnlyKeys(u, j, pointer, parentPath, {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides"},
+        OnlyKeys(u, j, pointer, parentPath,
+                 {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides"},
                  "a template instance");
         if (j["prefab"].is_string() && !j["prefab"].get_ref<const std::string&>().empty())
             out.prefabName = j["prefab"].get<std::string>();
-        else Problem(u, pointer + "/prefab", parentPath, "prefab", "expected the template's name");
+        else
+            Problem(u, pointer + "/prefab", parentPath, "prefab", "expected the template's name");
     } else {
-        OnlyKeys(u, j, pointer, parentPath, {"name", "id", "tag", "layer", "active", "transform", "components", "children"},
+        OnlyKeys(u, j, pointer, parentPath,
+                 {"name", "id", "tag", "layer", "active", "transform", "components", "children"},
                  "an object");
     }
-    if (j.contains("name") && j["name"].is_string() && !j["name"].get_ref<const std::string&>().empty()) {
+    if (j.contains("name") && j["name"].is_string() &&
+        !j["name"].get_ref<const std::string&>().empty()) {
         out.name = j["name"].get<std::string>();
         out.nameGiven = true;
     } else if (j.contains("name") || !instance) {
-        Problem(u, pointer + "/name", parentPath, "name", "an object needs a \"name\" (a non-empty text)");
+        Problem(u, pointer + "/name", parentPath, "name",
+                "an object needs a \"name\" (a non-empty text)");
         out.name = instance ? out.prefabName : "?";
     } else {
         out.name = out.prefabName;
@@ -721,9 +797,12 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
         const Json& t = j["transform"];
         DecodeScope scope(ctx, "transform", "transform");
         if (!t.is_object()) {
-            ctx.Error("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}");
+            ctx.Error(
+                "expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, "
+                "z]}");
         } else {
-            OnlyKeys(u, t, pointer + "/transform", out.path, {"position", "rotation", "scale"}, "a transform");
+            OnlyKeys(u, t, pointer + "/transform", out.path, {"position", "rotation", "scale"},
+                     "a transform");
             auto vec = [&](const char* key, std::optional<Vector3>& target) {
                 if (!t.contains(key)) return;
                 DecodeScope inner(ctx, std::string(".") + key, key);
@@ -751,7 +830,11 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
                         "expected {\"<component id>\": {\"field\": value, ...}, ...}");
             } else {
                 for (const auto& [key, value] : o.items())
-                    out.overrides.push_back({key, &value, pointer + "/overrides/" + JsonDocument::EscapeToken(key), {}});
+                    out.overrides.push_back(
+                        {key,
+                         &value,
+                         pointer + "/overrides/" + JsonDocument::EscapeToken(key),
+                         {}});
             }
         }
         return;
@@ -759,11 +842,13 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
     if (j.contains("components")) {
         const Json& list = j["components"];
         if (!list.is_array()) {
-            Problem(u, pointer + "/components", out.path, "components", "expected a list of components");
+            Problem(u, pointer + "/components", out.path, "components",
+                    "expected a list of components");
         } else {
             out.components.resize(list.size());
             for (size_t i = 0; i < list.size(); ++i)
-                ParseComponent(u, tree, list[i], out.components[i], out, pointer + "/components/" + std::to_string(i));
+                ParseComponent(u, tree, list[i], out.components[i], out,
+                               pointer + "/components/" + std::to_string(i));
         }
     }
     if (j.contains("children")) {
@@ -773,53 +858,69 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
         } else {
             out.children.resize(list.size());
             for (size_t i = 0; i < list.size(); ++i)
-                ParseObject(u, tree, list[i], out.children[i], pointer + "/children/" + std::to_string(i), out.path);
+                ParseObject(u, tree, list[i], out.children[i],
+                            pointer + "/children/" + std::to_string(i), out.path);
         }
     }
 }
 
-void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out, const ObjectDesc& owner,
-                             const std::string& pointer) {
+void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out,
+                             const ObjectDesc& owner, const std::string& pointer) {
     out.pointer = pointer;
     if (!j.is_object()) {
-        Problem(u, pointer, owner.path, "", "expected a component {\"type\": ..., \"fields\": {...}}");
+        Problem(u, pointer, owner.path, "",
+                "expected a component {\"type\": ..., \"fields\": {...}}");
         return;
     }
     OnlyKeys(u, j, pointer, owner.path, {"type", "id", "enabled", "fields"}, "a component");
     if (!j.contains("type") || !j["type"].is_string()) {
-        Problem(u, pointer + "/type", owner.path, "type", "a component needs a \"type\" (a registered component type)");
+        Problem(u, pointer + "/type", owner.path, "type",
+                "a component needs a \"type\" (a registered component type)");
         return;
     }
     const std::string& typeName = j["type"].get_ref<const std::string&>();
     const TypeInfo* type = state_.registry.Find(typeName);
     if (!type || type->kind != TypeKind::Component) {
         Problem(u, pointer + "/type", owner.path, "type",
-                type ? Quoted(typeName) + " is not a component type" : "unknown component type " + Quoted(typeName));
+                type ? Quoted(typeName) + " is not a component type"
+                     : "unknown component type " + Quoted(typeName));
         return;
     }
     if (!type->addComponent) {
-        Problem(u, pointer + "/type", owner.path, "type", Quoted(typeName) + " can't be created from content");
+        Problem(u, pointer + "/type", owner.path, "type",
+                Quoted(typeName) + " can't be created from content");
         return;
     }
     out.type = type;
     if (j.contains("enabled")) {
-        if (j["enabled"].is_boolean()) out.enabled = j["enabled"].get<bool>();
-        else Problem(u, pointer + "/enabled", owner.path, typeName + ".enabled", "expected true or false");
+        if (j["enabled"].is_boolean())
+            out.enabled = j["enabled"].get<bool>();
+        else
+            Problem(u, pointer + "/enabled", owner.path, typeName + ".enabled",
+                    "expected true or false");
     }
     if (j.contains("id")) {
         if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
             out.id = j["id"].get<std::string>();
             DeclareId(u, tree, out.id, {&owner, &out, pointer + "/id"}, owner.path);
         } else {
-            Problem(u, pointer + "/id", owner.path, typeName + ".id", "expected an id (a non-empty text)");
+            Problem(u, pointer + "/id", owner.path, typeName + ".id",
+                    "expected an id (a non-empty text)");
         }
     }
-    if (j.contains("fields")) ParseFields(u, *type, j["fields"], pointer + "/fields", owner.path, out.fields);
+    if (j.contains("fields"))
+        ParseFields(u, *type, j["fields"], pointer + "/fields", owner.path, out.fields);
 }
 
 // --- Check --------------------------------------------------------------------------------
 
 void LoadRun::Check() {
+    // Every document is checked once, even one that already failed to parse, so all the errors
+    // of a file come out together.
+    for (auto& u : units_) {
+        CheckUnit(*u);
+        if (!u->checkProblems.empty()) u->failed = true;
+    }
     // A file failing can make others fail (they refer to it): repeat until nothing changes.
     for (bool changed = true; changed;) {
         changed = false;
@@ -850,10 +951,12 @@ void LoadRun::CheckUnit(Unit& u) {
             break;
         case UnitKind::Template: {
             std::unordered_set<std::string> seen;
-            if (ContainsTemplate(u.tree->roots, u.tree->name, seen))
-                u.checkProblems.push_back(MakeProblem(u.file, u.doc.get(), "/template", u.tree->name, "",
-                                                      "the template " + Quoted(u.tree->name) +
-                                                          " contains itself (through the templates it instantiates)"));
+            if (const ObjectDesc* o = SelfInstance(u.tree->roots, u.tree->name, seen))
+                u.checkProblems.push_back(MakeProblem(
+                    u.file, u.doc.get(), o->pointer + "/prefab", o->path, "prefab",
+                    "the template " + Quoted(u.tree->name) + " contains itself" +
+                        (o->prefabName == u.tree->name ? ""
+                                                       : " through " + Quoted(o->prefabName))));
             [[fallthrough]];
         }
         case UnitKind::Scene:
@@ -868,29 +971,35 @@ void LoadRun::CheckUnit(Unit& u) {
                 } else if (!state_.scenes.count(name)) {
                     problem = "unknown scene " + Quoted(name);
                 }
-                if (!problem.empty()) u.checkProblems.push_back(MakeProblem(u.file, u.doc.get(), pointer, "", "build", problem));
+                if (!problem.empty())
+                    u.checkProblems.push_back(
+                        MakeProblem(u.file, u.doc.get(), pointer, "", "build", problem));
             }
             break;
-        case UnitKind::Unknown: break;
+        case UnitKind::Unknown:
+            break;
     }
 }
 
-bool LoadRun::ContainsTemplate(const std::vector<ObjectDesc>& objects, const std::string& name,
-                               std::unordered_set<std::string>& seen) {
+const ObjectDesc* LoadRun::SelfInstance(const std::vector<ObjectDesc>& objects,
+                                        const std::string& name,
+                                        std::unordered_set<std::string>& seen) {
     for (const ObjectDesc& o : objects) {
         if (!o.prefabName.empty()) {
-            if (o.prefabName == name) return true;
+            if (o.prefabName == name) return &o;
             if (seen.insert(o.prefabName).second)
-                if (auto inner = TemplateTree(o.prefabName); inner && ContainsTemplate(inner->roots, name, seen))
-                    return true;
+                if (auto inner = TemplateTree(o.prefabName);
+                    inner && SelfInstance(inner->roots, name, seen))
+                    return &o;
         }
-        if (ContainsTemplate(o.children, name, seen)) return true;
+        if (const ObjectDesc* found = SelfInstance(o.children, name, seen)) return found;
     }
-    return false;
+    return nullptr;
 }
 
 std::shared_ptr<const TreeDesc> LoadRun::TemplateTree(const std::string& name) const {
-    if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) return it->second->tree;
+    if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end())
+        return it->second->tree;
     if (auto it = state_.templates.find(name); it != state_.templates.end()) return it->second;
     return nullptr;
 }
@@ -898,12 +1007,14 @@ std::shared_ptr<const TreeDesc> LoadRun::TemplateTree(const std::string& name) c
 const TreeDesc* LoadRun::FindTemplate(const std::string& name, DecodeContext& ctx) {
     if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
         if (it->second->failed) {
-            ctx.Error("the template " + Quoted(name) + " has errors (see " + it->second->file + ")");
+            ctx.Error("the template " + Quoted(name) + " has errors (see " + it->second->file +
+                      ")");
             return nullptr;
         }
         return it->second->tree.get();
     }
-    if (auto it = state_.templates.find(name); it != state_.templates.end()) return it->second.get();
+    if (auto it = state_.templates.find(name); it != state_.templates.end())
+        return it->second.get();
     ctx.Error("unknown template " + Quoted(name));
     return nullptr;
 }
@@ -921,14 +1032,16 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
             auto it = templ->ids.find(ov.target);
             const ComponentDesc* target = it == templ->ids.end() ? nullptr : it->second.component;
             if (!target) {
-                u.checkProblems.push_back(MakeProblem(
-                    u.file, u.doc.get(), ov.pointer, o.path, "overrides." + ov.target,
-                    "the template " + Quoted(o.prefabName) + " has no component with the id " + Quoted(ov.target)));
+                u.checkProblems.push_back(
+                    MakeProblem(u.file, u.doc.get(), ov.pointer, o.path, "overrides." + ov.target,
+                                "the template " + Quoted(o.prefabName) +
+                                    " has no component with the id " + Quoted(ov.target)));
                 continue;
             }
             if (!ov.value->is_object()) {
-                u.checkProblems.push_back(MakeProblem(u.file, u.doc.get(), ov.pointer, o.path, "overrides." + ov.target,
-                                                      "expected the fields as an object {\"field\": value, ...}"));
+                u.checkProblems.push_back(
+                    MakeProblem(u.file, u.doc.get(), ov.pointer, o.path, "overrides." + ov.target,
+                                "expected the fields as an object {\"field\": value, ...}"));
                 continue;
             }
             for (const auto& [key, value] : ov.value->items()) {
@@ -936,8 +1049,9 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                 std::string label = "overrides." + ov.target + "." + target->type->name + "." + key;
                 const FieldInfo* field = target->type->FindField(key);
                 if (!field || !field->codec) {
-                    u.checkProblems.push_back(MakeProblem(u.file, u.doc.get(), p, o.path, label,
-                                                          target->type->name + " has no field " + Quoted(key)));
+                    u.checkProblems.push_back(
+                        MakeProblem(u.file, u.doc.get(), p, o.path, label,
+                                    target->type->name + " has no field " + Quoted(key)));
                     continue;
                 }
                 ov.fields.push_back({field, &value, p, label});
@@ -949,16 +1063,20 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
     }
 }
 
-std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree, DecodeContext& ctx) {
+std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
+                                           DecodeContext& ctx) {
     std::optional<RefSyntax> syntax = ParseRef(v, ctx);
     if (!syntax) return std::nullopt;
     const std::string& name = syntax->name;
     switch (syntax->kind) {
-        case RefSyntax::Null: return ContentRef{};
+        case RefSyntax::Null:
+            return ContentRef{};
         case RefSyntax::Local: {
             if (!tree) {
-                ctx.Error("{\"ref\": ...} names an object or component of the same scene or template; an asset can "
-                          "only refer to assets and templates");
+                ctx.Error(
+                    "{\"ref\": ...} names an object or component of the same scene or template; an "
+                    "asset can "
+                    "only refer to assets and templates");
                 return std::nullopt;
             }
             std::vector<std::string> parts = Split(name, '/');
@@ -966,25 +1084,27 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree, 
             for (size_t i = 0; i < parts.size(); ++i) {
                 auto it = scope->ids.find(parts[i]);
                 if (it == scope->ids.end()) {
-                    ctx.Error("no object or component with the id " + Quoted(parts[i]) + " in the " + scope->kind +
-                              " " + Quoted(scope->name));
+                    ctx.Error("no object or component with the id " + Quoted(parts[i]) +
+                              " in the " + scope->kind + " " + Quoted(scope->name));
                     return std::nullopt;
                 }
                 const IdEntry& e = it->second;
                 if (i + 1 == parts.size()) {
                     if (e.component)
-                        return ContentRef{nullptr, e.component->type, e.component->type->throwAs, Describe(e)};
+                        return ContentRef{nullptr, e.component->type, e.component->type->throwAs,
+                                          Describe(e)};
                     return ContentRef{nullptr, nullptr, &ThrowAsSceneObject, Describe(e)};
                 }
                 if (e.component || e.object->prefabName.empty()) {
-                    ctx.Error(Quoted(parts[i]) + " in " + Quoted(name) + " is not a template instance");
+                    ctx.Error(Quoted(parts[i]) + " in " + Quoted(name) +
+                              " is not a template instance");
                     return std::nullopt;
                 }
                 scope = TemplateTree(e.object->prefabName).get();
                 if (!scope || (stagedTemplates_.count(e.object->prefabName) &&
                                stagedTemplates_[e.object->prefabName]->failed)) {
-                    ctx.Error("the template " + Quoted(e.object->prefabName) + " of " + Quoted(parts[i]) +
-                              " is unknown or has errors");
+                    ctx.Error("the template " + Quoted(e.object->prefabName) + " of " +
+                              Quoted(parts[i]) + " is unknown or has errors");
                     return std::nullopt;
                 }
             }
@@ -993,16 +1113,20 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree, 
         case RefSyntax::Asset:
             if (auto it = stagedAssets_.find(name); it != stagedAssets_.end()) {
                 if (it->second.first->failed) {
-                    ctx.Error("the asset " + Quoted(name) + " has errors (see " + it->second.first->file + ")");
+                    ctx.Error("the asset " + Quoted(name) + " has errors (see " +
+                              it->second.first->file + ")");
                     return std::nullopt;
                 }
                 Asset* a = it->second.second;
-                return ContentRef{a, state_.registry.TypeOf(*a), nullptr, "the asset " + Quoted(name)};
+                return ContentRef{a, state_.registry.TypeOf(*a), nullptr,
+                                  "the asset " + Quoted(name)};
             }
             if (Asset* a = state_.library.Find<Asset>(name))
-                return ContentRef{a, state_.registry.TypeOf(*a), nullptr, "the asset " + Quoted(name)};
+                return ContentRef{a, state_.registry.TypeOf(*a), nullptr,
+                                  "the asset " + Quoted(name)};
             if (stagedTemplates_.count(name) || state_.templates.count(name)) {
-                ctx.Error(Quoted(name) + " is a template: refer to it as {\"prefab\": \"" + name + "\"}");
+                ctx.Error(Quoted(name) + " is a template: refer to it as {\"prefab\": \"" + name +
+                          "\"}");
                 return std::nullopt;
             }
             ctx.Error("unknown asset " + Quoted(name));
@@ -1010,10 +1134,12 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree, 
         case RefSyntax::Template: {
             if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
                 if (it->second->failed || !it->second->prefab) {
-                    ctx.Error("the template " + Quoted(name) + " has errors (see " + it->second->file + ")");
+                    ctx.Error("the template " + Quoted(name) + " has errors (see " +
+                              it->second->file + ")");
                     return std::nullopt;
                 }
-                return ContentRef{it->second->prefab.get(), nullptr, nullptr, "the template " + Quoted(name)};
+                return ContentRef{it->second->prefab.get(), nullptr, nullptr,
+                                  "the template " + Quoted(name)};
             }
             if (Prefab* p = state_.library.Find<Prefab>(name))
                 return ContentRef{p, nullptr, nullptr, "the template " + Quoted(name)};
@@ -1034,10 +1160,12 @@ void LoadRun::Commit() {
         if (u->failed || u->kind != UnitKind::Assets) continue;
         for (AssetEntry& a : u->assets) {
             for (const FieldDesc& f : a.fields) {
-                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer, true);
+                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
+                                true);
                 f.field->codec->Decode(*f.value, f.field->address(*a.staged), ctx);
             }
             origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name};
+            state_.loadedNames[a.name] = u->file;
             fresh.push_back(a.staged.get());
             library.Add(std::move(a.staged));
         }
@@ -1060,18 +1188,21 @@ void LoadRun::Commit() {
             };
             state_.templates[tree->name] = tree;
             state_.prefabs[tree->name] = u->prefab.get();
+            state_.loadedNames[tree->name] = u->file;
             origins_[u->prefab.get()] = {u->file, u->doc->LineOf("/template"), tree->name};
             loaded_.push_back(u->prefab.get());
             library.Add(std::move(u->prefab));
         } else {
             state_.scenes[tree->name] = tree;
-            state_.sceneDescriptions[tree->name] = SceneDescription{tree->name, [tree, reg, lib](Engine& engine) {
-                TreeBuilder builder(*reg, *lib);
-                BuildScope scope;
-                scope.tree = tree.get();
-                for (const ObjectDesc& r : tree->roots) builder.Fill(r, engine.CreateObject(r.name), scope);
-                builder.Finish();
-            }};
+            state_.sceneDescriptions[tree->name] =
+                SceneDescription{tree->name, [tree, reg, lib](Engine& engine) {
+                                     TreeBuilder builder(*reg, *lib);
+                                     BuildScope scope;
+                                     scope.tree = tree.get();
+                                     for (const ObjectDesc& r : tree->roots)
+                                         builder.Fill(r, engine.CreateObject(r.name), scope);
+                                     builder.Finish();
+                                 }};
         }
     }
     for (auto& u : units_) {
@@ -1087,8 +1218,9 @@ void LoadRun::Commit() {
             a->OnLoaded();
         } catch (const std::exception& e) {
             const Origin& o = origins_[a];
-            commitProblems_.push_back({ContentProblem::Severity::Error, o.file, o.line, o.path, "",
-                                       std::string("the asset failed to set itself up: ") + e.what()});
+            commitProblems_.push_back(
+                {ContentProblem::Severity::Error, o.file, o.line, o.path, "",
+                 std::string("the asset failed to set itself up: ") + e.what()});
         }
     }
 }
@@ -1112,7 +1244,8 @@ ContentLoader::ContentLoader(const TypeRegistry& registry, AssetLibrary& library
     : ContentLoader(registry, library, Options{}) {}
 
 ContentLoader::ContentLoader(const TypeRegistry& registry, AssetLibrary& library, Options options)
-    : state_(std::make_unique<State>(State{registry, library, options, {}, {}, {}, {}, {}, {}, {}})) {}
+    : state_(std::make_unique<State>(
+          State{registry, library, options, {}, {}, {}, {}, {}, {}, {}, {}})) {}
 
 ContentLoader::~ContentLoader() = default;
 
@@ -1126,8 +1259,10 @@ bool ContentLoader::Load(const std::vector<ContentSource>& sources) {
     for (ContentProblem& p : run.TakeProblems()) {
         ok = ok && !p.isError();
         if (state_->options.logProblems) {
-            if (p.isError()) Log::Error(p.ToString());
-            else Log::Warning(p.ToString());
+            if (p.isError())
+                Log::Error(p.ToString());
+            else
+                Log::Warning(p.ToString());
         }
         state_->problems.push_back(std::move(p));
     }
@@ -1138,7 +1273,8 @@ bool ContentLoader::LoadFolder(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        ContentProblem p{ContentProblem::Severity::Error, dir.string(), 0, "", "", "no such content folder"};
+        ContentProblem p{ContentProblem::Severity::Error, dir.string(), 0, "", "",
+                         "no such content folder"};
         if (state_->options.logProblems) Log::Error(p.ToString());
         state_->problems.push_back(std::move(p));
         return false;
@@ -1157,14 +1293,18 @@ bool ContentLoader::LoadFolder(const std::filesystem::path& dir) {
     return Load(sources);
 }
 
-const std::vector<ContentProblem>& ContentLoader::problems() const { return state_->problems; }
+const std::vector<ContentProblem>& ContentLoader::problems() const {
+    return state_->problems;
+}
 
 size_t ContentLoader::errorCount() const {
     return static_cast<size_t>(std::count_if(state_->problems.begin(), state_->problems.end(),
                                              [](const ContentProblem& p) { return p.isError(); }));
 }
 
-size_t ContentLoader::warningCount() const { return state_->problems.size() - errorCount(); }
+size_t ContentLoader::warningCount() const {
+    return state_->problems.size() - errorCount();
+}
 
 std::vector<SceneDescription> ContentLoader::BuildList() const {
     std::vector<SceneDescription> out;

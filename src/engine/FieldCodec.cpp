@@ -29,7 +29,8 @@ std::string Article(const std::string& noun) {
 
 std::string Demangled(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                             std::free);
     return status == 0 && d ? std::string(d.get()) : std::string(name);
 }
 
@@ -43,7 +44,9 @@ bool ReadFixedArg(const Json& v, ArgKind kind, ArgValue& out, DecodeContext& ctx
         }
         case ArgKind::Int: {
             long long i = 0;
-            if (!ReadInteger(v, i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ctx)) return false;
+            if (!ReadInteger(v, i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                             ctx))
+                return false;
             out = static_cast<int>(i);
             return true;
         }
@@ -65,7 +68,8 @@ bool ReadFixedArg(const Json& v, ArgKind kind, ArgValue& out, DecodeContext& ctx
             out = Ref<Object>(r->object);
             return true;
         }
-        case ArgKind::None: break;
+        case ArgKind::None:
+            break;
     }
     return false;
 }
@@ -97,13 +101,16 @@ bool ReadInteger(const Json& v, long long& out, long long min, long long max, De
         ctx.Error("expected an integer, got " + Shown(v));
         return false;
     }
-    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
-        ctx.Error(Shown(v) + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+    if (v.is_number_unsigned() &&
+        v.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
+        ctx.Error(Shown(v) + " is out of range (" + std::to_string(min) + " to " +
+                  std::to_string(max) + ")");
         return false;
     }
     long long value = v.get<long long>();
     if (value < min || value > max) {
-        ctx.Error(Shown(v) + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+        ctx.Error(Shown(v) + " is out of range (" + std::to_string(min) + " to " +
+                  std::to_string(max) + ")");
         return false;
     }
     out = value;
@@ -153,7 +160,9 @@ bool ReadColor(const Json& v, Color& out, DecodeContext& ctx) {
             ctx.Error(expected + Shown(v));
             return false;
         }
-        auto byte = [&](size_t at) { return static_cast<int>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)); };
+        auto byte = [&](size_t at) {
+            return static_cast<int>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16));
+        };
         out = Color::FromBytes(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 255);
         return true;
     }
@@ -176,16 +185,19 @@ bool ReadColor(const Json& v, Color& out, DecodeContext& ctx) {
 bool ReadEnum(const Json& v, std::type_index type, long long& out, DecodeContext& ctx) {
     const EnumInfo* info = ctx.registry().FindEnum(type);
     if (!info) {
-        ctx.Error("the enumeration " + Demangled(type.name()) + " is not registered (TypeRegistry::AddEnum)");
+        ctx.Error("the enumeration " + Demangled(type.name()) +
+                  " is not registered (TypeRegistry::AddEnum)");
         return false;
     }
     if (!v.is_string()) {
-        ctx.Error("expected " + Article(info->name) + " value name (" + info->Names() + "), got " + Shown(v));
+        ctx.Error("expected " + Article(info->name) + " value name (" + info->Names() + "), got " +
+                  Shown(v));
         return false;
     }
     const long long* value = info->Find(v.get_ref<const std::string&>());
     if (!value) {
-        ctx.Error("unknown " + info->name + " value " + Shown(v) + " (expected one of " + info->Names() + ")");
+        ctx.Error("unknown " + info->name + " value " + Shown(v) + " (expected one of " +
+                  info->Names() + ")");
         return false;
     }
     out = *value;
@@ -195,11 +207,13 @@ bool ReadEnum(const Json& v, std::type_index type, long long& out, DecodeContext
 void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext& ctx) {
     const TypeInfo* info = ctx.registry().Find(type);
     if (!info || info->kind != TypeKind::Record) {
-        ctx.Error("the field type " + Demangled(type.name()) + " is not a registered record (TypeRegistry::AddRecord)");
+        ctx.Error("the field type " + Demangled(type.name()) +
+                  " is not a registered record (TypeRegistry::AddRecord)");
         return;
     }
     if (!v.is_object()) {
-        ctx.Error("expected " + Article(info->name) + " record ({\"field\": value, ...}), got " + Shown(v));
+        ctx.Error("expected " + Article(info->name) + " record ({\"field\": value, ...}), got " +
+                  Shown(v));
         return;
     }
     for (const auto& [key, value] : v.items()) {
@@ -226,7 +240,9 @@ bool ListSize(const Json& v, size_t& count, DecodeContext& ctx) {
     return true;
 }
 
-const Json& Element(const Json& list, size_t index) { return list[index]; }
+const Json& Element(const Json& list, size_t index) {
+    return list[index];
+}
 
 void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, DecodeContext& ctx) {
     size_t n = 0;
@@ -235,8 +251,10 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
         DecodeScope element(ctx, "[" + std::to_string(i) + "]", std::to_string(i));
         const Json& a = v[i];
         if (!a.is_object()) {
-            ctx.Error("expected a wired action {\"target\": reference, \"op\": \"Name\", \"arg\": value?}, got " +
-                      Shown(a));
+            ctx.Error(
+                "expected a wired action {\"target\": reference, \"op\": \"Name\", \"arg\": "
+                "value?}, got " +
+                Shown(a));
             continue;
         }
         for (const auto& [key, value] : a.items())
@@ -259,7 +277,8 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
                 continue;
             }
             if (!target->type) {
-                ctx.Error(target->description + " can't be a target: only components and assets have operations");
+                ctx.Error(target->description +
+                          " can't be a target: only components and assets have operations");
                 continue;
             }
             type = target->type;
@@ -272,7 +291,8 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
             if (!ReadText(a["op"], opName, ctx)) continue;
             op = type->FindOperation(opName);
             if (!op) {
-                ctx.Error(type->name + " has no operation '" + opName + "' (it has: " + OperationNames(*type) + ")");
+                ctx.Error(type->name + " has no operation '" + opName +
+                          "' (it has: " + OperationNames(*type) + ")");
                 continue;
             }
         }
@@ -287,8 +307,9 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
             if (!ReadFixedArg(a["arg"], op->argKind, arg, ctx)) continue;
             action.argument = std::move(arg);
         } else if (op->argKind != ArgKind::None && !Accepts(op->argKind, passed)) {
-            ctx.Error("operation '" + opName + "' takes " + ToString(op->argKind) + ": give it an \"arg\" (this " +
-                      "action list passes " + ToString(passed) + ")");
+            ctx.Error("operation '" + opName + "' takes " + ToString(op->argKind) +
+                      ": give it an \"arg\" (this " + "action list passes " + ToString(passed) +
+                      ")");
             continue;
         }
         out.push_back(std::move(action));

@@ -137,9 +137,10 @@ struct Codec {
             codec::ReadBool(v, out, ctx);
         } else if constexpr (std::is_integral_v<M>) {
             constexpr long long lo = static_cast<long long>(std::numeric_limits<M>::min());
-            constexpr long long hi = std::numeric_limits<M>::max() > std::numeric_limits<long long>::max()
-                                         ? std::numeric_limits<long long>::max()
-                                         : static_cast<long long>(std::numeric_limits<M>::max());
+            constexpr long long hi =
+                std::numeric_limits<M>::max() > std::numeric_limits<long long>::max()
+                    ? std::numeric_limits<long long>::max()
+                    : static_cast<long long>(std::numeric_limits<M>::max());
             long long value = 0;
             if (codec::ReadInteger(v, value, lo, hi, ctx)) out = static_cast<M>(value);
         } else if constexpr (std::is_floating_point_v<M>) {
@@ -151,14 +152,17 @@ struct Codec {
         } else if constexpr (std::is_class_v<M> && std::is_default_constructible_v<M>) {
             codec::ReadRecord(v, typeid(M), &out, ctx);
         } else {
-            static_assert(kNoCodec<M>, "no content codec for this field type: specialise engine::Codec<M>");
+            static_assert(kNoCodec<M>,
+                          "no content codec for this field type: specialise engine::Codec<M>");
         }
     }
 };
 
 template <>
 struct Codec<std::string> {
-    static void Decode(const Json& v, std::string& out, DecodeContext& ctx) { codec::ReadText(v, out, ctx); }
+    static void Decode(const Json& v, std::string& out, DecodeContext& ctx) {
+        codec::ReadText(v, out, ctx);
+    }
 };
 template <>
 struct Codec<Vector2> {
@@ -184,7 +188,9 @@ struct Codec<Quaternion> {
 };
 template <>
 struct Codec<Color> {
-    static void Decode(const Json& v, Color& out, DecodeContext& ctx) { codec::ReadColor(v, out, ctx); }
+    static void Decode(const Json& v, Color& out, DecodeContext& ctx) {
+        codec::ReadColor(v, out, ctx);
+    }
 };
 
 template <class T>
@@ -221,19 +227,28 @@ namespace detail {
 template <class A>
 constexpr ArgKind PassedKindOf() {
     using B = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<B, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<B, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<B, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<B, std::string>) return ArgKind::String;
-    else if constexpr (std::is_pointer_v<B> || std::is_convertible_v<B, Ref<Object>>) return ArgKind::Object;
-    else if constexpr (std::is_arithmetic_v<B>) return ArgKind::Float;
-    else return ArgKind::None;
+    if constexpr (std::is_same_v<B, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<B, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<B, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<B, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_pointer_v<B> || std::is_convertible_v<B, Ref<Object>>)
+        return ArgKind::Object;
+    else if constexpr (std::is_arithmetic_v<B>)
+        return ArgKind::Float;
+    else
+        return ArgKind::None;
 }
 // The kind of argument ActionList<Args...>::Invoke hands to wired targets that have no fixed one.
 template <class... Args>
 constexpr ArgKind PassedArgKind() {
-    if constexpr (sizeof...(Args) == 1) return (PassedKindOf<Args>(), ...);
-    else return ArgKind::None;
+    if constexpr (sizeof...(Args) == 1)
+        return (PassedKindOf<Args>(), ...);
+    else
+        return ArgKind::None;
 }
 }  // namespace detail
 

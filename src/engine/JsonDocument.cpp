@@ -63,16 +63,19 @@ public:
     bool end_array() override { return Pop(); }
     bool key(string_t& k) override {
         Frame& top = stack_.back();
-        if (top.value->contains(k)) doc_.duplicates_.push_back(top.pointer + "/" + JsonDocument::EscapeToken(k));
+        if (top.value->contains(k))
+            doc_.duplicates_.push_back(top.pointer + "/" + JsonDocument::EscapeToken(k));
         top.key = std::move(k);
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         std::string message = ex.what();
         // Drop the library's "[json.exception...] parse error at line L, column C: " prefix; the
         // line is reported on its own.
         if (auto col = message.find("column "); col != std::string::npos)
-            if (auto colon = message.find(": ", col); colon != std::string::npos) message = message.substr(colon + 2);
+            if (auto colon = message.find(": ", col); colon != std::string::npos)
+                message = message.substr(colon + 2);
         doc_.error_ = message.empty() ? "syntax error" : message;
         doc_.errorLine_ = LineAt(position);
         return false;
@@ -153,9 +156,12 @@ int JsonDocument::LineOf(std::string_view pointer) const {
 std::string JsonDocument::EscapeToken(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }

@@ -54,7 +54,8 @@ const EnumInfo& TypeRegistry::AddEnum(std::string name, std::type_index type,
     for (auto& e : enums_) {
         if (e->name != name && e->type != type) continue;
         if (e->name != name || e->type != type)
-            throw ArgumentOutOfRangeError("Enumeration '" + name + "' is already registered under another name or type");
+            throw ArgumentOutOfRangeError("Enumeration '" + name +
+                                          "' is already registered under another name or type");
         e->values = std::move(values);
         return *e;
     }

@@ -160,7 +160,8 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    const EnumInfo& AddEnum(std::string name, std::type_index type, std::vector<std::pair<std::string, long long>> values);
+    const EnumInfo& AddEnum(std::string name, std::type_index type,
+                            std::vector<std::pair<std::string, long long>> values);
     std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 
