@@ -244,11 +244,19 @@ const Json& Element(const Json& list, size_t index) {
     return list[index];
 }
 
+std::string IndexLabel(size_t index) {
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "[" + std::to_string(i).
+    std::string label = "[";
+    label += std::to_string(index);
+    label += ']';
+    return label;
+}
+
 void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, DecodeContext& ctx) {
     size_t n = 0;
     if (!ListSize(v, n, ctx)) return;
     for (size_t i = 0; i < n; ++i) {
-        DecodeScope element(ctx, "[" + std::to_string(i) + "]", std::to_string(i));
+        DecodeScope element(ctx, IndexLabel(i), std::to_string(i));
         const Json& a = v[i];
         if (!a.is_object()) {
             ctx.Error(

@@ -120,6 +120,7 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
 // The number of elements of a list (null reads as an empty list); false when not a list.
 bool ListSize(const Json& v, size_t& count, DecodeContext& ctx);
 const Json& Element(const Json& list, size_t index);
+std::string IndexLabel(size_t index);  // "[2]"
 // Wired targets of an action list whose Invoke passes an argument of kind `passed`.
 void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, DecodeContext& ctx);
 // "a Gate", "a scene object": the registered name when there is one.
@@ -201,7 +202,7 @@ struct Codec<std::vector<T>> {
         std::vector<T> items;
         items.reserve(n);
         for (size_t i = 0; i < n; ++i) {
-            DecodeScope scope(ctx, "[" + std::to_string(i) + "]", std::to_string(i));
+            DecodeScope scope(ctx, codec::IndexLabel(i), std::to_string(i));
             T item{};
             Codec<T>::Decode(codec::Element(v, i), item, ctx);
             items.push_back(std::move(item));
