@@ -41,12 +41,50 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeKind kin
         return info;
     }
     auto info = std::make_unique<TypeInfo>(
-        TypeInfo{std::move(name), type, kind, std::type_index(typeid(void)), {}, {}, {}, {}, this});
+        TypeInfo{std::move(name), type, kind, std::type_index(typeid(void)), {}, {}, {}, {}, this, nullptr});
     TypeInfo& ref = *info;
     byName_[ref.name] = &ref;
     byType_.emplace(type, &ref);
     types_.push_back(std::move(info));
     return ref;
+}
+
+const EnumInfo& TypeRegistry::AddEnum(std::string name, std::type_index type,
+                                      std::vector<std::pair<std::string, long long>> values) {
+    for (auto& e : enums_) {
+        if (e->name != name && e->type != type) continue;
+        if (e->name != name || e->type != type)
+            throw ArgumentOutOfRangeError("Enumeration '" + name +
+                                          "' is already registered under another name or type");
+        e->values = std::move(values);
+        return *e;
+    }
+    enums_.push_back(std::make_unique<EnumInfo>(EnumInfo{std::move(name), type, std::move(values)}));
+    return *enums_.back();
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+    for (const auto& e : enums_)
+        if (e->type == type) return e.get();
+    return nullptr;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const {
+    for (const auto& e : enums_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+const long long* EnumInfo::Find(std::string_view valueName) const {
+    for (const auto& [n, v] : values)
+        if (n == valueName) return &v;
+    return nullptr;
+}
+
+std::string EnumInfo::Names() const {
+    std::string out;
+    for (const auto& [n, v] : values) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -5,6 +5,10 @@
 //   registry.AddComponent<Gate>("Gate")
 //       .Field("amount", &Gate::amount)
 //       .Operation("Open", &Gate::Open);
+//   registry.AddRecord<Gate::GateParameters>("GateParameters").Field("amount", &Gate::GateParameters::amount);
+//   registry.AddEnum<GateAction>("GateAction", {{"ADD", GateAction::ADD}, {"SUB", GateAction::SUB}});
+//
+// Each field carries the codec of its C++ type (engine/FieldCodec.h), so content can set it.
 #pragma once
 
 #include <functional>
@@ -17,16 +21,30 @@
 
 #include "engine/Asset.h"
 #include "engine/Component.h"
+#include "engine/FieldCodec.h"
 #include "engine/Operation.h"
 
 namespace engine {
 
-enum class TypeKind { Component, Asset };
+// Records are plain structs nested in fields (a gate's parameters); they have no identity.
+enum class TypeKind { Component, Asset, Record };
 
 struct FieldInfo {
     std::string name;
     std::type_index type;  // the C++ type of the field
-    std::function<void*(Object&)> address;  // the field inside an object of the owning type
+    std::function<void*(Object&)> address;  // the field inside an object of the owning type (not records)
+    std::function<void*(void*)> member;     // the field inside an owner given as a pointer to the owning type
+    const FieldCodec* codec = nullptr;      // decodes content values of the field's type
+};
+
+// An enumeration that content names by value name ("ADD").
+struct EnumInfo {
+    std::string name;
+    std::type_index type;
+    std::vector<std::pair<std::string, long long>> values;
+
+    const long long* Find(std::string_view valueName) const;
+    std::string Names() const;  // "ADD, SUB", for messages
 };
 
 class TypeRegistry;
@@ -41,6 +59,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     const TypeRegistry* registry = nullptr;
+    // Throws a null pointer of the type, so content checks can ask "is it a T" before any
+    // instance exists (see ContentRef::Is).
+    void (*throwAs)() = nullptr;
 
     const TypeInfo* baseInfo() const;
     // Own fields first, then the base types'.
@@ -65,8 +86,12 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back({std::move(name), std::type_index(typeid(M)),
-                                [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); }});
+        FieldInfo field{std::move(name), std::type_index(typeid(M)), nullptr,
+                        [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
+                        &CodecFor<M>()};
+        if constexpr (std::is_base_of_v<Object, T>)
+            field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+        info_.fields.push_back(std::move(field));
         return *this;
     }
     template <class Method>
@@ -91,6 +116,7 @@ public:
         TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Component);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.addComponent = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
+        info.throwAs = [] { throw static_cast<T*>(nullptr); };
         return TypeBuilder<T>(*this, info);
     }
     template <class T>
@@ -99,8 +125,25 @@ public:
         TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Asset);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
+        info.throwAs = [] { throw static_cast<T*>(nullptr); };
         return TypeBuilder<T>(*this, info);
     }
+    // A plain struct that fields hold by value; content writes it as {"member": value, ...}.
+    template <class T>
+    TypeBuilder<T> AddRecord(std::string name) {
+        static_assert(std::is_default_constructible_v<T>);
+        return TypeBuilder<T>(*this, Add(std::move(name), typeid(T), TypeKind::Record));
+    }
+    // Registering an enumeration again replaces its value names.
+    template <class E>
+    const EnumInfo& AddEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+        static_assert(std::is_enum_v<E>);
+        std::vector<std::pair<std::string, long long>> named;
+        for (const auto& [n, v] : values) named.emplace_back(n, static_cast<long long>(v));
+        return AddEnum(std::move(name), typeid(E), std::move(named));
+    }
+    const EnumInfo* FindEnum(std::type_index type) const;
+    const EnumInfo* FindEnum(std::string_view name) const;
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
@@ -117,6 +160,9 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    const EnumInfo& AddEnum(std::string name, std::type_index type,
+                            std::vector<std::pair<std::string, long long>> values);
+    std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 
 }  // namespace engine
