@@ -66,7 +66,7 @@ decltype(auto) ConvertArg(const ArgValue& v, const std::string& opName) {
         if (auto* i = std::get_if<int>(&v)) return *i;
         throw ArgumentOutOfRangeError(fail());
     } else if constexpr (std::is_same_v<B, float>) {
-        if (auto* f = std::get_if<float>(&v)) return *f;
+        if (auto* f = std::get_if<float>(&v)) return static_cast<float>(*f);  // by value, as below
         if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
         throw ArgumentOutOfRangeError(fail());
     } else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>) {
