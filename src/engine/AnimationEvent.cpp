@@ -28,7 +28,8 @@ void DeliverAnimationEvent(Component& source, const AnimationEvent& event,
         Engine::Guard("Animation event listener", &source, [&] { onEvent.Invoke(event.name); });
     }
     if (reached == 0)
-        Log::Warning("Animation event '" + event.name + "' on '" + object.name + "' has no receiver");
+        Log::Warning("Animation event '" + event.name + "' on '" + object.name +
+                     "' has no receiver");
 }
 
 }  // namespace engine

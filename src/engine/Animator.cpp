@@ -12,10 +12,14 @@ namespace engine {
 namespace {
 const char* KindName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Trigger: return "trigger";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Float:
+            return "float";
     }
     return "?";
 }
@@ -54,7 +58,8 @@ void Animator::Bind() {
         const int hash = StringToHash(p.name);
         for (const Param& other : params_)
             if (other.hash == hash)
-                Log::Warning(where + ": parameter '" + p.name + "' is listed twice or its id clashes");
+                Log::Warning(where + ": parameter '" + p.name +
+                             "' is listed twice or its id clashes");
         params_.push_back({hash, p.type, 0});
     }
     auto stateIndex = [&](const std::string& name) {
@@ -110,10 +115,18 @@ void Animator::ResetToDefaults() {
         for (size_t i = 0; i < params_.size(); ++i) {
             const AnimatorParameter& p = bound_->parameters[i];
             switch (p.type) {
-                case AnimatorParameterType::Trigger: params_[i].value = 0; break;
-                case AnimatorParameterType::Bool: params_[i].value = p.defaultBool ? 1 : 0; break;
-                case AnimatorParameterType::Int: params_[i].value = p.defaultInt; break;
-                case AnimatorParameterType::Float: params_[i].value = p.defaultFloat; break;
+                case AnimatorParameterType::Trigger:
+                    params_[i].value = 0;
+                    break;
+                case AnimatorParameterType::Bool:
+                    params_[i].value = p.defaultBool ? 1 : 0;
+                    break;
+                case AnimatorParameterType::Int:
+                    params_[i].value = p.defaultInt;
+                    break;
+                case AnimatorParameterType::Float:
+                    params_[i].value = p.defaultFloat;
+                    break;
             }
         }
     }
@@ -134,10 +147,11 @@ Animator::Param* Animator::FindParam(int id, Kind kind, std::string_view name) c
     };
     for (const Param& p : params_) {
         if (p.hash != id) continue;
-        const bool flag = p.type == AnimatorParameterType::Trigger || p.type == AnimatorParameterType::Bool;
-        const bool fits = kind == Kind::Flag    ? flag
-                          : kind == Kind::Int   ? p.type == AnimatorParameterType::Int
-                                                : p.type == AnimatorParameterType::Float;
+        const bool flag =
+            p.type == AnimatorParameterType::Trigger || p.type == AnimatorParameterType::Bool;
+        const bool fits = kind == Kind::Flag  ? flag
+                          : kind == Kind::Int ? p.type == AnimatorParameterType::Int
+                                              : p.type == AnimatorParameterType::Float;
         if (fits) return const_cast<Param*>(&p);
         Log::Warning("Animator on '" + object().name + "': parameter " + describe() + " is a " +
                      KindName(p.type) + " parameter");
@@ -172,7 +186,8 @@ float Animator::GetReal(int id, std::string_view name) const {
 bool Animator::HasParameter(std::string_view name) const {
     EnsureBound();
     const int hash = StringToHash(name);
-    return std::any_of(params_.begin(), params_.end(), [&](const Param& p) { return p.hash == hash; });
+    return std::any_of(params_.begin(), params_.end(),
+                       [&](const Param& p) { return p.hash == hash; });
 }
 
 // --- State ---
@@ -215,12 +230,24 @@ bool Animator::Holds(const BoundTransition& t) const {
         const double threshold = src.conditions[k].threshold;
         bool ok = false;
         switch (src.conditions[k].mode) {
-            case AnimatorConditionMode::True: ok = v != 0; break;
-            case AnimatorConditionMode::False: ok = v == 0; break;
-            case AnimatorConditionMode::Greater: ok = v > threshold; break;
-            case AnimatorConditionMode::Less: ok = v < threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != threshold; break;
+            case AnimatorConditionMode::True:
+                ok = v != 0;
+                break;
+            case AnimatorConditionMode::False:
+                ok = v == 0;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != threshold;
+                break;
         }
         if (!ok) return false;
     }

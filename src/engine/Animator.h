@@ -35,7 +35,8 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
-    // Binding happens on first use and again whenever another controller is assigned (a rebind).
+    // Bound on first use, and bound again (a rebind) when another controller is assigned or the
+    // controller's lists change size.
     Ref<AnimatorController> controller;
     float speed = 1;
     AnimationUpdateMode updateMode = AnimationUpdateMode::Scaled;
@@ -61,15 +62,21 @@ public:
     void ResetTrigger(int id) { SetFlag(id, false, {}); }
     void SetBool(std::string_view name, bool value) { SetFlag(StringToHash(name), value, name); }
     void SetBool(int id, bool value) { SetFlag(id, value, {}); }
-    [[nodiscard]] bool GetBool(std::string_view name) const { return GetFlag(StringToHash(name), name); }
+    [[nodiscard]] bool GetBool(std::string_view name) const {
+        return GetFlag(StringToHash(name), name);
+    }
     [[nodiscard]] bool GetBool(int id) const { return GetFlag(id, {}); }
     void SetInteger(std::string_view name, int value) { SetInt(StringToHash(name), value, name); }
     void SetInteger(int id, int value) { SetInt(id, value, {}); }
-    [[nodiscard]] int GetInteger(std::string_view name) const { return GetInt(StringToHash(name), name); }
+    [[nodiscard]] int GetInteger(std::string_view name) const {
+        return GetInt(StringToHash(name), name);
+    }
     [[nodiscard]] int GetInteger(int id) const { return GetInt(id, {}); }
     void SetFloat(std::string_view name, float value) { SetReal(StringToHash(name), value, name); }
     void SetFloat(int id, float value) { SetReal(id, value, {}); }
-    [[nodiscard]] float GetFloat(std::string_view name) const { return GetReal(StringToHash(name), name); }
+    [[nodiscard]] float GetFloat(std::string_view name) const {
+        return GetReal(StringToHash(name), name);
+    }
     [[nodiscard]] float GetFloat(int id) const { return GetReal(id, {}); }
     [[nodiscard]] bool HasParameter(std::string_view name) const;
 

@@ -1,6 +1,7 @@
 // The authored description of an animation state machine: parameters with their defaults,
 // states with timed events, and the transitions between them. Plain data, filled by content or by
-// code; many Animators may share one controller.
+// code; many Animators may share one controller. (Members without a default carry `{}` so that
+// code may build these with designated initializers.)
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ enum class AnimatorParameterType { Trigger, Bool, Int, Float };
 struct AnimatorParameter {
     std::string name{};
     AnimatorParameterType type = AnimatorParameterType::Trigger;
-    // The value after a rebind; only the one of the parameter's type is read (triggers start unset).
+    // The value after a rebind; only the one of the parameter's type is read. Triggers start unset.
     bool defaultBool = false;
     int defaultInt = 0;
     float defaultFloat = 0;
@@ -26,7 +27,7 @@ struct AnimatorState {
     std::string name{};
     float length = 1;  // seconds at speed 1
     bool loop = false;
-    float speed = 1;   // negative speeds are read as 0: states don't play backwards
+    float speed = 1;  // negative speeds are read as 0: states don't play backwards
     std::vector<AnimationEvent> events{};  // seconds into the state, by time
 };
 
@@ -49,7 +50,7 @@ struct AnimatorCondition {
 // reached `exitTime`. A transition with neither conditions nor exit time is taken at once. Taking
 // it consumes the triggers its conditions test.
 struct AnimatorTransition {
-    std::string from{};           // the source state's name; ignored when `fromAnyState`
+    std::string from{};         // the source state's name; ignored when `fromAnyState`
     bool fromAnyState = false;  // any-state transitions are tried before the current state's own
     bool canTransitionToSelf = false;  // an any-state transition may re-enter its target
     std::string to{};

@@ -19,8 +19,8 @@ float ClipPlayer::Start(size_t clip) {
 float ClipPlayer::Play(std::string_view clipName) {
     for (size_t i = 0; i < clips.size(); ++i)
         if (clips[i].name == clipName) return Start(i);
-    Log::Error("Clip player on '" + object().name + "' has no clip named '" + std::string(clipName) +
-               "'");
+    Log::Error("Clip player on '" + object().name + "' has no clip named '" +
+               std::string(clipName) + "'");
     return 0;
 }
 

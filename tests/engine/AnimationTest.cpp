@@ -48,10 +48,14 @@ void RegisterReceiver() {
     (void)once;
 }
 
-AnimatorParameter Trigger(std::string name) { return {.name = std::move(name)}; }
+AnimatorParameter Trigger(std::string name) {
+    return {.name = std::move(name)};
+}
 
 AnimatorTransition OnTrigger(std::string from, std::string to, std::string trigger) {
-    return {.from = std::move(from), .to = std::move(to), .conditions = {{.parameter = std::move(trigger)}}};
+    return {.from = std::move(from),
+            .to = std::move(to),
+            .conditions = {{.parameter = std::move(trigger)}}};
 }
 
 class AnimationTest : public EngineTest {
@@ -114,10 +118,11 @@ TEST_F(AnimationTest, TriggerTakesItsTransitionOnceAndIsConsumed) {
 }
 
 TEST_F(AnimationTest, AnyStateTransitionsComeFirstAndDoNotReenterTheirTarget) {
-    auto& c = NewController({{.name = "Idle"}, {.name = "Run"}, {.name = "Hurt"}},
-                            {OnTrigger("Idle", "Run", "go"),
-                             {.fromAnyState = true, .to = "Hurt", .conditions = {{.parameter = "go"}}}},
-                            {Trigger("go")});
+    auto& c =
+        NewController({{.name = "Idle"}, {.name = "Run"}, {.name = "Hurt"}},
+                      {OnTrigger("Idle", "Run", "go"),
+                       {.fromAnyState = true, .to = "Hurt", .conditions = {{.parameter = "go"}}}},
+                      {Trigger("go")});
     auto& a = AddAnimator(Create("runner"), c);
     a.SetTrigger("go");
     Step();
@@ -148,13 +153,20 @@ TEST_F(AnimationTest, ConditionsCompareParametersWithTheirThresholds) {
         bool taken;
     };
     const Case cases[] = {
-        {T::Bool, M::True, 0, 0, 1, true},          {T::Bool, M::True, 0, 1, 0, false},
-        {T::Bool, M::False, 0, 1, 0, true},         {T::Bool, M::False, 0, 0, 1, false},
-        {T::Float, M::Greater, 0.5f, 0, 0.6f, true}, {T::Float, M::Greater, 0.5f, 1, 0.5f, false},
-        {T::Float, M::Less, 0.5f, 1, 0.4f, true},    {T::Float, M::Less, 0.5f, 0, 0.5f, false},
-        {T::Int, M::Greater, 2, 0, 3, true},        {T::Int, M::Greater, 2, 5, 2, false},
-        {T::Int, M::Less, 2, 5, 1, true},           {T::Int, M::Equals, 2, 0, 2, true},
-        {T::Int, M::Equals, 2, 2, 3, false},        {T::Int, M::NotEqual, 2, 2, 3, true},
+        {T::Bool, M::True, 0, 0, 1, true},
+        {T::Bool, M::True, 0, 1, 0, false},
+        {T::Bool, M::False, 0, 1, 0, true},
+        {T::Bool, M::False, 0, 0, 1, false},
+        {T::Float, M::Greater, 0.5f, 0, 0.6f, true},
+        {T::Float, M::Greater, 0.5f, 1, 0.5f, false},
+        {T::Float, M::Less, 0.5f, 1, 0.4f, true},
+        {T::Float, M::Less, 0.5f, 0, 0.5f, false},
+        {T::Int, M::Greater, 2, 0, 3, true},
+        {T::Int, M::Greater, 2, 5, 2, false},
+        {T::Int, M::Less, 2, 5, 1, true},
+        {T::Int, M::Equals, 2, 0, 2, true},
+        {T::Int, M::Equals, 2, 2, 3, false},
+        {T::Int, M::NotEqual, 2, 2, 3, true},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& k = cases[i];
@@ -163,15 +175,23 @@ TEST_F(AnimationTest, ConditionsCompareParametersWithTheirThresholds) {
                                   .defaultBool = k.start != 0,
                                   .defaultInt = static_cast<int>(k.start),
                                   .defaultFloat = k.start};
-        auto& c = NewController({{.name = "A"}, {.name = "B"}},
-                                {{.from = "A", .to = "B",
-                                  .conditions = {{.parameter = "p", .mode = k.mode, .threshold = k.threshold}}}},
-                                {p});
+        auto& c = NewController(
+            {{.name = "A"}, {.name = "B"}},
+            {{.from = "A",
+              .to = "B",
+              .conditions = {{.parameter = "p", .mode = k.mode, .threshold = k.threshold}}}},
+            {p});
         auto& a = AddAnimator(Create("case" + std::to_string(i)), c);
         switch (k.type) {
-            case T::Bool: a.SetBool("p", k.value != 0); break;
-            case T::Float: a.SetFloat("p", k.value); break;
-            default: a.SetInteger("p", static_cast<int>(k.value)); break;
+            case T::Bool:
+                a.SetBool("p", k.value != 0);
+                break;
+            case T::Float:
+                a.SetFloat("p", k.value);
+                break;
+            default:
+                a.SetInteger("p", static_cast<int>(k.value));
+                break;
         }
         Step();
         EXPECT_EQ(a.IsInState("B"), k.taken) << "case " << i;
@@ -183,8 +203,11 @@ TEST_F(AnimationTest, ExitTimeTransitionFollowsTheEndOfTheState) {
         {{.name = "Intro", .length = 0.5f}, {.name = "Loop", .loop = true}, {.name = "Outro"}},
         {{.from = "Intro", .to = "Loop", .hasExitTime = true, .exitTime = 1},
          // Exit time and a condition must both hold.
-         {.from = "Loop", .to = "Outro", .conditions = {{.parameter = "done", .mode = AnimatorConditionMode::True}},
-          .hasExitTime = true, .exitTime = 0.5f}},
+         {.from = "Loop",
+          .to = "Outro",
+          .conditions = {{.parameter = "done", .mode = AnimatorConditionMode::True}},
+          .hasExitTime = true,
+          .exitTime = 0.5f}},
         {{.name = "done", .type = AnimatorParameterType::Bool}});
     auto& a = AddAnimator(Create("title"), c);
     Step(15);
@@ -204,12 +227,14 @@ TEST_F(AnimationTest, ExitTimeTransitionFollowsTheEndOfTheState) {
 }
 
 TEST_F(AnimationTest, RebindReturnsToTheDefaultStateAndParameterValues) {
-    auto& c = NewController({{.name = "Hidden"}, {.name = "Shown"}, {.name = "Closed"}},
-                            {OnTrigger("Shown", "Closed", "close"), OnTrigger("Hidden", "Shown", "open")},
-                            {Trigger("open"), Trigger("close"),
-                             {.name = "visible", .type = AnimatorParameterType::Bool, .defaultBool = true},
-                             {.name = "count", .type = AnimatorParameterType::Int, .defaultInt = 3},
-                             {.name = "offset", .type = AnimatorParameterType::Float, .defaultFloat = 0.25f}});
+    auto& c = NewController(
+        {{.name = "Hidden"}, {.name = "Shown"}, {.name = "Closed"}},
+        {OnTrigger("Shown", "Closed", "close"), OnTrigger("Hidden", "Shown", "open")},
+        {Trigger("open"),
+         Trigger("close"),
+         {.name = "visible", .type = AnimatorParameterType::Bool, .defaultBool = true},
+         {.name = "count", .type = AnimatorParameterType::Int, .defaultInt = 3},
+         {.name = "offset", .type = AnimatorParameterType::Float, .defaultFloat = 0.25f}});
     c.defaultState = "Shown";
     auto& a = AddAnimator(Create("panel"), c);
     EXPECT_TRUE(a.IsInState("Shown"));
@@ -240,9 +265,10 @@ TEST_F(AnimationTest, RebindReturnsToTheDefaultStateAndParameterValues) {
 }
 
 TEST_F(AnimationTest, BadParametersWarnAndBadTransitionsAreReported) {
-    auto& c = NewController({{.name = "A"}, {.name = "B"}},
-                            {{.from = "A", .to = "Nowhere"}, OnTrigger("A", "B", "missing"), OnTrigger("A", "B", "go")},
-                            {Trigger("go"), {.name = "speed", .type = AnimatorParameterType::Float}});
+    auto& c = NewController(
+        {{.name = "A"}, {.name = "B"}},
+        {{.from = "A", .to = "Nowhere"}, OnTrigger("A", "B", "missing"), OnTrigger("A", "B", "go")},
+        {Trigger("go"), {.name = "speed", .type = AnimatorParameterType::Float}});
     auto& a = AddAnimator(Create("broken"), c);
     LogCapture capture;
     a.SetTrigger("nope");
@@ -275,12 +301,13 @@ TEST_F(AnimationTest, AnimatorWithoutControllerHasNoState) {
 // --- Events ---
 
 TEST_F(AnimationTest, TimedEventsReachTheObjectsComponentsOncePerPass) {
-    auto& c = NewController({{.name = "Unbox",
-                              .length = 1,
-                              .events = {{.time = 0, .name = "Hit"},
-                                         {.time = 0.5f, .name = "Count", .argument = 7},
-                                         {.time = 0.5f, .name = "Scale", .argument = 0.5f},
-                                         {.time = 1, .name = "Say", .argument = std::string("done")}}}});
+    auto& c =
+        NewController({{.name = "Unbox",
+                        .length = 1,
+                        .events = {{.time = 0, .name = "Hit"},
+                                   {.time = 0.5f, .name = "Count", .argument = 7},
+                                   {.time = 0.5f, .name = "Scale", .argument = 0.5f},
+                                   {.time = 1, .name = "Say", .argument = std::string("done")}}}});
     auto& stage = Create("stage");
     auto& receiver = stage.AddComponent<Receiver>();
     auto& muted = stage.AddComponent<Receiver>();
@@ -317,8 +344,8 @@ TEST_F(AnimationTest, LoopingStateFiresItsEventsOnEveryPass) {
     auto& receiver = o.AddComponent<Receiver>();
     AddAnimator(o, c);
     Step(66);  // 1.1 s: passes begin at 0, .25, .5, .75 and 1; ends at .25, .5, .75 and 1
-    EXPECT_EQ(receiver.calls, Calls({"Count 0", "Count 1", "Count 0", "Count 1", "Count 0", "Count 1",
-                                     "Count 0", "Count 1", "Count 0"}));
+    EXPECT_EQ(receiver.calls, Calls({"Count 0", "Count 1", "Count 0", "Count 1", "Count 0",
+                                     "Count 1", "Count 0", "Count 1", "Count 0"}));
 
     // One long frame wraps the loop more than once; each pass still delivers.
     receiver.calls.clear();
@@ -330,10 +357,11 @@ TEST_F(AnimationTest, LoopingStateFiresItsEventsOnEveryPass) {
 }
 
 TEST_F(AnimationTest, MismatchedEventArgumentIsLoggedAndOthersStillReceive) {
-    auto& c = NewController({{.name = "Pop",
-                              .events = {{.time = 0, .name = "Count", .argument = std::string("seven")},
-                                         {.time = 0, .name = "Say", .argument = std::string("after")},
-                                         {.time = 0, .name = "Unheard"}}}});
+    auto& c =
+        NewController({{.name = "Pop",
+                        .events = {{.time = 0, .name = "Count", .argument = std::string("seven")},
+                                   {.time = 0, .name = "Say", .argument = std::string("after")},
+                                   {.time = 0, .name = "Unheard"}}}});
     auto& o = Create("pop");
     auto& first = o.AddComponent<Receiver>();
     auto& second = o.AddComponent<Receiver>();
@@ -348,9 +376,10 @@ TEST_F(AnimationTest, MismatchedEventArgumentIsLoggedAndOthersStillReceive) {
 }
 
 TEST_F(AnimationTest, RebindFromAnEventEndsThatPass) {
-    auto& c = NewController({{.name = "Loop",
-                              .length = 1,
-                              .events = {{.time = 0.1f, .name = "Restart"}, {.time = 0.1f, .name = "Hit"}}}});
+    auto& c = NewController(
+        {{.name = "Pass",
+          .length = 1,
+          .events = {{.time = 0.1f, .name = "Restart"}, {.time = 0.1f, .name = "Hit"}}}});
     auto& o = Create("restarter");
     auto& receiver = o.AddComponent<Receiver>();
     receiver.rebinds = &AddAnimator(o, c);
@@ -366,10 +395,15 @@ class ClipPlayerTest : public AnimationTest {
 protected:
     ClipPlayer& AddPlayer(SceneObject& o) {
         auto& p = o.AddComponent<ClipPlayer>();
-        p.clips = {{.name = "In", .length = 0.5f, .events = {{.time = 0, .name = "Hit"},
-                                                            {.time = 0.5f, .name = "Say", .argument = std::string("in")}}},
+        p.clips = {{.name = "In",
+                    .length = 0.5f,
+                    .events = {{.time = 0, .name = "Hit"},
+                               {.time = 0.5f, .name = "Say", .argument = std::string("in")}}},
                    {.name = "Out", .length = 0.75f},
-                   {.name = "Spin", .length = 0.2f, .loop = true, .events = {{.time = 0.1f, .name = "Count", .argument = 1}}}};
+                   {.name = "Spin",
+                    .length = 0.2f,
+                    .loop = true,
+                    .events = {{.time = 0.1f, .name = "Count", .argument = 1}}}};
         return p;
     }
 };
