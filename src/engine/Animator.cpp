@@ -143,7 +143,10 @@ void Animator::Rebind() {
 Animator::Param* Animator::FindParam(int id, Kind kind, std::string_view name) const {
     EnsureBound();
     auto describe = [&] {
-        return name.empty() ? "with id " + std::to_string(id) : "'" + std::string(name) + "'";
+        if (name.empty()) return "with id " + std::to_string(id);
+        std::string quoted(1, '\'');
+        quoted.append(name).push_back('\'');
+        return quoted;
     };
     for (const Param& p : params_) {
         if (p.hash != id) continue;
