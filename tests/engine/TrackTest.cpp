@@ -202,7 +202,8 @@ TEST_F(Followers, MotionOffsetShiftsAlongTheTracksRightAndUp) {
         Vector3 expected;
     };
     // Heading +x in a left-handed frame, the track's right is -z.
-    const Case cases[] = {{{2, 0}, {50, 0, -2}}, {{-1.5f, 0}, {50, 0, 1.5f}}, {{0, 1}, {50, 1, 0}}, {{1, 3}, {50, 3, -1}}};
+    const Case cases[] = {
+        {{2, 0}, {50, 0, -2}}, {{-1.5f, 0}, {50, 0, 1.5f}}, {{0, 1}, {50, 1, 0}}, {{1, 3}, {50, 3, -1}}};
     for (const Case& c : cases) {
         follower->motionOffset = c.offset;  // follow speed 0: placed, not advanced
         Step();
