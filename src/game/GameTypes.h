@@ -1,0 +1,10 @@
+// Registers every game type with the type registry, so content can create and wire them.
+#pragma once
+
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+void RegisterGameTypes(engine::TypeRegistry& registry);
+
+}  // namespace game
