@@ -319,8 +319,7 @@ public:
             Handle alive = p.component->handle();
             if (!Object::Resolve(alive)) continue;
             BuildContext ctx(registry_, library_, *p.scope, p.path, *p.field);
-            p.field->field->codec->Decode(*p.field->value, p.field->field->address(*p.component),
-                                          ctx);
+            p.field->field->Decode(*p.field->value, *p.component, ctx);
         }
         for (const Handle& h : inactive_)
             if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) o->SetActive(false);
@@ -1093,7 +1092,9 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
                     if (e.component)
                         return ContentRef{nullptr, e.component->type, e.component->type->throwAs,
                                           Describe(e)};
-                    return ContentRef{nullptr, nullptr, &ThrowAsSceneObject, Describe(e)};
+                    // Scene objects have operations once the registry knows them.
+                    return ContentRef{nullptr, state_.registry.Find<SceneObject>(),
+                                      &ThrowAsSceneObject, Describe(e)};
                 }
                 if (e.component || e.object->prefabName.empty()) {
                     ctx.Error(Quoted(parts[i]) + " in " + Quoted(name) +
@@ -1162,7 +1163,7 @@ void LoadRun::Commit() {
             for (const FieldDesc& f : a.fields) {
                 LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
                                 true);
-                f.field->codec->Decode(*f.value, f.field->address(*a.staged), ctx);
+                f.field->Decode(*f.value, *a.staged, ctx);
             }
             origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name};
             state_.loadedNames[a.name] = u->file;

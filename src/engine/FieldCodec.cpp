@@ -223,8 +223,23 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
             ctx.Error(info->name + " has no field '" + key + "'");
             continue;
         }
-        field->codec->Decode(value, field->member(record), ctx);
+        field->DecodeMember(value, record, ctx);
     }
+}
+
+bool ReadArgument(const Json& v, ArgValue& out, DecodeContext& ctx) {
+    if (v.is_null()) {
+        out = std::monostate{};
+        return true;
+    }
+    if (v.is_boolean()) return ReadFixedArg(v, ArgKind::Bool, out, ctx);
+    if (v.is_number_integer()) return ReadFixedArg(v, ArgKind::Int, out, ctx);
+    if (v.is_number()) return ReadFixedArg(v, ArgKind::Float, out, ctx);
+    if (v.is_string()) return ReadFixedArg(v, ArgKind::String, out, ctx);
+    if (v.is_object()) return ReadFixedArg(v, ArgKind::Object, out, ctx);
+    ctx.Error("expected an argument (true/false, a number, a text, a reference or null), got " +
+              Shown(v));
+    return false;
 }
 
 bool ListSize(const Json& v, size_t& count, DecodeContext& ctx) {
@@ -286,7 +301,8 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
             }
             if (!target->type) {
                 ctx.Error(target->description +
-                          " can't be a target: only components and assets have operations");
+                          " can't be a target: only components, assets and scene objects have "
+                          "operations");
                 continue;
             }
             type = target->type;

@@ -4,7 +4,8 @@
 //
 // Built in: bool, integer types, float, double, std::string, Vector2, Vector3, Quaternion (Euler
 // degrees), Color ([r, g, b, a] or "#RRGGBB[AA]"), enumerations registered by name, records
-// registered with TypeRegistry::AddRecord, std::vector<T>, Ref<T> and ActionList<Args...>.
+// registered with TypeRegistry::AddRecord, std::vector<T>, Ref<T>, ActionList<Args...> and
+// ArgValue (an operation argument held as data: animation events).
 // Another field type gets a codec by specialising Codec<M> before it is registered:
 //
 //   template <> struct engine::Codec<Curve> {
@@ -117,6 +118,9 @@ bool ReadColor(const Json& v, Color& out, DecodeContext& ctx);
 bool ReadEnum(const Json& v, std::type_index type, long long& out, DecodeContext& ctx);
 // Fields of a registered record, member by member.
 void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext& ctx);
+// An operation argument of the kind the JSON value has: null (none), true/false, an integer, a
+// number, a text or a reference.
+bool ReadArgument(const Json& v, ArgValue& out, DecodeContext& ctx);
 // The number of elements of a list (null reads as an empty list); false when not a list.
 bool ListSize(const Json& v, size_t& count, DecodeContext& ctx);
 const Json& Element(const Json& list, size_t index);
@@ -191,6 +195,13 @@ template <>
 struct Codec<Color> {
     static void Decode(const Json& v, Color& out, DecodeContext& ctx) {
         codec::ReadColor(v, out, ctx);
+    }
+};
+
+template <>
+struct Codec<ArgValue> {
+    static void Decode(const Json& v, ArgValue& out, DecodeContext& ctx) {
+        codec::ReadArgument(v, out, ctx);
     }
 };
 

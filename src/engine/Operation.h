@@ -106,5 +106,19 @@ OperationInfo MakeOperation(std::string name, R (C::*method)(A)) {
                 (static_cast<T&>(target).*method)(detail::ConvertArg<A>(arg, name));
             }};
 }
+// The same for a function of the target, for members with default arguments, overloads or an
+// argument content can't give: +[](ParticleEffect& p) { p.Play(); }
+template <class T, class C, class R>
+OperationInfo MakeOperation(std::string name, R (*fn)(C&)) {
+    static_assert(std::is_base_of_v<C, T>);
+    return {name, ArgKind::None, [fn](Object& target, const ArgValue&) { fn(static_cast<T&>(target)); }};
+}
+template <class T, class C, class R, class A>
+OperationInfo MakeOperation(std::string name, R (*fn)(C&, A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    return {name, detail::ArgKindOf<A>(), [fn, name](Object& target, const ArgValue& arg) {
+                fn(static_cast<T&>(target), detail::ConvertArg<A>(arg, name));
+            }};
+}
 
 }  // namespace engine

@@ -103,6 +103,20 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
     return out;
 }
 
+void FieldInfo::Decode(const Json& value, Object& owner, DecodeContext& ctx) const {
+    if (setObject)
+        setObject(owner, value, ctx);
+    else
+        codec->Decode(value, address(owner), ctx);
+}
+
+void FieldInfo::DecodeMember(const Json& value, void* owner, DecodeContext& ctx) const {
+    if (setMember)
+        setMember(owner, value, ctx);
+    else
+        codec->Decode(value, member(owner), ctx);
+}
+
 const TypeInfo* TypeInfo::baseInfo() const {
     if (base == std::type_index(typeid(void))) return nullptr;
     return registry->Find(base);

@@ -8,7 +8,12 @@
 //   registry.AddRecord<Gate::GateParameters>("GateParameters").Field("amount", &Gate::GateParameters::amount);
 //   registry.AddEnum<GateAction>("GateAction", {{"ADD", GateAction::ADD}, {"SUB", GateAction::SUB}});
 //
-// Each field carries the codec of its C++ type (engine/FieldCodec.h), so content can set it.
+// Each field carries the codec of its C++ type (engine/FieldCodec.h), so content can set it. A
+// value kept private behind a setter is registered as a property, so content goes through the
+// setter (its clamping, its lazy rebuilds):
+//
+//   registry.AddComponent<CanvasGroup>("CanvasGroup")
+//       .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
 #pragma once
 
 #include <functional>
@@ -17,6 +22,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -27,14 +33,31 @@
 namespace engine {
 
 // Records are plain structs nested in fields (a gate's parameters); they have no identity.
-enum class TypeKind { Component, Asset, Record };
+// SceneObject is the scene object itself, registered for its operations only, so designers can
+// wire an object (switch it on or off) and not just its components.
+enum class TypeKind { Component, Asset, Record, SceneObject };
 
 struct FieldInfo {
+    using Setter = std::function<void(void* owner, const Json& value, DecodeContext& ctx)>;
+
     std::string name;
     std::type_index type;  // the C++ type of the field
-    std::function<void*(Object&)> address;  // the field inside an object of the owning type (not records)
-    std::function<void*(void*)> member;     // the field inside an owner given as a pointer to the owning type
-    const FieldCodec* codec = nullptr;      // decodes content values of the field's type
+    // The field inside an object of the owning type (not records); empty for a property.
+    std::function<void*(Object&)> address;
+    // The field inside an owner given as a pointer to the owning type; empty for a property.
+    std::function<void*(void*)> member;
+    const FieldCodec* codec = nullptr;  // decodes content values of the field's type
+    // A property: decodes into a copy of the current value and hands it to the setter. `owner`
+    // points to the owning type; `setObject` takes the owner as an Object (not records).
+    Setter setMember;
+    std::function<void(Object& owner, const Json& value, DecodeContext& ctx)> setObject;
+
+    bool isProperty() const { return static_cast<bool>(setMember); }
+    // Decodes `value` into the field of `owner` (of the owning type), through the setter of a
+    // property. Problems are reported through ctx.
+    void Decode(const Json& value, Object& owner, DecodeContext& ctx) const;
+    // The same for an owner given as a pointer to the owning type (records).
+    void DecodeMember(const Json& value, void* owner, DecodeContext& ctx) const;
 };
 
 // An enumeration that content names by value name ("ADD").
@@ -48,6 +71,31 @@ struct EnumInfo {
 };
 
 class TypeRegistry;
+
+namespace detail {
+// The value type a setter member function takes.
+template <class S>
+struct SetterArg {
+    static_assert(kNoCodec<S>, "give the property's value type: Property<M>(name, get, set)");
+};
+template <class C, class R, class A>
+struct SetterArg<R (C::*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A>
+struct SetterArg<R (C::*)(A) noexcept> {
+    using type = std::remove_cvref_t<A>;
+};
+// A property's value type: M when given, else the setter's parameter type.
+template <class M, class Set>
+struct PropertyValue {
+    using type = M;
+};
+template <class Set>
+struct PropertyValue<void, Set> {
+    using type = typename SetterArg<Set>::type;
+};
+}  // namespace detail
 
 struct TypeInfo {
     std::string name;
@@ -88,12 +136,42 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo field{std::move(name), std::type_index(typeid(M)), nullptr,
                         [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
-                        &CodecFor<M>()};
+                        &CodecFor<M>(), nullptr, nullptr};
         if constexpr (std::is_base_of_v<Object, T>)
             field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
         info_.fields.push_back(std::move(field));
         return *this;
     }
+    // A value behind a getter and a setter. `get` is a const member function (or a data member,
+    // or a callable taking const T&); `set` a member function taking the value (or a callable
+    // taking T& and the value). M, the value's type, is the setter's parameter type; give it
+    // when `set` is not a member function:
+    //   .Property<Ref<SplinePath>>("path", [](const SplineFollower& f) { ... },
+    //                              [](SplineFollower& f, Ref<SplinePath> p) { ... })
+    // Content decodes into a copy of the current value, then calls the setter once with it.
+    template <class M = void, class Get, class Set>
+    TypeBuilder& Property(std::string name, Get get, Set set) {
+        using V = typename detail::PropertyValue<M, Set>::type;
+        auto apply = [get, set](T& owner, const Json& value, DecodeContext& ctx) {
+            V v = std::invoke(get, std::as_const(owner));
+            Codec<V>::Decode(value, v, ctx);
+            std::invoke(set, owner, std::move(v));
+        };
+        FieldInfo field{std::move(name), std::type_index(typeid(V)), nullptr, nullptr, &CodecFor<V>(),
+                        [apply](void* owner, const Json& value, DecodeContext& ctx) {
+                            apply(*static_cast<T*>(owner), value, ctx);
+                        },
+                        nullptr};
+        if constexpr (std::is_base_of_v<Object, T>)
+            field.setObject = [apply](Object& o, const Json& value, DecodeContext& ctx) {
+                apply(static_cast<T&>(o), value, ctx);
+            };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+    // A member function taking nothing or one argument of a plain kind, or a function of the
+    // target (`+[](ParticleEffect& p) { p.Play(); }`) for members with default arguments or
+    // argument types content can't give.
     template <class Method>
     TypeBuilder& Operation(std::string name, Method method) {
         info_.operations.push_back(MakeOperation<T>(std::move(name), method));
@@ -133,6 +211,13 @@ public:
     TypeBuilder<T> AddRecord(std::string name) {
         static_assert(std::is_default_constructible_v<T>);
         return TypeBuilder<T>(*this, Add(std::move(name), typeid(T), TypeKind::Record));
+    }
+    // The scene object itself, for the operations designers wire on it ("SetActive"); it has no
+    // fields (an object's settings are its own keys in content).
+    TypeBuilder<SceneObject> AddSceneObject(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(SceneObject), TypeKind::SceneObject);
+        info.throwAs = [] { throw static_cast<SceneObject*>(nullptr); };
+        return TypeBuilder<SceneObject>(*this, info);
     }
     // Registering an enumeration again replaces its value names.
     template <class E>
