@@ -7,6 +7,7 @@
 #include "app/DemoComponents.h"
 #include "engine/ContentLoader.h"
 #include "engine/Engine.h"
+#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 
 #ifndef PUPLINE_CONTENT_DIR
@@ -21,6 +22,7 @@ const char* kUsage =
 
 // Every type that content may name.
 void RegisterTypes() {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Global());
     app::RegisterDemoTypes(engine::TypeRegistry::Global());
 }
 

@@ -37,18 +37,21 @@ namespace engine {
 namespace {
 
 void RegisterEnums(TypeRegistry& r) {
-    r.AddEnum<AnimationUpdateMode>("AnimationUpdateMode", {{"Scaled", AnimationUpdateMode::Scaled},
-                                                           {"Unscaled", AnimationUpdateMode::Unscaled}});
-    r.AddEnum<AnimatorParameterType>("AnimatorParameterType", {{"Trigger", AnimatorParameterType::Trigger},
-                                                               {"Bool", AnimatorParameterType::Bool},
-                                                               {"Int", AnimatorParameterType::Int},
-                                                               {"Float", AnimatorParameterType::Float}});
-    r.AddEnum<AnimatorConditionMode>("AnimatorConditionMode", {{"True", AnimatorConditionMode::True},
-                                                               {"False", AnimatorConditionMode::False},
-                                                               {"Greater", AnimatorConditionMode::Greater},
-                                                               {"Less", AnimatorConditionMode::Less},
-                                                               {"Equals", AnimatorConditionMode::Equals},
-                                                               {"NotEqual", AnimatorConditionMode::NotEqual}});
+    r.AddEnum<AnimationUpdateMode>(
+        "AnimationUpdateMode",
+        {{"Scaled", AnimationUpdateMode::Scaled}, {"Unscaled", AnimationUpdateMode::Unscaled}});
+    r.AddEnum<AnimatorParameterType>("AnimatorParameterType",
+                                     {{"Trigger", AnimatorParameterType::Trigger},
+                                      {"Bool", AnimatorParameterType::Bool},
+                                      {"Int", AnimatorParameterType::Int},
+                                      {"Float", AnimatorParameterType::Float}});
+    r.AddEnum<AnimatorConditionMode>("AnimatorConditionMode",
+                                     {{"True", AnimatorConditionMode::True},
+                                      {"False", AnimatorConditionMode::False},
+                                      {"Greater", AnimatorConditionMode::Greater},
+                                      {"Less", AnimatorConditionMode::Less},
+                                      {"Equals", AnimatorConditionMode::Equals},
+                                      {"NotEqual", AnimatorConditionMode::NotEqual}});
     r.AddEnum<PrimitiveType>("PrimitiveType", {{"Cube", PrimitiveType::Cube},
                                                {"Sphere", PrimitiveType::Sphere},
                                                {"Capsule", PrimitiveType::Capsule},
@@ -63,9 +66,10 @@ void RegisterEnums(TypeRegistry& r) {
     r.AddEnum<Canvas::ScaleMode>("CanvasScaleMode",
                                  {{"ConstantPixelSize", Canvas::ScaleMode::ConstantPixelSize},
                                   {"ScaleWithScreenSize", Canvas::ScaleMode::ScaleWithScreenSize}});
-    r.AddEnum<Image::Type>("ImageType", {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
-    r.AddEnum<Image::FillOrigin>("ImageFillOrigin",
-                                 {{"Left", Image::FillOrigin::Left}, {"Right", Image::FillOrigin::Right}});
+    r.AddEnum<Image::Type>("ImageType",
+                           {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
+    r.AddEnum<Image::FillOrigin>("ImageFillOrigin", {{"Left", Image::FillOrigin::Left},
+                                                     {"Right", Image::FillOrigin::Right}});
     using A = TextLabel::Alignment;
     r.AddEnum<A>("TextAlignment", {{"TopLeft", A::TopLeft},
                                    {"Top", A::Top},
@@ -76,10 +80,11 @@ void RegisterEnums(TypeRegistry& r) {
                                    {"BottomLeft", A::BottomLeft},
                                    {"Bottom", A::Bottom},
                                    {"BottomRight", A::BottomRight}});
-    r.AddEnum<SplinePath::Parameterization>("SplineParameterization",
-                                            {{"Centripetal", SplinePath::Parameterization::Centripetal},
-                                             {"Uniform", SplinePath::Parameterization::Uniform}});
-    r.AddEnum<JoystickKind>("JoystickKind", {{"Fixed", JoystickKind::Fixed}, {"Floating", JoystickKind::Floating}});
+    r.AddEnum<SplinePath::Parameterization>(
+        "SplineParameterization", {{"Centripetal", SplinePath::Parameterization::Centripetal},
+                                   {"Uniform", SplinePath::Parameterization::Uniform}});
+    r.AddEnum<JoystickKind>("JoystickKind",
+                            {{"Fixed", JoystickKind::Fixed}, {"Floating", JoystickKind::Floating}});
 }
 
 void RegisterRecords(TypeRegistry& r) {
@@ -168,7 +173,8 @@ void RegisterRendering(TypeRegistry& r) {
         .Field("primitive", &MeshRenderer::primitive)
         .Field("mesh", &MeshRenderer::mesh)
         .Field("meshBounds", &MeshRenderer::meshBounds)
-        .Property("sharedMaterials", &MeshRenderer::sharedMaterials, &MeshRenderer::SetSharedMaterials);
+        .Property("sharedMaterials", &MeshRenderer::sharedMaterials,
+                  &MeshRenderer::SetSharedMaterials);
     r.AddComponent<SpriteRenderer>("SpriteRenderer")
         .Base<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)
@@ -196,10 +202,14 @@ void RegisterRendering(TypeRegistry& r) {
         .Field("shapeRadius", &PE::shapeRadius)
         .Field("onStopped", &PE::onStopped)
         // With the children's effects, as a designer's Play on an effect's root means.
-        .Operation("Play", +[](PE& p) { p.Play(); })
-        .Operation("Stop", +[](PE& p) { p.Stop(); })
-        .Operation("StopAndClear", +[](PE& p) { p.Stop(true, PE::StopBehavior::StopEmittingAndClear); })
-        .Operation("Clear", +[](PE& p) { p.Clear(); })
+        .Operation(
+            "Play", +[](PE& p) { p.Play(); })
+        .Operation(
+            "Stop", +[](PE& p) { p.Stop(); })
+        .Operation(
+            "StopAndClear", +[](PE& p) { p.Stop(true, PE::StopBehavior::StopEmittingAndClear); })
+        .Operation(
+            "Clear", +[](PE& p) { p.Clear(); })
         .Operation("Emit", &PE::Emit);
 }
 
@@ -210,7 +220,9 @@ void RegisterPhysics(TypeRegistry& r) {
         .Field("friction", &Collider::friction)
         .Field("bounciness", &Collider::bounciness);
     r.AddComponent<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
-    r.AddComponent<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius);
+    r.AddComponent<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Field("radius", &SphereCollider::radius);
     r.AddComponent<PhysicsBody>("PhysicsBody")
         .Field("velocity", &PhysicsBody::velocity)
         .Field("angularVelocity", &PhysicsBody::angularVelocity)
@@ -254,7 +266,8 @@ void RegisterUI(TypeRegistry& r) {
     r.AddComponent<RectTransform>("RectTransform")
         .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
         .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition,
+                  &RectTransform::SetAnchoredPosition)
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
         .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
     r.AddComponent<CanvasGroup>("CanvasGroup")
@@ -304,15 +317,17 @@ void RegisterTrackAndExtras(TypeRegistry& r) {
         .Field("followSpeed", &SplineFollower::followSpeed)
         .Field("motionOffset", &SplineFollower::motionOffset)
         .Field("onEndReached", &SplineFollower::onEndReached)
-        .Operation("SetPercent", +[](SplineFollower& f, float p) { f.SetPercent(p); })
-        .Operation("SetFollowSpeed", +[](SplineFollower& f, float speed) { f.followSpeed = speed; });
+        .Operation(
+            "SetPercent", +[](SplineFollower& f, float p) { f.SetPercent(p); })
+        .Operation(
+            "SetFollowSpeed", +[](SplineFollower& f, float speed) { f.followSpeed = speed; });
     r.AddComponent<ObjectPool>("ObjectPool")
         .Field("prefab", &ObjectPool::prefab)
         .Field("capacity", &ObjectPool::capacity)
         // An instance at the pool's own place, as an effect spawned where something happened.
-        .Operation("Spawn", +[](ObjectPool& p) {
-            p.Spawn(p.transform().position(), p.transform().rotation());
-        });
+        .Operation(
+            "Spawn",
+            +[](ObjectPool& p) { p.Spawn(p.transform().position(), p.transform().rotation()); });
     r.AddComponent<SecondaryMotionBone>("SecondaryMotionBone")
         .Field("stiffness", &SecondaryMotionBone::stiffness)
         .Field("damping", &SecondaryMotionBone::damping)
@@ -323,7 +338,8 @@ void RegisterTrackAndExtras(TypeRegistry& r) {
         .Field("target", &OrbitalCameraRig::target)
         .Field("radius", &OrbitalCameraRig::radius)
         .Field("height", &OrbitalCameraRig::height)
-        .Property("horizontalAxis", &OrbitalCameraRig::horizontalAxis, &OrbitalCameraRig::SetHorizontalAxis)
+        .Property("horizontalAxis", &OrbitalCameraRig::horizontalAxis,
+                  &OrbitalCameraRig::SetHorizontalAxis)
         .Operation("SetHorizontalAxis", &OrbitalCameraRig::SetHorizontalAxis);
     r.AddComponent<LineDrawing>("LineDrawing")
         .Field("useWorldSpace", &LineDrawing::useWorldSpace)
@@ -337,14 +353,17 @@ void RegisterTrackAndExtras(TypeRegistry& r) {
         .Field("time", &LineDrawing::time)
         .Property("points", &LineDrawing::points, &LineDrawing::SetPoints)
         .Operation("Clear", &LineDrawing::Clear)
-        .Operation("SetEmitting", +[](LineDrawing& l, bool on) { l.emitting = on; });
+        .Operation(
+            "SetEmitting", +[](LineDrawing& l, bool on) { l.emitting = on; });
 }
 
 }  // namespace
 
 void RegisterEngineTypes(TypeRegistry& registry) {
-    // The scene object goes last: finding it means everything above is in place.
-    if (registry.Find<SceneObject>()) return;
+    // LineDrawing goes last: finding it means everything is in place.
+    if (registry.Find<LineDrawing>()) return;
+    // Game code adding operations to the scene object does so after this call.
+    registry.AddSceneObject("SceneObject").Operation("SetActive", &SceneObject::SetActive);
     RegisterEnums(registry);
     RegisterRecords(registry);
     RegisterAssets(registry);
@@ -353,7 +372,6 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAnimation(registry);
     RegisterUI(registry);
     RegisterTrackAndExtras(registry);
-    registry.AddSceneObject("SceneObject").Operation("SetActive", &SceneObject::SetActive);
 }
 
 }  // namespace engine

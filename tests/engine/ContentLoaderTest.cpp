@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "app/DemoComponents.h"
 #include "engine/ContentChecks.h"
+#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 
@@ -125,7 +126,7 @@ TypeRegistry& Registry() {
 
 TypeRegistry& DemoRegistry() {
     static TypeRegistry r;
-    static bool once = (app::RegisterDemoTypes(r), true);
+    static bool once = (RegisterEngineTypes(r), app::RegisterDemoTypes(r), true);
     (void)once;
     return r;
 }
@@ -397,7 +398,8 @@ TEST_F(ContentLoaderTest, SampleContentLoadsAndItsWiredActionsRun) {
     ASSERT_TRUE(sample.LoadFolder(kContent)) << AllProblems(sample);
     EXPECT_EQ(sample.problems().size(), 0u) << AllProblems(sample);
     engine.SetBuildList(sample.BuildList());
-    ASSERT_EQ(engine.buildList().size(), 1u);
+    ASSERT_EQ(engine.buildList().size(), 2u);  // the demo, then the engine sample
+    ASSERT_EQ(engine.buildList()[0].name, "demo");
     engine.Boot(0);
     auto spinnerOf = [&](const char* name) {
         return engine.Find(name)->GetComponent<app::Spinner>();
