@@ -1,0 +1,19 @@
+#include "app/AppTypes.h"
+
+#include "app/DemoComponents.h"
+#include "engine/TypeRegistry.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+void RegisterAppTypes() {
+    static const bool registered = [] {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+        RegisterDemoTypes(registry);
+        game::RegisterGameTypes(registry);
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace app
