@@ -155,4 +155,151 @@ TEST_F(RenderTest, LitBoxesSitWhereTheCameraProjectsThem) {
     EXPECT_EQ(sky.a, 255);
 }
 
+TEST_F(RenderTest, WorldLabelShowsItsTextFacingTheCamera) {
+    auto& camera = AddCamera();
+    auto& o = Create("Tag");
+    auto& label = o.AddComponent<engine::TextLabel>();
+    label.SetText("888");
+    label.SetFontSize(20);  // two world units tall
+    label.SetColor(Color::yellow());
+    Step();
+    const Vector3 at = camera.WorldToScreenPoint({0, 0, 0});
+    const int x = int(at.x), y = int(at.y);
+    auto yellowAround = [&] { return CountNear(Render(), Color::yellow(), x - 60, y - 40, x + 60, y + 40); };
+    EXPECT_GT(yellowAround(), 150);
+    // The same label without text, or turned away by disabling it, draws nothing.
+    label.SetText("");
+    EXPECT_EQ(yellowAround(), 0);
+    label.SetText("888");
+    label.SetEnabled(false);
+    EXPECT_EQ(yellowAround(), 0);
+}
+
+TEST_F(RenderTest, UiDrawsOverTheWorld) {
+    AddCamera();
+    AddMesh("Wall", engine::PrimitiveType::Cube, {0, 0, 0}, Color::red(), {30, 30, 1});
+    auto& canvas = AddCanvas("HUD");
+    AddPanel(canvas, "Panel", Color::blue(), {300, 300});
+    auto& text = AddElement(canvas, "Text", {0.5f, 0.2f}, {500, 100});
+    auto& label = text.object().AddComponent<engine::TextLabel>();
+    label.SetText("WWWW");
+    label.SetFontSize(60);
+    Step();
+    const app::FrameImage img = Render();
+    EXPECT_TRUE(Near(img.AtScreen(kWidth / 2, kHeight / 2), Color::blue())) << Describe(img.AtScreen(kWidth / 2, kHeight / 2));
+    // Beside the panel, the wall shows (lit red).
+    const app::Rgba wall = img.AtScreen(10, kHeight / 2);
+    EXPECT_GT(wall.r, 100) << Describe(wall);
+    EXPECT_LT(wall.b, 60) << Describe(wall);
+    // The label sits at a fifth of the height, in white over the red wall.
+    EXPECT_GT(CountNear(img, Color::white(), 0, kHeight / 5 - 30, kWidth, kHeight / 5 + 30), 100);
+}
+
+TEST_F(RenderTest, CanvasGroupAlphaFadesEverythingUnderIt) {
+    AddCamera();
+    auto& canvas = AddCanvas("HUD");
+    auto& group = canvas.AddComponent<engine::CanvasGroup>();
+    auto& panel = AddPanel(canvas, "Panel", Color::green(), {300, 300});
+    panel.object().SetActive(false);
+    Step();
+    const app::Rgba behind = Render().AtScreen(kWidth / 2, kHeight / 2);
+    const Color sky{behind.r / 255.0f, behind.g / 255.0f, behind.b / 255.0f};
+    panel.object().SetActive(true);
+    for (float alpha : {1.0f, 0.5f, 0.0f}) {
+        group.SetAlpha(alpha);
+        Step();
+        const app::Rgba centre = Render().AtScreen(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(Near(centre, Color::Lerp(sky, Color::green(), alpha), 12))
+            << "alpha " << alpha << ": " << Describe(centre);
+    }
+}
+
+TEST_F(RenderTest, CanvasesStackBySortingOrderNotCreationOrder) {
+    struct Case {
+        int firstOrder, secondOrder;
+        Color top;
+    };
+    for (const Case& c : {Case{0, 1, Color::blue()}, Case{1, 0, Color::red()}, Case{0, 0, Color::blue()}}) {
+        auto& first = AddCanvas("First", c.firstOrder);
+        AddPanel(first, "Red", Color::red());
+        auto& second = AddCanvas("Second", c.secondOrder);
+        AddPanel(second, "Blue", Color::blue());
+        Step();
+        const app::Rgba centre = Render().AtScreen(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(Near(centre, c.top)) << c.firstOrder << " vs " << c.secondOrder << ": " << Describe(centre);
+        engine.Destroy(first);
+        engine.Destroy(second);
+        Step();
+    }
+}
+
+TEST_F(RenderTest, AnchoredUiFollowsAnyPortraitSize) {
+    auto& canvas = AddCanvas("HUD");
+    auto& corner = AddElement(canvas, "Corner", {1, 1}, {120, 120}, {1, 1});
+    corner.object().AddComponent<engine::Image>().SetColor(Color::red());
+    for (auto [w, h] : {std::pair{270, 480}, std::pair{360, 800}, std::pair{540, 960}}) {
+        SetScreen(w, h);
+        Step();
+        const app::FrameImage img = Render();
+        ASSERT_EQ(img.width(), w);
+        EXPECT_TRUE(Near(img.AtScreen(w - 3, h - 3), Color::red())) << w << "x" << h;
+        EXPECT_FALSE(Near(img.AtScreen(w / 2, h / 2), Color::red())) << w << "x" << h;
+        EXPECT_FALSE(Near(img.AtScreen(3, h - 3), Color::red())) << w << "x" << h;
+    }
+}
+
+TEST_F(RenderTest, FilledImageDrawsOnlyItsFilledPart) {
+    auto& canvas = AddCanvas("HUD");
+    auto& image = AddPanel(canvas, "Bar", Color::green(), {400, 100});
+    image.type = engine::Image::Type::Filled;
+    image.SetFillAmount(0.5f);
+    Step();
+    const app::FrameImage img = Render();
+    const int y = kHeight / 2, left = kWidth / 2 - 40, right = kWidth / 2 + 40;
+    EXPECT_TRUE(Near(img.AtScreen(left, y), Color::green())) << Describe(img.AtScreen(left, y));
+    EXPECT_FALSE(Near(img.AtScreen(right, y), Color::green())) << Describe(img.AtScreen(right, y));
+}
+
+TEST_F(RenderTest, LinesParticlesAndSpritesAreDrawn) {
+    auto& camera = AddCamera();
+    auto& line = Create("Line").AddComponent<engine::LineDrawing>();
+    line.SetPoints({{-5, 2, 0}, {5, 2, 0}});
+    line.startColor = line.endColor = Color{1, 0, 1};
+    line.startWidth = line.endWidth = 0.6f;
+
+    auto& effect = Create("Sparks").AddComponent<engine::ParticleEffect>();
+    effect.transform().SetPosition({0, -2, 0});
+    effect.playOnAwake = false;
+    effect.shapeRadius = 0;
+    effect.startSpeed = 0;
+    effect.startSize = 1.5f;
+    effect.startColor = Color{0, 1, 1};
+    effect.Emit(3);
+
+    // Two sprites in one place: the higher sorting order shows.
+    for (auto [order, color] : {std::pair{2, Color::yellow()}, std::pair{1, Color::blue()}}) {
+        auto& o = Create("Sprite");
+        o.transform().SetPosition({3, -2, 0});
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.sortingOrder = order;
+        s.color = color;
+        s.size = {1.5f, 1.5f};
+    }
+    Step();
+    const app::FrameImage img = Render();
+    EXPECT_TRUE(Near(At(img, camera.WorldToScreenPoint({0, 2, 0})), {1, 0, 1}));
+    EXPECT_TRUE(Near(At(img, camera.WorldToScreenPoint({0, -2, 0})), {0, 1, 1}));
+    EXPECT_TRUE(Near(At(img, camera.WorldToScreenPoint({3, -2, 0})), Color::yellow()));
+}
+
+TEST_F(RenderTest, SeeThroughMeshShowsWhatIsBehindIt) {
+    auto& camera = AddCamera();
+    AddMesh("Back", engine::PrimitiveType::Cube, {0, 0, 3}, Color::red(), {4, 4, 1});
+    AddMesh("Glass", engine::PrimitiveType::Cube, {0, 0, 0}, Color{0, 0, 1, 0.5f}, {2, 2, 0.2f});
+    Step();
+    const app::Rgba p = At(Render(), camera.WorldToScreenPoint({0, 0, 0}));
+    EXPECT_GT(p.r, 40) << Describe(p);
+    EXPECT_GT(p.b, 40) << Describe(p);
+}
+
 }  // namespace
