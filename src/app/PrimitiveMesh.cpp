@@ -121,7 +121,12 @@ PrimitiveMesh PrimitiveMesh::Build(engine::PrimitiveType shape) {
         b.Disc(-1, 0.5f, -1, kSegments);
         break;
     case PrimitiveType::Plane:
-        b.Face({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::up());
+        // A grid rather than one quad: fog and light are worked out per vertex, and a plane is
+        // often scaled to the size of the whole level.
+        for (int z = 0; z < 10; ++z)
+            for (int x = 0; x < 10; ++x)
+                b.Face({static_cast<float>(x) - 4.5f, 0, static_cast<float>(z) - 4.5f}, {0.5f, 0, 0}, {0, 0, 0.5f},
+                       Vector3::up());
         break;
     case PrimitiveType::Quad:
         b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back());

@@ -34,6 +34,8 @@ constexpr int kShapeCount = 6;
 
 // --- Shaders -----------------------------------------------------------------------------------
 
+// Lighting is per vertex: one directional light and a sky/ground ambient are smooth enough for
+// Gouraud shading, and it keeps the per-pixel cost of the software rasteriser low.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -42,26 +44,6 @@ layout(location = 6) in mat3 iNormalMatrix; // 6..8
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec3 iEmission;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormalMatrix * aNormal;
-    vColor = iColor;
-    vEmission = iEmission;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec3 vEmission;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -69,17 +51,27 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    float facing = dot(n, uTowardsLight);
+    // Half-Lambert keeps the side away from the light from going flat.
+    float light = max(facing, 0.0) * 0.8 + 0.2 * (facing * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 color = iColor.rgb * (ambient + uLightColor * light) + iEmission;
+    float fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vColor = vec4(mix(color, uFogColor, fog), iColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
 out vec4 outColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    // Half-Lambert keeps the side away from the light from going flat.
-    float diffuse = max(dot(n, uTowardsLight), 0.0);
-    float wrapped = diffuse * 0.8 + 0.2 * (dot(n, uTowardsLight) * 0.5 + 0.5);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * (ambient + uLightColor * wrapped) + vEmission;
-    float distanceToEye = length(vWorld - uCameraPosition);
-    float fog = clamp((distanceToEye - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    outColor = vec4(mix(color, uFogColor, fog * fog), vColor.a);
+    outColor = vColor;
 }
 )";
 
@@ -198,6 +190,7 @@ struct SpriteDraw {
 struct CanvasDraw {
     const engine::SceneObject* object;
     int sortingOrder;
+    size_t found;  // ties keep hierarchy order
 };
 
 }  // namespace
@@ -222,7 +215,7 @@ struct SceneRenderer::Impl {
     GLuint atlasTexture = 0;
 
     // Reused every frame, so a steady scene allocates nothing.
-    std::array<std::vector<Instance>, kShapeCount> opaque;
+    std::array<std::vector<MeshDraw>, kShapeCount> opaque;  // sorted near to far, for early depth rejection
     std::vector<MeshDraw> seeThrough;
     std::vector<Instance> instances;
     std::vector<SpriteDraw> sprites;
@@ -409,7 +402,7 @@ void SceneRenderer::Impl::Collect(const engine::SceneObject& object) {
         engine::Component* component = c.get();
         if (auto* canvas = dynamic_cast<engine::Canvas*>(component)) {
             // A canvas subtree is UI only, drawn later in canvas order.
-            if (canvas->isShown() && canvas->isRootCanvas()) canvases.push_back({&object, canvas->sortingOrder});
+            if (canvas->isShown() && canvas->isRootCanvas()) canvases.push_back({&object, canvas->sortingOrder, canvases.size()});
             return;
         }
         if (!component->isActiveAndEnabled()) continue;
@@ -447,7 +440,7 @@ void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
     SetColorAttribute(inst.color, base);
     inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
     if (base.a < 0.999f) seeThrough.push_back({shape, ViewDepth(t.position()), inst});
-    else opaque[shape].push_back(inst);
+    else opaque[shape].push_back({shape, ViewDepth(t.position()), inst});
 }
 
 void SceneRenderer::Impl::Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca,
@@ -481,7 +474,10 @@ void SceneRenderer::Impl::AddParticles(const engine::ParticleEffect& p) {
 }
 
 void SceneRenderer::Impl::AddLine(const engine::LineDrawing& l) {
-    linePoints = l.WorldPoints();
+    // The points in world space, into a reused buffer (WorldPoints would allocate every frame).
+    linePoints.assign(l.points().begin(), l.points().end());
+    if (!l.useWorldSpace)
+        for (Vector3& p : linePoints) p = l.transform().TransformPoint(p);
     const size_t n = linePoints.size();
     const float last = static_cast<float>(n - 1);
     auto side = [&](size_t i, float width) {
@@ -649,23 +645,14 @@ void SceneRenderer::Render(engine::Engine& engine) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Matrix4x4 pixels = Matrix4x4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
 
-    // 1. Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    {
-        const auto w = static_cast<float>(width), h = static_cast<float>(height);
-        const Vector2 uv = d.font->whiteUv();
-        d.Quad(d.ui, {0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}, horizon, horizon, d.sky, d.sky, uv, uv, uv, uv);
-        d.DrawFlat(d.ui, pixels, stats_);
-        d.ui.clear();
-    }
-
     // 2-3. Meshes.
     d.instances.clear();
     std::array<size_t, kShapeCount> firstOpaque{};
     for (int s = 0; s < kShapeCount; ++s) {
         firstOpaque[s] = d.instances.size();
-        d.instances.insert(d.instances.end(), d.opaque[s].begin(), d.opaque[s].end());
+        std::sort(d.opaque[s].begin(), d.opaque[s].end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+        for (const MeshDraw& m : d.opaque[s]) d.instances.push_back(m.instance);
     }
     std::sort(d.seeThrough.begin(), d.seeThrough.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
@@ -673,6 +660,21 @@ void SceneRenderer::Render(engine::Engine& engine) {
     for (const MeshDraw& m : d.seeThrough) d.instances.push_back(m.instance);
     stats_.meshes = static_cast<int>(d.instances.size());
 
+    // The sky goes behind everything, drawn after the opaque meshes at the far plane so only the
+    // pixels they left uncovered pay for it.
+    auto drawSky = [&] {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        const Vector2 uv = d.font->whiteUv();
+        d.Quad(d.ui, {0, 0, 1}, {w, 0, 1}, {w, h, 1}, {0, h, 1}, horizon, horizon, d.sky, d.sky, uv, uv, uv, uv);
+        d.DrawFlat(d.ui, pixels, stats_);
+        d.ui.clear();
+        glDepthMask(GL_TRUE);
+    };
+    if (d.instances.empty()) drawSky();
     if (!d.instances.empty()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -694,6 +696,7 @@ void SceneRenderer::Render(engine::Engine& engine) {
         auto draw = [&](int shape, size_t first, size_t count) {
             const Impl::Shape& s = d.shapes[shape];
             glBindVertexArray(s.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);  // the sky's draw rebinds it
             const auto base = static_cast<GLintptr>(first * sizeof(Instance));
             auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + static_cast<GLintptr>(offset)); };
             for (GLuint c = 0; c < 4; ++c)
@@ -709,7 +712,10 @@ void SceneRenderer::Render(engine::Engine& engine) {
         };
         for (int s = 0; s < kShapeCount; ++s)
             if (!d.opaque[s].empty()) draw(s, firstOpaque[s], d.opaque[s].size());
+        drawSky();
         // See-through meshes go far to near; neighbours of one shape share a draw.
+        glUseProgram(d.litProgram);
+        glEnable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         for (size_t i = 0; i < d.seeThrough.size();) {
             size_t j = i + 1;
@@ -738,8 +744,9 @@ void SceneRenderer::Render(engine::Engine& engine) {
 
     // 5. UI on top.
     glDisable(GL_DEPTH_TEST);
-    std::stable_sort(d.canvases.begin(), d.canvases.end(),
-                     [](const CanvasDraw& a, const CanvasDraw& b) { return a.sortingOrder < b.sortingOrder; });
+    std::sort(d.canvases.begin(), d.canvases.end(), [](const CanvasDraw& a, const CanvasDraw& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.found < b.found;
+    });
     for (const CanvasDraw& c : d.canvases) d.CollectUi(*c.object);
     stats_.uiQuads = static_cast<int>(d.ui.size() / 4);
     d.DrawFlat(d.ui, pixels, stats_);

@@ -2,12 +2,13 @@
 // window's, or a RenderTarget's when headless. One renderer serves both.
 //
 // What a frame holds, in drawing order:
-//   1. a sky gradient from the camera's background colour down to a lighter horizon
+//   1. a sky gradient from the camera's background colour down to a lighter horizon (drawn
+//      after the opaque meshes, at the far plane, so it only fills what they leave)
 //   2. opaque meshes (MeshRenderer primitives, their first material's "_BaseColor" and
 //      "_EmissionColor"), lit by one soft directional light with sky/ground ambient and a
 //      distance fog into the horizon; instanced, one draw per shape
 //   3. see-through meshes (base colour alpha below 1), far to near
-//   4. lines (LineDrawing, camera-facing ribbons), particles (camera-facing discs), sprites
+//   4. lines (LineDrawing, camera-facing ribbons), particles (camera-facing squares), sprites
 //      (SpriteRenderer quads by sortingOrder, then far to near) and world text labels (facing the
 //      camera; `fontSize / 10` world units tall before the object's scale), unlit, one draw
 //   5. root canvases by sortingOrder, each drawing its Images and UI TextLabels in hierarchy order
