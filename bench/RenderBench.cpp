@@ -51,7 +51,8 @@ void RenderPreviewFrame(benchmark::State& state) {
     state.counters["draws"] = stats.drawCalls;
     state.counters["world_quads"] = stats.worldQuads;
     state.counters["ui_quads"] = stats.uiQuads;
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
     state.SetLabel(context->rendererName());
     e.Shutdown();
     engine::Screen::SetSize(540, 960);

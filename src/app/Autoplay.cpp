@@ -13,7 +13,11 @@ namespace app {
 
 Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySettings settings,
                    SceneRenderer* renderer, RenderTarget* target)
-    : engine_(engine), events_(events), settings_(std::move(settings)), renderer_(renderer), target_(target) {}
+    : engine_(engine),
+      events_(events),
+      settings_(std::move(settings)),
+      renderer_(renderer),
+      target_(target) {}
 
 void Autoplay::WatchScene() {
     engine::Scene& scene = engine_.activeScene();
@@ -41,7 +45,8 @@ void Autoplay::Screenshot(int level, const std::string& moment) {
     const std::string path = (std::filesystem::path(settings_.screenshotDir) / name).string();
     target_->Bind();
     renderer_->Render(engine_);
-    if (!target_->Read().WritePng(path)) throw std::runtime_error("cannot write the screenshot " + path);
+    if (!target_->Read().WritePng(path))
+        throw std::runtime_error("cannot write the screenshot " + path);
     ++summary_.screenshots;
     events_.Report("screenshot", {{"file", path}});
 }
@@ -52,12 +57,14 @@ AutoplaySummary Autoplay::Run() {
     if (!settings_.screenshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(settings_.screenshotDir, ec);
-        if (ec) throw std::runtime_error("cannot create the screenshot folder " + settings_.screenshotDir + ": " +
-                                         ec.message());
+        if (ec)
+            throw std::runtime_error("cannot create the screenshot folder " +
+                                     settings_.screenshotDir + ": " + ec.message());
     }
     engine::Random::InitState(settings_.seed);
     const auto wallStart = std::chrono::steady_clock::now();
-    const auto framesPerLevel = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
+    const auto framesPerLevel =
+        static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
     // Moments worth a picture, in frames after the level's start.
     const auto startShot = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
     const uint64_t middleShot = std::max<uint64_t>(startShot + 1, framesPerLevel / 2);
@@ -82,14 +89,14 @@ AutoplaySummary Autoplay::Run() {
             ++frame;
             if (frame == startShot) Screenshot(level, "start");
             if (frame == middleShot) Screenshot(level, "middle");
+            // Named by frame and kind; a second event of a kind in one frame gets its own file.
             int n = 0;
-            for (const std::string& kind : events_.TakeScreenshotRequests())
-                if (kind != "level_end") {
-                    char moment[64];
-                    std::snprintf(moment, sizeof moment, "%06llu-%s%s", static_cast<unsigned long long>(frame),
-                                  kind.c_str(), n++ ? std::to_string(n).c_str() : "");
-                    Screenshot(level, moment);
-                }
+            for (const std::string& kind : events_.TakeScreenshotRequests()) {
+                if (kind == "level_end") continue;  // taken below, as the level's "end"
+                std::string moment = "f" + std::to_string(frame) + "-" + kind;
+                if (n++) moment += "-" + std::to_string(n);
+                Screenshot(level, moment);
+            }
         }
         // A level the game ended goes on by the game's own hand; one that ran out of time is
         // ended here and the next scene loaded.
@@ -102,7 +109,8 @@ AutoplaySummary Autoplay::Run() {
         ++summary_.levels;
     }
     summary_.gameSeconds = engine_.time().time;
-    summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary_;
 }
 

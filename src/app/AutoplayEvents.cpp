@@ -26,7 +26,8 @@ nlohmann::json JsonValue(const AutoplayEvents::Value& v) {
 }
 }  // namespace
 
-std::string AutoplayEvents::FormatRange(std::string_view kind, const Field* begin, const Field* end) const {
+std::string AutoplayEvents::FormatRange(std::string_view kind, const Field* begin,
+                                        const Field* end) const {
     if (format_ == Format::Json) {
         nlohmann::ordered_json j;
         j["t"] = std::round(seconds_ * 1000.0) / 1000.0;
@@ -48,7 +49,8 @@ std::string AutoplayEvents::FormatRange(std::string_view kind, const Field* begi
     return line;
 }
 
-void AutoplayEvents::Emit(std::string_view kind, const Field* begin, const Field* end, bool worthAScreenshot) {
+void AutoplayEvents::Emit(std::string_view kind, const Field* begin, const Field* end,
+                          bool worthAScreenshot) {
     auto it = counts_.find(kind);
     if (it == counts_.end()) it = counts_.emplace(std::string(kind), 0).first;
     ++it->second;
@@ -60,7 +62,8 @@ void AutoplayEvents::Emit(std::string_view kind, const Field* begin, const Field
     std::fflush(out_);
 }
 
-void AutoplayEvents::Report(std::string_view kind, std::initializer_list<Field> fields, bool worthAScreenshot) {
+void AutoplayEvents::Report(std::string_view kind, std::initializer_list<Field> fields,
+                            bool worthAScreenshot) {
     Emit(kind, fields.begin(), fields.end(), worthAScreenshot);
 }
 

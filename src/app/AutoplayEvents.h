@@ -44,7 +44,8 @@ public:
     enum class Format { Text, Json };
 
     // Lines go to `out` (not owned; nullptr prints nothing, for tests that only count).
-    explicit AutoplayEvents(std::FILE* out = stdout, Format format = Format::Text) : out_(out), format_(format) {}
+    explicit AutoplayEvents(std::FILE* out = stdout, Format format = Format::Text)
+        : out_(out), format_(format) {}
 
     // The moment events are stamped with; the runner sets it every frame.
     void SetClock(uint64_t frame, double seconds) {
@@ -53,7 +54,8 @@ public:
     }
 
     // Prints and counts one event. `kind` is a short snake_case word; field names likewise.
-    void Report(std::string_view kind, std::initializer_list<Field> fields = {}, bool worthAScreenshot = false);
+    void Report(std::string_view kind, std::initializer_list<Field> fields = {},
+                bool worthAScreenshot = false);
     // The game says the level is over; reports "level_end" with the reason and the fields.
     void EndLevel(std::string_view reason, std::initializer_list<Field> fields = {});
 
@@ -70,7 +72,8 @@ public:
     [[nodiscard]] int total() const { return total_; }
 
     // One line as it would be printed (no newline).
-    [[nodiscard]] std::string Format(std::string_view kind, std::initializer_list<Field> fields) const {
+    [[nodiscard]] std::string Format(std::string_view kind,
+                                     std::initializer_list<Field> fields) const {
         return FormatRange(kind, fields.begin(), fields.end());
     }
 

@@ -9,7 +9,8 @@
 namespace app {
 
 engine::Vector2 BotFinger::position() const {
-    return {x_ * static_cast<float>(engine::Screen::width()), height * static_cast<float>(engine::Screen::height())};
+    return {x_ * static_cast<float>(engine::Screen::width()),
+            height * static_cast<float>(engine::Screen::height())};
 }
 
 void BotFinger::Press(engine::Engine&) {

@@ -39,8 +39,8 @@ public:
 
 private:
     bool down_ = false;
-    float x_ = 0.5f;       // fraction of the width
-    float weave_ = 0;      // seconds of weaving, for the default path
+    float x_ = 0.5f;   // fraction of the width
+    float weave_ = 0;  // seconds of weaving, for the default path
 };
 
 }  // namespace app

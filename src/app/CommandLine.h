@@ -22,13 +22,14 @@ struct Options {
     std::string screenshotDir;  // "" : no screenshots
     float fps = 60;             // the fixed frame step is 1 / fps (screenshot uses it too)
     bool json = false;
-    float levelSeconds = 60;    // a level that the game hasn't ended by then is ended by the bot
+    float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
 
     // screenshot
     int scene = 0;
     int frames = 60;
     std::string out;
-    bool preview = false;  // the built-in preview level instead of a content scene
+    bool preview =
+        false;  // play and screenshot: the built-in preview level instead of a content scene
 
     // screenshot and autoplay: the frame size
     int width = 540;

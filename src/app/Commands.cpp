@@ -8,8 +8,8 @@
 #include "app/AppTypes.h"
 #include "app/Autoplay.h"
 #include "app/AutoplayEvents.h"
-#include "app/Gl.h"
 #include "app/GameSession.h"
+#include "app/Gl.h"
 #include "app/HeadlessContext.h"
 #include "app/PreviewLevel.h"
 #include "app/RenderTarget.h"
@@ -36,7 +36,8 @@ struct Headless {
         context = HeadlessContext::Create(&error);
         if (context) renderer = SceneRenderer::Create(&error);
         if (!renderer) {
-            std::fprintf(stderr, "pupline %s: cannot render headless: %s\n", command, error.c_str());
+            std::fprintf(stderr, "pupline %s: cannot render headless: %s\n", command,
+                         error.c_str());
             return false;
         }
         target = std::make_unique<RenderTarget>(width, height);
@@ -63,8 +64,8 @@ int RunCheckContent(const Options& options) {
     engine::ContentLoader loader(engine::TypeRegistry::Global(), library, {.logProblems = false});
     loader.LoadFolder(options.contentDir);
     for (const auto& p : loader.problems()) std::printf("%s\n", p.ToString().c_str());
-    std::printf("check-content: %s: %zu error(s), %zu warning(s)\n", options.contentDir.c_str(), loader.errorCount(),
-                loader.warningCount());
+    std::printf("check-content: %s: %zu error(s), %zu warning(s)\n", options.contentDir.c_str(),
+                loader.errorCount(), loader.warningCount());
     return loader.errorCount() > 0 ? 1 : 0;
 }
 
@@ -72,10 +73,11 @@ int RunPlay(const Options& options) {
     std::string error;
     auto window = Window::Open("pupline", 540, 960, &error);
     if (!window) {
-        std::fprintf(stderr,
-                     "pupline play: %s.\n"
-                     "  To play headless, run `pupline autoplay --levels 3 --screenshots shots/`.\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "pupline play: %s.\n"
+            "  To play headless, run `pupline autoplay --levels 3 --screenshots shots/`.\n",
+            error.c_str());
         return 1;
     }
     auto renderer = SceneRenderer::Create(&error);
@@ -85,11 +87,14 @@ int RunPlay(const Options& options) {
     }
     const std::string savePath = options.savePath.empty() ? DefaultSavePath() : options.savePath;
     if (savePath.empty()) {
-        std::fprintf(stderr, "pupline play: neither XDG_DATA_HOME nor HOME is set; give the save with --save FILE\n");
+        std::fprintf(stderr,
+                     "pupline play: neither XDG_DATA_HOME nor HOME is set; give the save with "
+                     "--save FILE\n");
         return 1;
     }
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
+    if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
     session->save = OpenSaveOrSay(savePath, "play");
     if (!session->save) return 1;
     if (session->engine().buildList().empty()) {
@@ -135,8 +140,10 @@ int RunScreenshot(const Options& options) {
         e = &session->engine();
         const int scenes = static_cast<int>(e->buildList().size());
         if (options.scene >= scenes) {
-            std::fprintf(stderr, "pupline screenshot: --scene %d is out of range: the build list has %d scene(s)\n",
-                         options.scene, scenes);
+            std::fprintf(
+                stderr,
+                "pupline screenshot: --scene %d is out of range: the build list has %d scene(s)\n",
+                options.scene, scenes);
             return 2;
         }
     }
@@ -148,14 +155,15 @@ int RunScreenshot(const Options& options) {
         std::fprintf(stderr, "pupline screenshot: cannot write %s\n", options.out.c_str());
         return 1;
     }
-    std::printf("screenshot: %s (%d x %d, scene '%s' after %d frames)\n", options.out.c_str(), options.width,
-                options.height, e->activeScene().name().c_str(), options.frames);
+    std::printf("screenshot: %s (%d x %d, scene '%s' after %d frames)\n", options.out.c_str(),
+                options.width, options.height, e->activeScene().name().c_str(), options.frames);
     if (bare) bare->Shutdown();
     return 0;
 }
 
 int RunAutoplay(const Options& options) {
-    AutoplayEvents events(stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
+    AutoplayEvents events(
+        stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
     Headless gl;
     const bool shots = !options.screenshotDir.empty();
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
@@ -175,12 +183,13 @@ int RunAutoplay(const Options& options) {
     settings.fps = options.fps;
     settings.levelSeconds = options.levelSeconds;
     settings.screenshotDir = options.screenshotDir;
-    events.Report("autoplay", {{"content", options.contentDir},
-                               {"scenes", static_cast<int64_t>(session->engine().buildList().size())},
-                               {"levels", options.levels},
-                               {"seed", static_cast<int64_t>(settings.seed)},
-                               {"fps", options.fps},
-                               {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
+    events.Report("autoplay",
+                  {{"content", options.contentDir},
+                   {"scenes", static_cast<int64_t>(session->engine().buildList().size())},
+                   {"levels", options.levels},
+                   {"seed", static_cast<int64_t>(settings.seed)},
+                   {"fps", options.fps},
+                   {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
     Autoplay run(session->engine(), events, settings, gl.renderer.get(), gl.target.get());
     AutoplaySummary summary;
     try {
@@ -190,7 +199,8 @@ int RunAutoplay(const Options& options) {
         std::fprintf(stderr, "pupline autoplay: %s\n", ex.what());
         return 1;
     }
-    const double fps = summary.wallSeconds > 0 ? static_cast<double>(summary.frames) / summary.wallSeconds : 0;
+    const double fps =
+        summary.wallSeconds > 0 ? static_cast<double>(summary.frames) / summary.wallSeconds : 0;
     events.Report("summary", {{"levels", summary.levels},
                               {"frames", summary.frames},
                               {"game_seconds", summary.gameSeconds},
@@ -209,11 +219,17 @@ int RunCommandLine(std::span<const std::string> args) {
     }
     const Options& o = *parsed.options;
     switch (o.command) {
-    case Command::Help: std::printf("%s", Usage()); return 0;
-    case Command::Play: return RunPlay(o);
-    case Command::Autoplay: return RunAutoplay(o);
-    case Command::Screenshot: return RunScreenshot(o);
-    case Command::CheckContent: return RunCheckContent(o);
+        case Command::Help:
+            std::printf("%s", Usage());
+            return 0;
+        case Command::Play:
+            return RunPlay(o);
+        case Command::Autoplay:
+            return RunAutoplay(o);
+        case Command::Screenshot:
+            return RunScreenshot(o);
+        case Command::CheckContent:
+            return RunCheckContent(o);
     }
     return 2;
 }

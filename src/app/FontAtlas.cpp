@@ -18,7 +18,8 @@ constexpr int kWhiteBlock = 16;
 struct Range {
     uint32_t first, count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2190, 4}, {0x2212, 1}, {0x20AC, 1}, {0x2022, 1}, {0x2605, 2}};
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2190, 4}, {0x2212, 1},
+                             {0x20AC, 1}, {0x2022, 1}, {0x2605, 2}};
 }  // namespace
 
 struct FontAtlas::Glyph {
@@ -47,7 +48,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string*
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     Font& f = *atlas->font_;
     f.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (f.file.empty() || !stbtt_InitFont(&f.info, f.file.data(), stbtt_GetFontOffsetForIndex(f.file.data(), 0)))
+    if (f.file.empty() ||
+        !stbtt_InitFont(&f.info, f.file.data(), stbtt_GetFontOffsetForIndex(f.file.data(), 0)))
         return fail("not a TrueType font");
     const float scale = stbtt_ScaleForPixelHeight(&f.info, kBakeSize);
     int ascent, descent, gap;
@@ -74,9 +76,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string*
             if (cp > 32 && stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp)) == 0) continue;
             const stbtt_packedchar& p = packed[i];
             const float inv = 1.0f / kAtlasSize;
-            f.glyphs[cp] = {p.xoff,          p.yoff,          p.xoff2,         p.yoff2,
-                            p.x0 * inv,      p.y0 * inv,      p.x1 * inv,      p.y1 * inv,
-                            p.xadvance};
+            f.glyphs[cp] = {p.xoff,     p.yoff,     p.xoff2,    p.yoff2,   p.x0 * inv,
+                            p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance};
         }
     }
     stbtt_PackEnd(&pack);
@@ -86,9 +87,11 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string*
     // leaves empty unless the glyphs outgrow the atlas.
     for (int y = kAtlasSize - kWhiteBlock; y < kAtlasSize; ++y)
         for (int x = kAtlasSize - kWhiteBlock; x < kAtlasSize; ++x)
-            if (atlas->pixels_[size_t(y) * kAtlasSize + x] != 0) return fail("the glyphs do not fit the atlas");
+            if (atlas->pixels_[size_t(y) * kAtlasSize + x] != 0)
+                return fail("the glyphs do not fit the atlas");
     for (int y = kAtlasSize - kWhiteBlock; y < kAtlasSize; ++y)
-        std::fill_n(atlas->pixels_.begin() + size_t(y) * kAtlasSize + (kAtlasSize - kWhiteBlock), kWhiteBlock, 255);
+        std::fill_n(atlas->pixels_.begin() + size_t(y) * kAtlasSize + (kAtlasSize - kWhiteBlock),
+                    kWhiteBlock, 255);
     const float centre = (kAtlasSize - kWhiteBlock / 2.0f) / kAtlasSize;
     atlas->whiteUv_ = {centre, centre};
     return atlas;
@@ -124,7 +127,8 @@ engine::Vector2 FontAtlas::Measure(std::string_view utf8, float size) const {
     return {widest, static_cast<float>(lines) * LineHeight(size)};
 }
 
-void FontAtlas::Layout(std::string_view utf8, float size, float alignX, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(std::string_view utf8, float size, float alignX,
+                       std::vector<GlyphQuad>& out) const {
     const float k = size / kBakeSize;
     const float blockWidth = Measure(utf8, size).x;
     const float lineHeight = LineHeight(size);
@@ -150,7 +154,11 @@ void FontAtlas::Layout(std::string_view utf8, float size, float alignX, std::vec
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
     if (extra < 0 || i + extra >= s.size()) {
         ++i;
         return 0xFFFD;

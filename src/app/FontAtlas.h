@@ -24,7 +24,8 @@ struct GlyphQuad {
 class FontAtlas {
 public:
     // The font every label uses (DejaVu Sans Bold from fonts-dejavu-core).
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kDefaultFont =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     // Loads and rasterises the font; nullptr (with `error` set) when the file is missing or bad.
     [[nodiscard]] static std::unique_ptr<FontAtlas> Load(const std::string& path = kDefaultFont,

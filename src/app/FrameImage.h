@@ -15,7 +15,8 @@ struct Rgba {
 class FrameImage {
 public:
     FrameImage() = default;
-    FrameImage(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4) {}
+    FrameImage(int width, int height)
+        : width_(width), height_(height), pixels_(size_t(width) * height * 4) {}
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
@@ -26,7 +27,9 @@ public:
     // The pixel at x (from the left) and y (from the TOP); outside the image reads as zero.
     [[nodiscard]] Rgba At(int x, int y) const;
     // The same with y from the bottom, as screen points (and RectTransform corners) are.
-    [[nodiscard]] Rgba AtScreen(int x, int yFromBottom) const { return At(x, height_ - 1 - yFromBottom); }
+    [[nodiscard]] Rgba AtScreen(int x, int yFromBottom) const {
+        return At(x, height_ - 1 - yFromBottom);
+    }
 
     // Reads the currently bound framebuffer's colour (its bottom-left width x height pixels).
     [[nodiscard]] static FrameImage ReadFramebuffer(int width, int height);

@@ -16,8 +16,10 @@ std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
                                  {.logProblems = false});
     if (!loader.LoadFolder(contentDir)) {
         for (const auto& p : loader.problems()) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-        std::fprintf(stderr, "pupline: the content in %s has %zu error(s); `pupline check-content %s` lists them\n",
-                     contentDir.c_str(), loader.errorCount(), contentDir.c_str());
+        std::fprintf(
+            stderr,
+            "pupline: the content in %s has %zu error(s); `pupline check-content %s` lists them\n",
+            contentDir.c_str(), loader.errorCount(), contentDir.c_str());
         return nullptr;
     }
     std::unique_ptr<GameSession> session(new GameSession());
@@ -28,6 +30,8 @@ std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
     return session;
 }
 
-GameSession::~GameSession() { engine_.Shutdown(); }
+GameSession::~GameSession() {
+    engine_.Shutdown();
+}
 
 }  // namespace app

@@ -17,7 +17,8 @@ void SetError(std::string* error, const std::string& text) {
 
 std::string EglErrorText(const char* what) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
+    std::snprintf(buffer, sizeof buffer, "%s failed (EGL error 0x%04x)", what,
+                  static_cast<unsigned>(eglGetError()));
     return buffer;
 }
 }  // namespace
@@ -28,13 +29,14 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(std::string* error) {
         SetError(error, "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
         return nullptr;
     }
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
         SetError(error, "eglGetPlatformDisplayEXT is missing");
         return nullptr;
     }
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) {
         SetError(error, EglErrorText("eglGetPlatformDisplayEXT"));
         return nullptr;
@@ -49,9 +51,11 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(std::string* error) {
         eglTerminate(display);
         return nullptr;
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                        EGL_NONE};
     // Surfaceless rendering needs no config: the renderer draws into its own framebuffer.
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    EGLContext context =
+        eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         SetError(error, EglErrorText("eglCreateContext (OpenGL ES 3.0)"));
         eglTerminate(display);

@@ -23,8 +23,9 @@ namespace {
 struct Builder {
     engine::Engine& e;
 
-    engine::SceneObject& Mesh(const std::string& name, PrimitiveType shape, Vector3 at, Vector3 scale, Color color,
-                              engine::Transform* parent = nullptr, Vector3 euler = {}) {
+    engine::SceneObject& Mesh(const std::string& name, PrimitiveType shape, Vector3 at,
+                              Vector3 scale, Color color, engine::Transform* parent = nullptr,
+                              Vector3 euler = {}) {
         auto& o = e.CreateObject(name, parent);
         o.transform().SetLocalPosition(at);
         o.transform().SetLocalScale(scale);
@@ -42,8 +43,9 @@ struct Builder {
         label.SetColor(color);
         return label;
     }
-    engine::RectTransform& Ui(const std::string& name, engine::SceneObject& parent, Vector2 anchorMin,
-                              Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
+    engine::RectTransform& Ui(const std::string& name, engine::SceneObject& parent,
+                              Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                              Vector2 size) {
         auto& o = e.CreateObject(name, &parent.transform());
         auto& rt = o.AddComponent<engine::RectTransform>();
         rt.SetAnchors(anchorMin, anchorMax);
@@ -64,24 +66,30 @@ void BuildPreviewLevel(engine::Engine& e) {
         const float z = static_cast<float>(i) * 10.0f + 5.0f;
         b.Mesh("Road " + std::to_string(i), PrimitiveType::Cube, {0, -0.25f, z}, {7, 0.5f, 9.9f},
                i % 2 ? road : Color{0.90f, 0.81f, 0.68f});
-        b.Mesh("Rail L" + std::to_string(i), PrimitiveType::Cube, {-3.8f, 0.1f, z}, {0.5f, 0.5f, 9.6f}, rail);
-        b.Mesh("Rail R" + std::to_string(i), PrimitiveType::Cube, {3.8f, 0.1f, z}, {0.5f, 0.5f, 9.6f}, rail);
+        b.Mesh("Rail L" + std::to_string(i), PrimitiveType::Cube, {-3.8f, 0.1f, z},
+               {0.5f, 0.5f, 9.6f}, rail);
+        b.Mesh("Rail R" + std::to_string(i), PrimitiveType::Cube, {3.8f, 0.1f, z},
+               {0.5f, 0.5f, 9.6f}, rail);
     }
 
     // The runner and its dog.
     auto& runner = e.CreateObject("Runner");
     runner.transform().SetPosition({0, 0, 6});
-    b.Mesh("Body", PrimitiveType::Capsule, {0, 1.0f, 0}, {0.8f, 0.55f, 0.8f}, {0.25f, 0.45f, 0.95f}, &runner.transform());
-    b.Mesh("Head", PrimitiveType::Sphere, {0, 1.95f, 0}, {0.6f, 0.6f, 0.6f}, {1.0f, 0.82f, 0.66f}, &runner.transform());
+    b.Mesh("Body", PrimitiveType::Capsule, {0, 1.0f, 0}, {0.8f, 0.55f, 0.8f}, {0.25f, 0.45f, 0.95f},
+           &runner.transform());
+    b.Mesh("Head", PrimitiveType::Sphere, {0, 1.95f, 0}, {0.6f, 0.6f, 0.6f}, {1.0f, 0.82f, 0.66f},
+           &runner.transform());
     auto& dog = e.CreateObject("Dog", &runner.transform());
     dog.transform().SetLocalPosition({1.1f, 0, 0.3f});
     const Color fur{0.85f, 0.58f, 0.30f};
-    b.Mesh("Dog Body", PrimitiveType::Capsule, {0, 0.45f, 0}, {0.45f, 0.35f, 0.45f}, fur, &dog.transform(), {90, 0, 0});
-    b.Mesh("Dog Head", PrimitiveType::Sphere, {0, 0.75f, 0.45f}, {0.42f, 0.42f, 0.42f}, fur, &dog.transform());
-    b.Mesh("Dog Ear L", PrimitiveType::Cube, {-0.15f, 0.98f, 0.42f}, {0.1f, 0.2f, 0.12f}, {0.45f, 0.28f, 0.15f},
+    b.Mesh("Dog Body", PrimitiveType::Capsule, {0, 0.45f, 0}, {0.45f, 0.35f, 0.45f}, fur,
+           &dog.transform(), {90, 0, 0});
+    b.Mesh("Dog Head", PrimitiveType::Sphere, {0, 0.75f, 0.45f}, {0.42f, 0.42f, 0.42f}, fur,
            &dog.transform());
-    b.Mesh("Dog Ear R", PrimitiveType::Cube, {0.15f, 0.98f, 0.42f}, {0.1f, 0.2f, 0.12f}, {0.45f, 0.28f, 0.15f},
-           &dog.transform());
+    b.Mesh("Dog Ear L", PrimitiveType::Cube, {-0.15f, 0.98f, 0.42f}, {0.1f, 0.2f, 0.12f},
+           {0.45f, 0.28f, 0.15f}, &dog.transform());
+    b.Mesh("Dog Ear R", PrimitiveType::Cube, {0.15f, 0.98f, 0.42f}, {0.1f, 0.2f, 0.12f},
+           {0.45f, 0.28f, 0.15f}, &dog.transform());
     b.WorldLabel("12", {0, 2.7f, 0}, 7, Color::white(), &runner.transform());
 
     // Pairs of gates: a good one (blue) and a bad one (red), each with its label.
@@ -92,21 +100,25 @@ void BuildPreviewLevel(engine::Engine& e) {
         for (int side = 0; side < 2; ++side) {
             const bool isGood = (i + side) % 2 == 0;
             const float x = side == 0 ? -1.8f : 1.8f;
-            const Color glass = isGood ? Color{0.25f, 0.6f, 1.0f, 0.45f} : Color{1.0f, 0.3f, 0.3f, 0.45f};
+            const Color glass =
+                isGood ? Color{0.25f, 0.6f, 1.0f, 0.45f} : Color{1.0f, 0.3f, 0.3f, 0.45f};
             const std::string n = "Gate " + std::to_string(i) + (side ? "R" : "L");
             b.Mesh(n + " Panel", PrimitiveType::Cube, {x, 1.4f, z}, {3.2f, 2.8f, 0.15f}, glass);
-            b.Mesh(n + " Post A", PrimitiveType::Cylinder, {x - 1.65f, 1.4f, z}, {0.22f, 1.45f, 0.22f}, Color::white());
-            b.Mesh(n + " Post B", PrimitiveType::Cylinder, {x + 1.65f, 1.4f, z}, {0.22f, 1.45f, 0.22f}, Color::white());
+            b.Mesh(n + " Post A", PrimitiveType::Cylinder, {x - 1.65f, 1.4f, z},
+                   {0.22f, 1.45f, 0.22f}, Color::white());
+            b.Mesh(n + " Post B", PrimitiveType::Cylinder, {x + 1.65f, 1.4f, z},
+                   {0.22f, 1.45f, 0.22f}, Color::white());
             b.WorldLabel(isGood ? good[i] : bad[i], {x, 1.5f, z - 0.2f}, 9, Color::white());
         }
     }
     // Coins to collect, glowing a little.
     for (int i = 0; i < 14; ++i) {
         const float z = 12.0f + static_cast<float>(i) * 7.0f;
-        auto& coin = b.Mesh("Coin " + std::to_string(i), PrimitiveType::Cylinder, {(i % 3 - 1) * 2.0f, 0.8f, z},
-                            {0.6f, 0.06f, 0.6f}, {1.0f, 0.8f, 0.2f}, nullptr, {90, 30, 0});
-        coin.GetComponent<engine::MeshRenderer>()->material().SetColor(engine::Material::EmissionColor,
-                                                                       {0.25f, 0.18f, 0.0f});
+        auto& coin = b.Mesh("Coin " + std::to_string(i), PrimitiveType::Cylinder,
+                            {(i % 3 - 1) * 2.0f, 0.8f, z}, {0.6f, 0.06f, 0.6f}, {1.0f, 0.8f, 0.2f},
+                            nullptr, {90, 30, 0});
+        coin.GetComponent<engine::MeshRenderer>()->material().SetColor(
+            engine::Material::EmissionColor, {0.25f, 0.18f, 0.0f});
     }
 
     // A burst of confetti over the runner, and the trail it leaves.
@@ -152,7 +164,8 @@ void BuildPreviewLevel(engine::Engine& e) {
     moneyText.SetFontSize(64);
     moneyText.SetColor({1.0f, 0.88f, 0.35f});
     moneyText.SetAlignment(engine::TextLabel::Alignment::Right);
-    auto& track = b.Ui("Progress", canvasObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -200}, {700, 36});
+    auto& track =
+        b.Ui("Progress", canvasObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -200}, {700, 36});
     track.object().AddComponent<engine::Image>().SetColor({1, 1, 1, 0.5f});
     auto& fill = b.Ui("Fill", track.object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& fillImage = fill.object().AddComponent<engine::Image>();

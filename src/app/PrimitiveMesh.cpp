@@ -17,14 +17,17 @@ struct MeshBuilder {
         mesh.vertices.push_back({p, n.normalized()});
         return static_cast<uint16_t>(mesh.vertices.size() - 1);
     }
-    void Triangle(uint16_t a, uint16_t b, uint16_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void Triangle(uint16_t a, uint16_t b, uint16_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
     void Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
     // A flat rectangle centred at `c`, spanned by half-extents u and v, facing n.
     void Face(Vector3 c, Vector3 u, Vector3 v, Vector3 n) {
-        uint16_t a = Vertex(c - u - v, n), b = Vertex(c + u - v, n), d = Vertex(c + u + v, n), e = Vertex(c - u + v, n);
+        uint16_t a = Vertex(c - u - v, n), b = Vertex(c + u - v, n), d = Vertex(c + u + v, n),
+                 e = Vertex(c - u + v, n);
         Quad(a, b, d, e);
     }
     // A surface of revolution about y: `profile` gives (radius, y, normal radius, normal y) for
@@ -60,15 +63,18 @@ struct MeshBuilder {
             Vertex({radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0});
         }
         for (int s = 0; s < segments; ++s)
-            Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
+            Triangle(centre, static_cast<uint16_t>(first + s),
+                     static_cast<uint16_t>(first + s + 1));
     }
     // Hemisphere rings of `radius` about height `centreY`, from angle lat0 to lat1 (radians,
     // -pi/2 at the bottom pole).
-    void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centreY, float lat0, float lat1,
-                            int steps) {
+    void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centreY, float lat0,
+                            float lat1, int steps) {
         for (int i = 0; i <= steps; ++i) {
-            const float lat = lat0 + (lat1 - lat0) * static_cast<float>(i) / static_cast<float>(steps);
-            rings.push_back({radius * std::cos(lat), centreY + radius * std::sin(lat), std::cos(lat), std::sin(lat)});
+            const float lat =
+                lat0 + (lat1 - lat0) * static_cast<float>(i) / static_cast<float>(steps);
+            rings.push_back({radius * std::cos(lat), centreY + radius * std::sin(lat),
+                             std::cos(lat), std::sin(lat)});
         }
     }
     // Puts every triangle in the winding the renderer culls by (see the header).
@@ -79,7 +85,8 @@ struct MeshBuilder {
             const MeshVertex& b = mesh.vertices[idx[t + 1]];
             const MeshVertex& c = mesh.vertices[idx[t + 2]];
             const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
-            if (Vector3::Dot(face, a.normal + b.normal + c.normal) > 0) std::swap(idx[t + 1], idx[t + 2]);
+            if (Vector3::Dot(face, a.normal + b.normal + c.normal) > 0)
+                std::swap(idx[t + 1], idx[t + 2]);
         }
         return std::move(mesh);
     }
@@ -92,45 +99,45 @@ PrimitiveMesh PrimitiveMesh::Build(engine::PrimitiveType shape) {
     using engine::PrimitiveType;
     MeshBuilder b;
     switch (shape) {
-    case PrimitiveType::Cube: {
-        const float h = 0.5f;
-        b.Face({h, 0, 0}, {0, 0, h}, {0, h, 0}, Vector3::right());
-        b.Face({-h, 0, 0}, {0, 0, h}, {0, h, 0}, Vector3::left());
-        b.Face({0, h, 0}, {h, 0, 0}, {0, 0, h}, Vector3::up());
-        b.Face({0, -h, 0}, {h, 0, 0}, {0, 0, h}, Vector3::down());
-        b.Face({0, 0, h}, {h, 0, 0}, {0, h, 0}, Vector3::forward());
-        b.Face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, Vector3::back());
-        break;
-    }
-    case PrimitiveType::Sphere: {
-        std::vector<MeshBuilder::Ring> rings;
-        b.AddHemisphereRings(rings, 0.5f, 0, -kPi / 2, kPi / 2, 16);
-        b.Lathe(rings, kSegments);
-        break;
-    }
-    case PrimitiveType::Capsule: {
-        std::vector<MeshBuilder::Ring> rings;
-        b.AddHemisphereRings(rings, 0.5f, -0.5f, -kPi / 2, 0, 8);
-        b.AddHemisphereRings(rings, 0.5f, 0.5f, 0, kPi / 2, 8);
-        b.Lathe(rings, kSegments);
-        break;
-    }
-    case PrimitiveType::Cylinder:
-        b.Lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
-        b.Disc(1, 0.5f, 1, kSegments);
-        b.Disc(-1, 0.5f, -1, kSegments);
-        break;
-    case PrimitiveType::Plane:
-        // A grid rather than one quad: fog and light are worked out per vertex, and a plane is
-        // often scaled to the size of the whole level.
-        for (int z = 0; z < 10; ++z)
-            for (int x = 0; x < 10; ++x)
-                b.Face({static_cast<float>(x) - 4.5f, 0, static_cast<float>(z) - 4.5f}, {0.5f, 0, 0}, {0, 0, 0.5f},
-                       Vector3::up());
-        break;
-    case PrimitiveType::Quad:
-        b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back());
-        break;
+        case PrimitiveType::Cube: {
+            const float h = 0.5f;
+            b.Face({h, 0, 0}, {0, 0, h}, {0, h, 0}, Vector3::right());
+            b.Face({-h, 0, 0}, {0, 0, h}, {0, h, 0}, Vector3::left());
+            b.Face({0, h, 0}, {h, 0, 0}, {0, 0, h}, Vector3::up());
+            b.Face({0, -h, 0}, {h, 0, 0}, {0, 0, h}, Vector3::down());
+            b.Face({0, 0, h}, {h, 0, 0}, {0, h, 0}, Vector3::forward());
+            b.Face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, Vector3::back());
+            break;
+        }
+        case PrimitiveType::Sphere: {
+            std::vector<MeshBuilder::Ring> rings;
+            b.AddHemisphereRings(rings, 0.5f, 0, -kPi / 2, kPi / 2, 16);
+            b.Lathe(rings, kSegments);
+            break;
+        }
+        case PrimitiveType::Capsule: {
+            std::vector<MeshBuilder::Ring> rings;
+            b.AddHemisphereRings(rings, 0.5f, -0.5f, -kPi / 2, 0, 8);
+            b.AddHemisphereRings(rings, 0.5f, 0.5f, 0, kPi / 2, 8);
+            b.Lathe(rings, kSegments);
+            break;
+        }
+        case PrimitiveType::Cylinder:
+            b.Lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, kSegments);
+            b.Disc(1, 0.5f, 1, kSegments);
+            b.Disc(-1, 0.5f, -1, kSegments);
+            break;
+        case PrimitiveType::Plane:
+            // A grid rather than one quad: fog and light are worked out per vertex, and a plane is
+            // often scaled to the size of the whole level.
+            for (int z = 0; z < 10; ++z)
+                for (int x = 0; x < 10; ++x)
+                    b.Face({static_cast<float>(x) - 4.5f, 0, static_cast<float>(z) - 4.5f},
+                           {0.5f, 0, 0}, {0, 0, 0.5f}, Vector3::up());
+            break;
+        case PrimitiveType::Quad:
+            b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::back());
+            break;
     }
     return b.Finish();
 }

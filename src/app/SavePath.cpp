@@ -25,7 +25,9 @@ std::unique_ptr<engine::KeyValueStore> OpenSave(const std::string& path) {
     if (!parent.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec) throw engine::StoreError("cannot create the save folder " + parent.string() + ": " + ec.message());
+        if (ec)
+            throw engine::StoreError("cannot create the save folder " + parent.string() + ": " +
+                                     ec.message());
     }
     return engine::OpenSqliteStore(path);
 }

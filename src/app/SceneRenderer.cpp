@@ -159,7 +159,9 @@ struct FlatVertex {
 };
 static_assert(sizeof(FlatVertex) == 24);
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(engine::Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(engine::Mathf::Clamp01(v) * 255.0f));
+}
 
 // The inverse transpose of the model matrix's 3x3 part (its cofactors over its determinant),
 // column by column, so normals stay perpendicular under non-uniform scale.
@@ -200,8 +202,8 @@ struct CanvasDraw {
 struct SceneRenderer::Impl {
     std::unique_ptr<FontAtlas> font;
     GLuint litProgram = 0, flatProgram = 0;
-    GLint uViewProjection = -1, uTowardsLight = -1, uLightColor = -1, uSkyAmbient = -1, uGroundAmbient = -1,
-          uCameraPosition = -1, uFogColor = -1, uFogRange = -1;
+    GLint uViewProjection = -1, uTowardsLight = -1, uLightColor = -1, uSkyAmbient = -1,
+          uGroundAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFogRange = -1;
     GLint uMatrix = -1, uAtlas = -1;
 
     struct Shape {
@@ -215,7 +217,8 @@ struct SceneRenderer::Impl {
     GLuint atlasTexture = 0;
 
     // Reused every frame, so a steady scene allocates nothing.
-    std::array<std::vector<MeshDraw>, kShapeCount> opaque;  // sorted near to far, for early depth rejection
+    std::array<std::vector<MeshDraw>, kShapeCount>
+        opaque;  // sorted near to far, for early depth rejection
     std::vector<MeshDraw> seeThrough;
     std::vector<Instance> instances;
     std::vector<SpriteDraw> sprites;
@@ -241,9 +244,11 @@ struct SceneRenderer::Impl {
     void AddMesh(const engine::MeshRenderer& r);
     float ViewDepth(Vector3 world) const { return view.MultiplyPoint3x4(world).z; }
 
-    void Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb,
-              Color cc, Color cd, Vector2 uvA, Vector2 uvB, Vector2 uvC, Vector2 uvD) const;
-    void SolidQuad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) const {
+    void Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca,
+              Color cb, Color cc, Color cd, Vector2 uvA, Vector2 uvB, Vector2 uvC,
+              Vector2 uvD) const;
+    void SolidQuad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d,
+                   Color color) const {
         const Vector2 w = font->whiteUv();
         Quad(out, a, b, c, d, color, color, color, color, w, w, w, w);
     }
@@ -254,14 +259,17 @@ struct SceneRenderer::Impl {
     void AddUiImage(const engine::Image& image, const engine::RectTransform& rt);
     void AddUiLabel(const engine::TextLabel& label, const engine::RectTransform& rt);
     // Glyph quads placed by an origin and two axes (pixels or world units per layout unit).
-    void AddText(std::vector<FlatVertex>& out, Vector3 origin, Vector3 right, Vector3 up, Color color);
+    void AddText(std::vector<FlatVertex>& out, Vector3 origin, Vector3 right, Vector3 up,
+                 Color color);
 
-    void DrawFlat(const std::vector<FlatVertex>& vertices, const Matrix4x4& matrix, RenderStats& stats);
+    void DrawFlat(const std::vector<FlatVertex>& vertices, const Matrix4x4& matrix,
+                  RenderStats& stats);
     void EnsureQuadIndices(size_t quads);
 };
 
 namespace {
-// The corner of the block that sits on the label's anchor: x 0 left .. 1 right, y 0 top .. 1 bottom.
+// The corner of the block that sits on the label's anchor: x 0 left .. 1 right, y 0 top .. 1
+// bottom.
 Vector2 AlignmentFactors(engine::TextLabel::Alignment a) {
     const int i = static_cast<int>(a);
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
@@ -308,7 +316,8 @@ void SceneRenderer::Impl::Build() {
         glGenBuffers(1, &s.ibo);
         glBindVertexArray(s.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -317,7 +326,8 @@ void SceneRenderer::Impl::Build() {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         s.indexCount = static_cast<GLsizei>(mesh.indices.size());
         for (GLuint a = 2; a <= 10; ++a) {
@@ -333,9 +343,11 @@ void SceneRenderer::Impl::Build() {
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FlatVertex),
                           reinterpret_cast<void*>(offsetof(FlatVertex, r)));
@@ -346,8 +358,8 @@ void SceneRenderer::Impl::Build() {
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width(), font->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width(), font->height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font->pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -365,14 +377,16 @@ void SceneRenderer::Impl::EnsureQuadIndices(size_t quads) {
         i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v, i[4] = v + 2, i[5] = v + 3;
     }
     glBindVertexArray(flatVao);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
 }
 
 void SceneRenderer::Impl::ChooseCamera(const engine::Camera* camera, const Lighting& lighting) {
     static const Color kEngineDefaultBackground = engine::Camera().backgroundColor;
-    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float aspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     if (camera) {
         view = camera->viewMatrix();
         projection = camera->projectionMatrix();
@@ -381,7 +395,8 @@ void SceneRenderer::Impl::ChooseCamera(const engine::Camera* camera, const Light
         cameraRight = q * Vector3::right();
         cameraUp = q * Vector3::up();
         cameraForward = q * Vector3::forward();
-        sky = camera->backgroundColor == kEngineDefaultBackground ? lighting.sky : camera->backgroundColor;
+        sky = camera->backgroundColor == kEngineDefaultBackground ? lighting.sky
+                                                                  : camera->backgroundColor;
     } else {
         cameraPosition = {0, 6, -10};
         const Quaternion q = Quaternion::LookRotation(Vector3{0, 0, 4} - cameraPosition);
@@ -402,11 +417,13 @@ void SceneRenderer::Impl::Collect(const engine::SceneObject& object) {
         engine::Component* component = c.get();
         if (auto* canvas = dynamic_cast<engine::Canvas*>(component)) {
             // A canvas subtree is UI only, drawn later in canvas order.
-            if (canvas->isShown() && canvas->isRootCanvas()) canvases.push_back({&object, canvas->sortingOrder, canvases.size()});
+            if (canvas->isShown() && canvas->isRootCanvas())
+                canvases.push_back({&object, canvas->sortingOrder, canvases.size()});
             return;
         }
         if (!component->isActiveAndEnabled()) continue;
-        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component)) AddMesh(*mesh);
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component))
+            AddMesh(*mesh);
         else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(component))
             sprites.push_back({sprite, ViewDepth(sprite->transform().position())});
         else if (auto* label = dynamic_cast<engine::TextLabel*>(component)) {
@@ -426,28 +443,32 @@ void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
     int shape = static_cast<int>(r.primitive);
     if (!r.mesh.empty()) {
         // No mesh data yet: stand in with the mesh's box.
-        model = model * Matrix4x4::TRS(r.meshBounds.center(), Quaternion::identity(), r.meshBounds.size());
+        model = model *
+                Matrix4x4::TRS(r.meshBounds.center(), Quaternion::identity(), r.meshBounds.size());
         shape = static_cast<int>(engine::PrimitiveType::Cube);
     }
     const engine::Material& material = r.material();
     const Color base = material.color();
-    const Color emission =
-        material.HasProperty(engine::Material::EmissionColor) ? material.GetColor(engine::Material::EmissionColor)
-                                                              : Color::black();
+    const Color emission = material.HasProperty(engine::Material::EmissionColor)
+                               ? material.GetColor(engine::Material::EmissionColor)
+                               : Color::black();
     Instance inst;
     std::copy(model.m.begin(), model.m.end(), inst.model);
     NormalMatrix(model, inst.normal);
     SetColorAttribute(inst.color, base);
     inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
-    if (base.a < 0.999f) seeThrough.push_back({shape, ViewDepth(t.position()), inst});
-    else opaque[shape].push_back({shape, ViewDepth(t.position()), inst});
+    if (base.a < 0.999f)
+        seeThrough.push_back({shape, ViewDepth(t.position()), inst});
+    else
+        opaque[shape].push_back({shape, ViewDepth(t.position()), inst});
 }
 
-void SceneRenderer::Impl::Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca,
-                               Color cb, Color cc, Color cd, Vector2 uvA, Vector2 uvB, Vector2 uvC,
-                               Vector2 uvD) const {
+void SceneRenderer::Impl::Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c,
+                               Vector3 d, Color ca, Color cb, Color cc, Color cd, Vector2 uvA,
+                               Vector2 uvB, Vector2 uvC, Vector2 uvD) const {
     auto push = [&](Vector3 p, Color col, Vector2 uv) {
-        out.push_back({p.x, p.y, p.z, uv.x, uv.y, ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(col.a)});
+        out.push_back({p.x, p.y, p.z, uv.x, uv.y, ToByte(col.r), ToByte(col.g), ToByte(col.b),
+                       ToByte(col.a)});
     };
     push(a, ca, uvA);
     push(b, cb, uvB);
@@ -468,8 +489,10 @@ void SceneRenderer::Impl::AddParticles(const engine::ParticleEffect& p) {
     const engine::Transform& t = p.transform();
     for (const engine::Particle& particle : p.particles()) {
         const Vector3 centre = local ? t.TransformPoint(particle.position) : particle.position;
-        const Vector3 r = cameraRight * (particle.size * 0.5f), u = cameraUp * (particle.size * 0.5f);
-        SolidQuad(world, centre - r - u, centre + r - u, centre + r + u, centre - r + u, particle.color);
+        const Vector3 r = cameraRight * (particle.size * 0.5f),
+                      u = cameraUp * (particle.size * 0.5f);
+        SolidQuad(world, centre - r - u, centre + r - u, centre + r + u, centre - r + u,
+                  particle.color);
     }
 }
 
@@ -481,28 +504,31 @@ void SceneRenderer::Impl::AddLine(const engine::LineDrawing& l) {
     const size_t n = linePoints.size();
     const float last = static_cast<float>(n - 1);
     auto side = [&](size_t i, float width) {
-        const Vector3 prev = linePoints[i > 0 ? i - 1 : i], next = linePoints[i + 1 < n ? i + 1 : i];
+        const Vector3 prev = linePoints[i > 0 ? i - 1 : i],
+                      next = linePoints[i + 1 < n ? i + 1 : i];
         const Vector3 along = (next - prev).normalized();
         const Vector3 toEye = (cameraPosition - linePoints[i]).normalized();
         return Vector3::Cross(along, toEye).normalized() * (width * 0.5f);
     };
     for (size_t i = 0; i + 1 < n; ++i) {
         const float t0 = static_cast<float>(i) / last, t1 = static_cast<float>(i + 1) / last;
-        const Color c0 = Color::Lerp(l.startColor, l.endColor, t0), c1 = Color::Lerp(l.startColor, l.endColor, t1);
+        const Color c0 = Color::Lerp(l.startColor, l.endColor, t0),
+                    c1 = Color::Lerp(l.startColor, l.endColor, t1);
         const Vector3 s0 = side(i, engine::Mathf::Lerp(l.startWidth, l.endWidth, t0));
         const Vector3 s1 = side(i + 1, engine::Mathf::Lerp(l.startWidth, l.endWidth, t1));
         const Vector2 w = font->whiteUv();
-        Quad(world, linePoints[i] - s0, linePoints[i + 1] - s1, linePoints[i + 1] + s1, linePoints[i] + s0, c0, c1,
-             c1, c0, w, w, w, w);
+        Quad(world, linePoints[i] - s0, linePoints[i + 1] - s1, linePoints[i + 1] + s1,
+             linePoints[i] + s0, c0, c1, c1, c0, w, w, w, w);
     }
 }
 
-void SceneRenderer::Impl::AddText(std::vector<FlatVertex>& out, Vector3 origin, Vector3 right, Vector3 up,
-                                  Color color) {
+void SceneRenderer::Impl::AddText(std::vector<FlatVertex>& out, Vector3 origin, Vector3 right,
+                                  Vector3 up, Color color) {
     for (const GlyphQuad& g : glyphs) {
         const Vector3 a = origin + right * g.x0 + up * g.y0, b = origin + right * g.x1 + up * g.y0;
         const Vector3 c = origin + right * g.x1 + up * g.y1, d = origin + right * g.x0 + up * g.y1;
-        Quad(out, a, b, c, d, color, color, color, color, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1});
+        Quad(out, a, b, c, d, color, color, color, color, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1},
+             {g.u0, g.v1});
     }
 }
 
@@ -516,11 +542,13 @@ void SceneRenderer::Impl::AddWorldLabel(const engine::TextLabel& label) {
     font->Layout(label.text(), size, align.x, glyphs);
     const Vector2 block = font->Measure(label.text(), size);
     // The alignment's corner of the block sits on the object.
-    const Vector3 origin = t.position() - cameraRight * (block.x * align.x) + cameraUp * (block.y * align.y);
+    const Vector3 origin =
+        t.position() - cameraRight * (block.x * align.x) + cameraUp * (block.y * align.y);
     // A shadow a little behind and below keeps light text readable on a light track.
     const Color shadow{0, 0, 0, color.a * 0.35f};
     const float drop = size * 0.06f;
-    AddText(world, origin + (cameraRight - cameraUp) * drop + cameraForward * drop, cameraRight, cameraUp, shadow);
+    AddText(world, origin + (cameraRight - cameraUp) * drop + cameraForward * drop, cameraRight,
+            cameraUp, shadow);
     AddText(world, origin, cameraRight, cameraUp, color);
 }
 
@@ -536,11 +564,12 @@ void SceneRenderer::Impl::AddUiImage(const engine::Image& image, const engine::R
         part.width = filled.width / local.width * screen.width;
     }
     if (part.width <= 0 || part.height <= 0) return;
-    SolidQuad(ui, {part.xMin(), part.yMin(), 0}, {part.xMax(), part.yMin(), 0}, {part.xMax(), part.yMax(), 0},
-              {part.xMin(), part.yMax(), 0}, color);
+    SolidQuad(ui, {part.xMin(), part.yMin(), 0}, {part.xMax(), part.yMin(), 0},
+              {part.xMax(), part.yMax(), 0}, {part.xMin(), part.yMax(), 0}, color);
 }
 
-void SceneRenderer::Impl::AddUiLabel(const engine::TextLabel& label, const engine::RectTransform& rt) {
+void SceneRenderer::Impl::AddUiLabel(const engine::TextLabel& label,
+                                     const engine::RectTransform& rt) {
     const Color color = label.drawColor();
     if (label.text().empty() || color.a <= 0) return;
     const engine::Rect local = rt.rect(), screen = rt.screenRect();
@@ -557,7 +586,8 @@ void SceneRenderer::Impl::AddUiLabel(const engine::TextLabel& label, const engin
     const Vector3 origin{screen.x + (screen.width - block.x) * align.x,
                          screen.yMax() - (screen.height - block.y) * align.y, 0};
     const float drop = std::max(1.0f, size * 0.05f);
-    AddText(ui, origin + Vector3{drop, -drop, 0}, Vector3::right(), Vector3::up(), {0, 0, 0, color.a * 0.35f});
+    AddText(ui, origin + Vector3{drop, -drop, 0}, Vector3::right(), Vector3::up(),
+            {0, 0, 0, color.a * 0.35f});
     AddText(ui, origin, Vector3::right(), Vector3::up(), color);
 }
 
@@ -566,10 +596,13 @@ void SceneRenderer::Impl::CollectUi(const engine::SceneObject& object) {
     const auto* rt = object.GetComponent<engine::RectTransform>();
     for (const auto& c : object.components()) {
         engine::Component* component = c.get();
-        if (auto* canvas = dynamic_cast<engine::Canvas*>(component); canvas && !canvas->enabled()) return;
+        if (auto* canvas = dynamic_cast<engine::Canvas*>(component); canvas && !canvas->enabled())
+            return;
         if (!rt || !component->isActiveAndEnabled()) continue;
-        if (auto* image = dynamic_cast<engine::Image*>(component)) AddUiImage(*image, *rt);
-        else if (auto* label = dynamic_cast<engine::TextLabel*>(component)) AddUiLabel(*label, *rt);
+        if (auto* image = dynamic_cast<engine::Image*>(component))
+            AddUiImage(*image, *rt);
+        else if (auto* label = dynamic_cast<engine::TextLabel*>(component))
+            AddUiLabel(*label, *rt);
     }
     for (const auto& child : object.children()) CollectUi(*child);
 }
@@ -586,8 +619,8 @@ void SceneRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& vertices, cons
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats.drawCalls;
@@ -643,7 +676,8 @@ void SceneRenderer::Render(engine::Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Matrix4x4 pixels = Matrix4x4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    const Matrix4x4 pixels =
+        Matrix4x4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
 
     // 2-3. Meshes.
     d.instances.clear();
@@ -669,7 +703,8 @@ void SceneRenderer::Render(engine::Engine& engine) {
         glDisable(GL_CULL_FACE);
         const auto w = static_cast<float>(width), h = static_cast<float>(height);
         const Vector2 uv = d.font->whiteUv();
-        d.Quad(d.ui, {0, 0, 1}, {w, 0, 1}, {w, h, 1}, {0, h, 1}, horizon, horizon, d.sky, d.sky, uv, uv, uv, uv);
+        d.Quad(d.ui, {0, 0, 1}, {w, 0, 1}, {w, h, 1}, {0, h, 1}, horizon, horizon, d.sky, d.sky, uv,
+               uv, uv, uv);
         d.DrawFlat(d.ui, pixels, stats_);
         d.ui.clear();
         glDepthMask(GL_TRUE);
@@ -683,31 +718,41 @@ void SceneRenderer::Render(engine::Engine& engine) {
         glFrontFace(GL_CCW);
         glUseProgram(d.litProgram);
         glUniformMatrix4fv(d.uViewProjection, 1, GL_FALSE, d.viewProjection.m.data());
-        glUniform3f(d.uTowardsLight, lighting.towardsLight.x, lighting.towardsLight.y, lighting.towardsLight.z);
-        glUniform3f(d.uLightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
-        glUniform3f(d.uSkyAmbient, lighting.skyAmbient.r, lighting.skyAmbient.g, lighting.skyAmbient.b);
-        glUniform3f(d.uGroundAmbient, lighting.groundAmbient.r, lighting.groundAmbient.g, lighting.groundAmbient.b);
+        glUniform3f(d.uTowardsLight, lighting.towardsLight.x, lighting.towardsLight.y,
+                    lighting.towardsLight.z);
+        glUniform3f(d.uLightColor, lighting.lightColor.r, lighting.lightColor.g,
+                    lighting.lightColor.b);
+        glUniform3f(d.uSkyAmbient, lighting.skyAmbient.r, lighting.skyAmbient.g,
+                    lighting.skyAmbient.b);
+        glUniform3f(d.uGroundAmbient, lighting.groundAmbient.r, lighting.groundAmbient.g,
+                    lighting.groundAmbient.b);
         glUniform3f(d.uCameraPosition, d.cameraPosition.x, d.cameraPosition.y, d.cameraPosition.z);
         glUniform3f(d.uFogColor, horizon.r, horizon.g, horizon.b);
         glUniform2f(d.uFogRange, lighting.fogStart, lighting.fogEnd);
         glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
                      d.instances.data(), GL_STREAM_DRAW);
         auto draw = [&](int shape, size_t first, size_t count) {
             const Impl::Shape& s = d.shapes[shape];
             glBindVertexArray(s.vao);
             glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);  // the sky's draw rebinds it
             const auto base = static_cast<GLintptr>(first * sizeof(Instance));
-            auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + static_cast<GLintptr>(offset)); };
+            auto at = [&](size_t offset) {
+                return reinterpret_cast<void*>(base + static_cast<GLintptr>(offset));
+            };
             for (GLuint c = 0; c < 4; ++c)
                 glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                       at(offsetof(Instance, model) + c * 4 * sizeof(float)));
             for (GLuint c = 0; c < 3; ++c)
                 glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                       at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
-            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
-            glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
-            glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, color)));
+            glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, emission)));
+            glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(count));
             ++stats_.drawCalls;
         };
         for (int s = 0; s < kShapeCount; ++s)
@@ -734,7 +779,8 @@ void SceneRenderer::Render(engine::Engine& engine) {
     for (const engine::LineDrawing* l : d.lines) d.AddLine(*l);
     for (const engine::ParticleEffect* p : d.particles) d.AddParticles(*p);
     std::sort(d.sprites.begin(), d.sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
-        if (a.sprite->sortingOrder != b.sprite->sortingOrder) return a.sprite->sortingOrder < b.sprite->sortingOrder;
+        if (a.sprite->sortingOrder != b.sprite->sortingOrder)
+            return a.sprite->sortingOrder < b.sprite->sortingOrder;
         return a.depth > b.depth;
     });
     for (const SpriteDraw& s : d.sprites) d.AddSprite(*s.sprite);
@@ -745,7 +791,8 @@ void SceneRenderer::Render(engine::Engine& engine) {
     // 5. UI on top.
     glDisable(GL_DEPTH_TEST);
     std::sort(d.canvases.begin(), d.canvases.end(), [](const CanvasDraw& a, const CanvasDraw& b) {
-        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.found < b.found;
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.found < b.found;
     });
     for (const CanvasDraw& c : d.canvases) d.CollectUi(*c.object);
     stats_.uiQuads = static_cast<int>(d.ui.size() / 4);

@@ -16,8 +16,9 @@
 //
 // The camera is Camera::main(); without one the scene is seen from a default point behind and
 // above the origin. A camera whose background colour was never changed from the engine's
-// default gets Lighting::sky instead. The frame's size is engine::Screen's: callers keep Screen and the bound
-// framebuffer the same size. A named mesh (MeshRenderer::mesh) is drawn as its bounding box.
+// default gets Lighting::sky instead. The frame's size is engine::Screen's: callers keep Screen and
+// the bound framebuffer the same size. A named mesh (MeshRenderer::mesh) is drawn as its bounding
+// box.
 #pragma once
 
 #include <array>
@@ -40,7 +41,7 @@ namespace app {
 class FontAtlas;
 
 struct RenderStats {
-    int meshes = 0;      // mesh renderers drawn
+    int meshes = 0;  // mesh renderers drawn
     int drawCalls = 0;
     int worldQuads = 0;  // sprites, particles, line segments and world glyphs
     int uiQuads = 0;     // UI images and glyphs

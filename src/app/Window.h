@@ -18,8 +18,8 @@ public:
     [[nodiscard]] static bool DisplayPresent();
     // Opens the window and makes its context current; nullptr (with `error` set) when there is no
     // display or no OpenGL ES 3.0.
-    [[nodiscard]] static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
-                                                      std::string* error = nullptr);
+    [[nodiscard]] static std::unique_ptr<Window> Open(const std::string& title, int width,
+                                                      int height, std::string* error = nullptr);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -16,8 +16,9 @@ using app::AutoplayEvents;
 TEST(AutoplayEvents, TextLinesShowTimeKindAndFields) {
     AutoplayEvents events(nullptr, AutoplayEvents::Format::Text);
     events.SetClock(120, 2.0);
-    EXPECT_EQ(events.Format("gate", {{"value", 25}, {"op", "x2"}, {"better", true}, {"speed", 1.5}}),
-              "    2.00s  gate value=25 op=x2 better=true speed=1.5");
+    EXPECT_EQ(
+        events.Format("gate", {{"value", 25}, {"op", "x2"}, {"better", true}, {"speed", 1.5}}),
+        "    2.00s  gate value=25 op=x2 better=true speed=1.5");
     // Words with spaces or quotes are quoted so a line splits cleanly on spaces.
     EXPECT_EQ(events.Format("scene_loaded", {{"scene", "Level 1"}, {"note", ""}}),
               "    2.00s  scene_loaded scene=\"Level 1\" note=\"\"");
@@ -26,7 +27,8 @@ TEST(AutoplayEvents, TextLinesShowTimeKindAndFields) {
 TEST(AutoplayEvents, JsonLinesCarryTheSameFields) {
     AutoplayEvents events(nullptr, AutoplayEvents::Format::Json);
     events.SetClock(740, 12.3456);
-    const auto j = nlohmann::json::parse(events.Format("payout", {{"money", 1250}, {"who", "Level \"3\""}}));
+    const auto j =
+        nlohmann::json::parse(events.Format("payout", {{"money", 1250}, {"who", "Level \"3\""}}));
     EXPECT_EQ(j["event"], "payout");
     EXPECT_EQ(j["frame"], 740);
     EXPECT_DOUBLE_EQ(j["t"].get<double>(), 12.346);
@@ -48,7 +50,8 @@ TEST(AutoplayEvents, CountsPrintsAndCollectsRequests) {
     EXPECT_EQ(events.Count("level_end"), 1);
     EXPECT_EQ(events.Count("payout"), 0);
     EXPECT_EQ(events.total(), 4);
-    EXPECT_EQ(events.TakeScreenshotRequests(), (std::vector<std::string>{"gate", "collectible", "level_end"}));
+    EXPECT_EQ(events.TakeScreenshotRequests(),
+              (std::vector<std::string>{"gate", "collectible", "level_end"}));
     EXPECT_TRUE(events.TakeScreenshotRequests().empty());
     events.ClearLevelEnd();
     EXPECT_FALSE(events.levelEnded());

@@ -13,11 +13,14 @@ namespace {
 
 using app::Command;
 
-app::ParseResult Parse(std::vector<std::string> args) { return app::ParseCommandLine(args); }
+app::ParseResult Parse(std::vector<std::string> args) {
+    return app::ParseCommandLine(args);
+}
 
 TEST(CommandLine, ReadsEachCommandsOptions) {
-    auto a = Parse({"autoplay", "--levels", "3", "--seed", "42", "--save", "s.db", "--screenshots", "shots", "--fps",
-                    "30", "--json", "--level-seconds", "5.5", "--size", "360x640"});
+    auto a =
+        Parse({"autoplay", "--levels", "3", "--seed", "42", "--save", "s.db", "--screenshots",
+               "shots", "--fps", "30", "--json", "--level-seconds", "5.5", "--size", "360x640"});
     ASSERT_TRUE(a.options) << a.error;
     EXPECT_EQ(a.options->command, Command::Autoplay);
     EXPECT_EQ(a.options->levels, 3);
@@ -99,8 +102,9 @@ TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
 
 TEST(CommandLine, UsageListsEveryCommand) {
     const std::string usage = app::Usage();
-    for (const char* word : {"play", "autoplay", "screenshot", "check-content", "--help", "--levels", "--seed",
-                             "--save", "--screenshots", "--fps", "--json", "--scene", "--frames", "--out"})
+    for (const char* word :
+         {"play", "autoplay", "screenshot", "check-content", "--help", "--levels", "--seed",
+          "--save", "--screenshots", "--fps", "--json", "--scene", "--frames", "--out"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

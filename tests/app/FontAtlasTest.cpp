@@ -10,7 +10,9 @@ namespace {
 
 class FontAtlasTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { font_ = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &error_).release(); }
+    static void SetUpTestSuite() {
+        font_ = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &error_).release();
+    }
     static void TearDownTestSuite() {
         delete font_;
         font_ = nullptr;
@@ -44,7 +46,8 @@ TEST_F(FontAtlasTest, AlignsEachLineInsideTheBlock) {
         font_->Layout("WWWW\nW", 50, c.alignX, quads);
         ASSERT_EQ(quads.size(), 5u);
         const float room = font_->Measure("WWWW", 50).x - font_->Measure("W", 50).x;
-        const float shift = quads[4].x0 - quads[0].x0;  // the short line's glyph against the long line's first
+        const float shift =
+            quads[4].x0 - quads[0].x0;  // the short line's glyph against the long line's first
         EXPECT_NEAR(shift, room * c.leftOfShortLine, 1.0f) << "alignX " << c.alignX;
         EXPECT_LT(quads[4].y1, quads[0].y0 + 1) << "the second line goes below the first";
         EXPECT_LE(quads[0].y1, 0.5f) << "quads hang below the block's top";
@@ -62,7 +65,8 @@ TEST_F(FontAtlasTest, GlyphsTheFontLacksShowAsQuestionMarks) {
 
 TEST_F(FontAtlasTest, WhiteBlockIsSolid) {
     const engine::Vector2 uv = font_->whiteUv();
-    const int x = static_cast<int>(uv.x * font_->width()), y = static_cast<int>(uv.y * font_->height());
+    const int x = static_cast<int>(uv.x * font_->width()),
+              y = static_cast<int>(uv.y * font_->height());
     EXPECT_EQ(font_->pixels()[size_t(y) * font_->width() + x], 255);
 }
 
@@ -73,12 +77,18 @@ TEST(Utf8, DecodesCodepointsAndReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"x2", {'x', '2'}},
-        {"\xC3\xB7" "2", {0xF7, '2'}},                  // division sign
-        {"\xE2\x82\xAC" "5", {0x20AC, '5'}},            // euro sign
-        {"\xF0\x9F\x90\xB6", {0x1F436}},                // four bytes
-        {"\xC3", {0xFFFD}},                             // cut short
-        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},        // bad continuation
-        {"\xFF" "a", {0xFFFD, 'a'}},
+        {"\xC3\xB7"
+         "2",
+         {0xF7, '2'}},  // division sign
+        {"\xE2\x82\xAC"
+         "5",
+         {0x20AC, '5'}},                          // euro sign
+        {"\xF0\x9F\x90\xB6", {0x1F436}},          // four bytes
+        {"\xC3", {0xFFFD}},                       // cut short
+        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // bad continuation
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;

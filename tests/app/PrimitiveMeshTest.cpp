@@ -11,8 +11,9 @@ namespace {
 using engine::PrimitiveType;
 using engine::Vector3;
 
-const PrimitiveType kAll[] = {PrimitiveType::Cube,     PrimitiveType::Sphere, PrimitiveType::Capsule,
-                              PrimitiveType::Cylinder, PrimitiveType::Plane,  PrimitiveType::Quad};
+const PrimitiveType kAll[] = {PrimitiveType::Cube,    PrimitiveType::Sphere,
+                              PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                              PrimitiveType::Plane,   PrimitiveType::Quad};
 
 TEST(PrimitiveMesh, SpansTheBoundsTheRendererReports) {
     for (PrimitiveType shape : kAll) {

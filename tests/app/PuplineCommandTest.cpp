@@ -34,7 +34,8 @@ class PuplineCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("pupline_cmd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("pupline_cmd_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -44,8 +45,8 @@ protected:
     Result Run(const std::string& args) {
         const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         // No display: the headless paths must not need one.
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args +
+                                    " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int status = std::system(command.c_str());
         Result r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -73,7 +74,8 @@ protected:
 
 TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     const fs::path save = dir_ / "save.db";
-    const Result r = Run("autoplay --levels 2 --level-seconds 1 --seed 7 --json --save '" + save.string() + "'");
+    const Result r =
+        Run("autoplay --levels 2 --level-seconds 1 --seed 7 --json --save '" + save.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto events = JsonLines(r.out);
     ASSERT_GE(events.size(), 6u) << r.out;
@@ -99,7 +101,8 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
 
 TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
     const fs::path shots = dir_ / "shots";
-    const Result r = Run("autoplay --levels 1 --level-seconds 1 --size 270x480 --screenshots '" + shots.string() + "'");
+    const Result r = Run("autoplay --levels 1 --level-seconds 1 --size 270x480 --screenshots '" +
+                         shots.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("level_start level=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("summary levels=1"), std::string::npos) << r.out;
@@ -112,12 +115,14 @@ TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
 
 TEST_F(PuplineCommandTest, ScreenshotWritesAPng) {
     const fs::path file = dir_ / "preview.png";
-    const Result r = Run("screenshot --preview --frames 5 --size 270x480 --out '" + file.string() + "'");
+    const Result r =
+        Run("screenshot --preview --frames 5 --size 270x480 --out '" + file.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Slurp(file).substr(1, 3), "PNG");
     const Result outOfRange = Run("screenshot --scene 99 --out '" + file.string() + "'");
     EXPECT_NE(outOfRange.exitCode, 0);
-    EXPECT_NE(outOfRange.err.find("--scene 99 is out of range"), std::string::npos) << outOfRange.err;
+    EXPECT_NE(outOfRange.err.find("--scene 99 is out of range"), std::string::npos)
+        << outOfRange.err;
 }
 
 TEST_F(PuplineCommandTest, HelpAndWrongArguments) {

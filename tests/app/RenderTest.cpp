@@ -46,12 +46,15 @@ Gpu& SharedGpu() {
 }
 
 bool Near(app::Rgba p, Color c, int tolerance = 40) {
-    auto close = [&](uint8_t v, float want) { return std::abs(int(v) - int(want * 255.0f)) <= tolerance; };
+    auto close = [&](uint8_t v, float want) {
+        return std::abs(int(v) - int(want * 255.0f)) <= tolerance;
+    };
     return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
 }
 
 std::string Describe(app::Rgba p) {
-    return "rgb(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+    return "rgb(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
+           ")";
 }
 
 class RenderTest : public testing_support::EngineTest {
@@ -85,8 +88,8 @@ protected:
         o.transform().SetPosition({0, 0, -10});
         return o.AddComponent<engine::Camera>();
     }
-    engine::MeshRenderer& AddMesh(const std::string& name, engine::PrimitiveType shape, Vector3 at, Color color,
-                                  Vector3 scale = Vector3::one()) {
+    engine::MeshRenderer& AddMesh(const std::string& name, engine::PrimitiveType shape, Vector3 at,
+                                  Color color, Vector3 scale = Vector3::one()) {
         auto& o = Create(name);
         o.transform().SetPosition(at);
         o.transform().SetLocalScale(scale);
@@ -103,8 +106,8 @@ protected:
         return o;
     }
     // A UI element under `parent`, anchored at `anchor` with its size in canvas units.
-    engine::RectTransform& AddElement(engine::SceneObject& parent, const std::string& name, Vector2 anchor,
-                                      Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    engine::RectTransform& AddElement(engine::SceneObject& parent, const std::string& name,
+                                      Vector2 anchor, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
         auto& o = Create(name, &parent.transform());
         auto& rt = o.AddComponent<engine::RectTransform>();
         rt.SetAnchors(anchor, anchor);
@@ -120,7 +123,8 @@ protected:
         return image;
     }
     // Pixels of roughly this colour inside a screen rectangle (y from the bottom).
-    static int CountNear(const app::FrameImage& img, Color c, int x0, int y0, int x1, int y1, int tolerance = 50) {
+    static int CountNear(const app::FrameImage& img, Color c, int x0, int y0, int x1, int y1,
+                         int tolerance = 50) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += Near(img.AtScreen(x, y), c, tolerance) ? 1 : 0;
@@ -140,7 +144,8 @@ TEST_F(RenderTest, LitBoxesSitWhereTheCameraProjectsThem) {
     Step();
     const app::FrameImage img = Render();
 
-    const Vector3 red = camera.WorldToScreenPoint({-2, 0, 0}), green = camera.WorldToScreenPoint({2, 0, 0});
+    const Vector3 red = camera.WorldToScreenPoint({-2, 0, 0}),
+                  green = camera.WorldToScreenPoint({2, 0, 0});
     ASSERT_LT(red.x, green.x);
     const app::Rgba r = At(img, red), g = At(img, green);
     // Shaded, so not pure: the hue is what must hold.
@@ -165,7 +170,9 @@ TEST_F(RenderTest, WorldLabelShowsItsTextFacingTheCamera) {
     Step();
     const Vector3 at = camera.WorldToScreenPoint({0, 0, 0});
     const int x = int(at.x), y = int(at.y);
-    auto yellowAround = [&] { return CountNear(Render(), Color::yellow(), x - 60, y - 40, x + 60, y + 40); };
+    auto yellowAround = [&] {
+        return CountNear(Render(), Color::yellow(), x - 60, y - 40, x + 60, y + 40);
+    };
     EXPECT_GT(yellowAround(), 150);
     // The same label without text, or turned away by disabling it, draws nothing.
     label.SetText("");
@@ -186,7 +193,8 @@ TEST_F(RenderTest, UiDrawsOverTheWorld) {
     label.SetFontSize(60);
     Step();
     const app::FrameImage img = Render();
-    EXPECT_TRUE(Near(img.AtScreen(kWidth / 2, kHeight / 2), Color::blue())) << Describe(img.AtScreen(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(img.AtScreen(kWidth / 2, kHeight / 2), Color::blue()))
+        << Describe(img.AtScreen(kWidth / 2, kHeight / 2));
     // Beside the panel, the wall shows (lit red).
     const app::Rgba wall = img.AtScreen(10, kHeight / 2);
     EXPECT_GT(wall.r, 100) << Describe(wall);
@@ -219,14 +227,16 @@ TEST_F(RenderTest, CanvasesStackBySortingOrderNotCreationOrder) {
         int firstOrder, secondOrder;
         Color top;
     };
-    for (const Case& c : {Case{0, 1, Color::blue()}, Case{1, 0, Color::red()}, Case{0, 0, Color::blue()}}) {
+    for (const Case& c :
+         {Case{0, 1, Color::blue()}, Case{1, 0, Color::red()}, Case{0, 0, Color::blue()}}) {
         auto& first = AddCanvas("First", c.firstOrder);
         AddPanel(first, "Red", Color::red());
         auto& second = AddCanvas("Second", c.secondOrder);
         AddPanel(second, "Blue", Color::blue());
         Step();
         const app::Rgba centre = Render().AtScreen(kWidth / 2, kHeight / 2);
-        EXPECT_TRUE(Near(centre, c.top)) << c.firstOrder << " vs " << c.secondOrder << ": " << Describe(centre);
+        EXPECT_TRUE(Near(centre, c.top))
+            << c.firstOrder << " vs " << c.secondOrder << ": " << Describe(centre);
         engine.Destroy(first);
         engine.Destroy(second);
         Step();
