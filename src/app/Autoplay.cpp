@@ -93,8 +93,15 @@ AutoplaySummary Autoplay::Run() {
             int n = 0;
             for (const std::string& kind : events_.TakeScreenshotRequests()) {
                 if (kind == "level_end") continue;  // taken below, as the level's "end"
-                std::string moment = "f" + std::to_string(frame) + "-" + kind;
-                if (n++) moment += "-" + std::to_string(n);
+                // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained '+'.
+                std::string moment = "f";
+                moment += std::to_string(frame);
+                moment += '-';
+                moment += kind;
+                if (n++) {
+                    moment += '-';
+                    moment += std::to_string(n);
+                }
                 Screenshot(level, moment);
             }
         }
