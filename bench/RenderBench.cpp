@@ -1,0 +1,62 @@
+// Frame cost of the renderer: one frame of the preview level (about a hundred meshes, world
+// labels, particles, a trail and a HUD) at 540 x 960 into an offscreen framebuffer, finished on
+// the GPU (Mesa's software rasteriser on a machine without one). Budget: under 8 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/Gl.h"
+#include "app/HeadlessContext.h"
+#include "app/PreviewLevel.h"
+#include "app/RenderTarget.h"
+#include "app/SceneRenderer.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+
+namespace {
+
+void RenderPreviewFrame(benchmark::State& state) {
+    std::string error;
+    auto context = app::HeadlessContext::Create(&error);
+    std::unique_ptr<app::SceneRenderer> renderer;
+    if (context) renderer = app::SceneRenderer::Create(&error);
+    if (!renderer) {
+        state.SkipWithError(("no headless OpenGL ES 3.0: " + error).c_str());
+        return;
+    }
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    engine::Screen::SetSize(width, height);
+    app::RenderTarget target(width, height);
+    engine::Engine e;
+    e.SetBuildList({{"preview", app::BuildPreviewLevel}});
+    e.Boot(0);
+    e.Step(1.0f / 60);
+    target.Bind();
+    renderer->Render(e);  // first frame sizes the buffers
+    glFinish();
+
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        {
+            bench_support::CountAllocations count;
+            renderer->Render(e);
+            allocations += count.count();
+        }
+        glFinish();
+    }
+    const auto& stats = renderer->stats();
+    state.counters["meshes"] = stats.meshes;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["world_quads"] = stats.worldQuads;
+    state.counters["ui_quads"] = stats.uiQuads;
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+    state.SetLabel(context->rendererName());
+    e.Shutdown();
+    engine::Screen::SetSize(540, 960);
+}
+BENCHMARK(RenderPreviewFrame)->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The `pupline` command line: which command to run and its options, parsed and checked before
+// anything starts, so a wrong argument gets a clear message and the usage.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace app {
+
+enum class Command { Help, Play, Autoplay, Screenshot, CheckContent };
+
+struct Options {
+    Command command = Command::Play;
+    std::string contentDir;  // default: the source tree's content/
+    std::string savePath;    // "" : the user's save for play, a save in memory for autoplay
+
+    // autoplay
+    int levels = 1;
+    std::optional<uint64_t> seed;
+    std::string screenshotDir;  // "" : no screenshots
+    float fps = 60;             // the fixed frame step is 1 / fps (screenshot uses it too)
+    bool json = false;
+    float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
+
+    // screenshot
+    int scene = 0;
+    int frames = 60;
+    std::string out;
+    bool preview =
+        false;  // play and screenshot: the built-in preview level instead of a content scene
+
+    // screenshot and autoplay: the frame size
+    int width = 540;
+    int height = 960;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty on error
+    std::string error;               // what was wrong, for the user
+};
+
+// `args` are the arguments after the program name.
+[[nodiscard]] ParseResult ParseCommandLine(std::span<const std::string> args);
+[[nodiscard]] const char* Usage();
+
+}  // namespace app
