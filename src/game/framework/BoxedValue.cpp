@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #include "game/framework/DataTraits.h"
 
@@ -30,37 +32,60 @@ std::string FloatToText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     // Shortest round-trip digits, then laid out fixed for exponents -5..14 and as "1.5E+15"
-    // outside that, as the value's own text conversion does.
+    // outside that, as the value's own text conversion does. Built by appending (GCC 12 warns
+    // falsely about chains of string concatenation at -O3).
     char sci[32];
-    auto [end, ec] = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-    (void)ec;
-    std::string s(sci, end);
-    size_t e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    int exponent = std::atoi(s.c_str() + e + 1);
-    bool negative = mantissa[0] == '-';
-    std::string digits;
-    for (char c : mantissa)
-        if (c >= '0' && c <= '9') digits += c;
-    std::string out = negative ? "-" : "";
+    char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    *end = '\0';
+    const char* e = std::strchr(sci, 'e');
+    int exponent = std::atoi(e + 1);
+    char digits[16];
+    size_t count = 0;
+    for (const char* c = sci; c < e; ++c)
+        if (*c >= '0' && *c <= '9') digits[count++] = *c;
+    std::string out;
+    if (sci[0] == '-') out.push_back('-');
     if (exponent < -5 || exponent >= 15) {
-        out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        out.push_back(digits[0]);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(digits + 1, count - 1);
+        }
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return out + exp;
+        out.append(exp);
+        return out;
     }
-    if (exponent < 0) return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    if (exponent < 0) {
+        out.append("0.");
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits, count);
+        return out;
+    }
     size_t whole = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
-    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+    if (count <= whole) {
+        out.append(digits, count);
+        out.append(whole - count, '0');
+        return out;
+    }
+    out.append(digits, whole);
+    out.push_back('.');
+    out.append(digits + whole, count - whole);
+    return out;
 }
 
 namespace {
-std::string Fixed(float v, int decimals) {
+// "(1.00, 2.00)": components with a fixed number of decimals.
+std::string Components(std::initializer_list<float> values, int decimals) {
+    std::string out = "(";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
-    return buf;
+    for (float v : values) {
+        if (out.size() > 1) out.append(", ");
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+        out.append(buf);
+    }
+    out.push_back(')');
+    return out;
 }
 }  // namespace
 
@@ -80,12 +105,11 @@ std::string BoxedValue::ToString() const {
             else if constexpr (std::is_same_v<X, std::string>)
                 return x;
             else if constexpr (std::is_same_v<X, engine::Vector2>)
-                return "(" + Fixed(x.x, 2) + ", " + Fixed(x.y, 2) + ")";
+                return Components({x.x, x.y}, 2);
             else if constexpr (std::is_same_v<X, engine::Vector3>)
-                return "(" + Fixed(x.x, 2) + ", " + Fixed(x.y, 2) + ", " + Fixed(x.z, 2) + ")";
+                return Components({x.x, x.y, x.z}, 2);
             else if constexpr (std::is_same_v<X, engine::Quaternion>)
-                return "(" + Fixed(x.x, 5) + ", " + Fixed(x.y, 5) + ", " + Fixed(x.z, 5) + ", " +
-                       Fixed(x.w, 5) + ")";
+                return Components({x.x, x.y, x.z, x.w}, 5);
             else
                 return x.get()->name;
         },

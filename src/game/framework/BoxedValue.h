@@ -37,7 +37,8 @@ public:
     // Any object reference (scene objects, components, assets).
     template <class U>
     explicit BoxedValue(const engine::Ref<U>& v) {
-        if (U* target = v.get()) value_ = engine::Ref<engine::Object>(static_cast<engine::Object*>(target));
+        if (U* target = v.get())
+            value_ = engine::Ref<engine::Object>(static_cast<engine::Object*>(target));
     }
 
     // True for null, and for an object reference whose target has been destroyed.

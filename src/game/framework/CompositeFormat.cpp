@@ -58,17 +58,18 @@ std::string Fixed(double v, int decimals) {
     return s;
 }
 
-std::string FormatNumber(std::string_view whole, std::string_view spec, const BoxedValue& value) {
+std::string FormatNumber(std::string_view whole, std::string_view numberFormat,
+                         const BoxedValue& value) {
     const int* i = value.As<int>();
     const float* f = value.As<float>();
-    if ((!i && !f) || spec.empty()) return value.ToString();
-    char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+    if ((!i && !f) || numberFormat.empty()) return value.ToString();
+    char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(numberFormat[0])));
     int digits = -1;
-    if (spec.size() > 1) {
-        std::string rest(spec.substr(1));
+    if (numberFormat.size() > 1) {
+        std::string rest(numberFormat.substr(1));
         for (char c : rest)
             if (!std::isdigit(static_cast<unsigned char>(c)) || rest.size() > 2)
-                Fail(whole, "unsupported number format '" + std::string(spec) + "'");
+                Fail(whole, "unsupported number format '" + std::string(numberFormat) + "'");
         digits = std::atoi(rest.c_str());
     }
     double v = i ? static_cast<double>(*i) : static_cast<double>(*f);
@@ -92,7 +93,7 @@ std::string FormatNumber(std::string_view whole, std::string_view spec, const Bo
             return value.ToString();
         }
         default:
-            Fail(whole, "unsupported number format '" + std::string(spec) + "'");
+            Fail(whole, "unsupported number format '" + std::string(numberFormat) + "'");
     }
 }
 
@@ -124,21 +125,24 @@ std::string FormatComposite(std::string_view format, const BoxedValue& value) {
         if (close == std::string_view::npos) Fail(format, "a '{' without its '}'");
         std::string_view item = format.substr(pos + 1, close - pos - 1);
         size_t colon = item.find(':');
-        std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+        std::string_view numberFormat =
+            colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
         std::string_view head = item.substr(0, colon);
         size_t comma = head.find(',');
         std::string_view index = head.substr(0, comma);
         while (!index.empty() && index.back() == ' ') index.remove_suffix(1);
-        if (index != "0") Fail(format, "only {0} (the value) can be used, not {" + std::string(index) + "}");
+        if (index != "0")
+            Fail(format, "only {0} (the value) can be used, not {" + std::string(index) + "}");
         int width = 0;
         if (comma != std::string_view::npos) {
             std::string align(head.substr(comma + 1));
             char* end = nullptr;
             long w = std::strtol(align.c_str(), &end, 10);
-            if (align.empty() || *end != '\0' || std::labs(w) > 1000) Fail(format, "bad alignment '" + align + "'");
+            if (align.empty() || *end != '\0' || std::labs(w) > 1000)
+                Fail(format, "bad alignment '" + align + "'");
             width = static_cast<int>(w);
         }
-        std::string text = FormatNumber(format, spec, value);
+        std::string text = FormatNumber(format, numberFormat, value);
         size_t pad = static_cast<size_t>(std::abs(width));
         if (text.size() < pad) {
             std::string fill(pad - text.size(), ' ');

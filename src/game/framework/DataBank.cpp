@@ -11,7 +11,9 @@ std::vector<void (*)()>& Stores() {
 }
 }  // namespace
 
-void DataBank::RegisterStore(void (*clear)()) { Stores().push_back(clear); }
+void DataBank::RegisterStore(void (*clear)()) {
+    Stores().push_back(clear);
+}
 
 void DataBank::ClearAllStoresForTests() {
     for (void (*clear)() : Stores()) clear();

@@ -3,9 +3,9 @@
 // ones value assets are authored with.
 #pragma once
 
+#include "engine/Component.h"  // SceneObject, complete
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/Component.h"  // SceneObject, complete
 #include "game/framework/DataTraits.h"
 
 namespace game {
@@ -21,7 +21,8 @@ template <class T>
 class SerialisedDataInitialisation : public DataInitialisation<T> {
 public:
     SerialisedDataInitialisation() = default;
-    explicit SerialisedDataInitialisation(T initialValue) : m_initialValue(std::move(initialValue)) {}
+    explicit SerialisedDataInitialisation(T initialValue)
+        : m_initialValue(std::move(initialValue)) {}
     T GetInitialValue() const override { return m_initialValue; }
 
     T m_initialValue{};

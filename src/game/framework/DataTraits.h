@@ -45,7 +45,9 @@ bool IsEmptyReference(const T& v) {
 }
 
 // Float equality of the value type itself: exact, with NaN equal to NaN (and 0 equal to -0).
-inline bool FloatEquals(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+inline bool FloatEquals(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 template <class T>
 bool Equals(const T& a, const T& b) {

@@ -11,7 +11,8 @@ void RegisterFrameworkStartupHooks() {
     if (registered) return;
     registered = true;
     engine::StartupHooks::Register(engine::StartupPhase::BeforeSplashScreen,
-                                   "EventProvider.Initialise", [] { EventProvider<>::Initialise(); });
+                                   "EventProvider.Initialise",
+                                   [] { EventProvider<>::Initialise(); });
     engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad,
                                    "BlackboardBootstrap.Initialization",
                                    [] { BlackboardBootstrap::Initialization(); });

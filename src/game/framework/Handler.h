@@ -21,8 +21,7 @@ public:
     // `method` of `target`; identity is (target, method). The method may take its parameters
     // in any form the arguments convert to (a handler of `const int&` may bind `void F(int)`).
     template <class Target, class C, class R, class... P>
-        requires std::is_convertible_v<Target*, C*>
-    Handler(Target* target, R (C::*method)(P...))
+    requires std::is_convertible_v<Target*, C*> Handler(Target* target, R (C::*method)(P...))
         : target_(static_cast<const void*>(static_cast<C*>(target))),
           kind_(Kind::Method),
           fn_([object = static_cast<C*>(target), method](Args... args) {

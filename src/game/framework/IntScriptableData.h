@@ -17,11 +17,13 @@ class IntScriptableData : public ScriptableDataKind<int> {
 public:
     // Value = Value + i (one assignment: Add(0) notifies nobody).
     void Add(int i) {
-        SetValue(static_cast<int>(static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(i)));
+        SetValue(
+            static_cast<int>(static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(i)));
     }
     // Value = Value * m.
     void Multiply(int m) {
-        SetValue(static_cast<int>(static_cast<std::uint32_t>(Value()) * static_cast<std::uint32_t>(m)));
+        SetValue(
+            static_cast<int>(static_cast<std::uint32_t>(Value()) * static_cast<std::uint32_t>(m)));
     }
 };
 

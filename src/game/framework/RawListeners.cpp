@@ -12,7 +12,8 @@ void RawScriptableDataListener::OnEnable() {
 }
 
 void RawScriptableEventListener::OnEnable() {
-    BaseScriptableEvent& event = engine::Require(m_event.get(), "RawScriptableEventListener.m_event");
+    BaseScriptableEvent& event =
+        engine::Require(m_event.get(), "RawScriptableEventListener.m_event");
     subscription_.Start(event.OnRawInvoked(),
                         Handler<const BoxedValue&>(this, &RawScriptableEventListener::Raise));
 }

@@ -117,7 +117,9 @@ public:
     [[nodiscard]] std::type_index GetValueType() const override { return typeid(T); }
 
 private:
-    void MirrorRawValue(const T& v) { DataProvider<BoxedValue>::SetValue(Key(), data_traits::Box(v)); }
+    void MirrorRawValue(const T& v) {
+        DataProvider<BoxedValue>::SetValue(Key(), data_traits::Box(v));
+    }
 };
 
 }  // namespace game

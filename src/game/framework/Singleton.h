@@ -29,7 +29,9 @@ public:
         if (!m_instance) {
             engine::Engine& engine = engine::Engine::Current();
             T* found = engine.FindObjectOfType<T>();
-            if (!found) found = &engine.CreateObject(detail::FullTypeName(typeid(T))).template AddComponent<T>();
+            if (!found)
+                found = &engine.CreateObject(detail::FullTypeName(typeid(T)))
+                             .template AddComponent<T>();
             m_instance = found;
         }
         return *m_instance.get();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/DataBankFixture.h"
 #include "engine/Engine.h"
+#include "game/DataBankFixture.h"
 #include "game/framework/Blackboard.h"
 #include "game/framework/DataAccessor.h"
 #include "game/framework/FloatScriptableData.h"
@@ -67,9 +67,17 @@ TEST_F(DataBankValues, NotifiesOncePerChangeAndNeverOnSubscribe) {
         {"Multiply(3)", [&] { value.Multiply(3); }, {0, 5, 15}},
         {"Set 15", [&] { value.SetValue(15); }, {0, 5, 15}},
         {"Set -2", [&] { value.SetValue(-2); }, {0, 5, 15, -2}},
-        {"wrap up", [&] { value.SetValue(INT_MAX); value.Add(1); },
+        {"wrap up",
+         [&] {
+             value.SetValue(INT_MAX);
+             value.Add(1);
+         },
          {0, 5, 15, -2, INT_MAX, INT_MIN}},
-        {"wrap multiply", [&] { value.SetValue(0x40000000); value.Multiply(4); },
+        {"wrap multiply",
+         [&] {
+             value.SetValue(0x40000000);
+             value.Multiply(4);
+         },
          {0, 5, 15, -2, INT_MAX, INT_MIN, 0x40000000, 0}},
     };
     for (const Action& s : steps) {
@@ -97,8 +105,10 @@ TEST_F(DataBankValues, KeysShareByNameOrKeepApartByIdentity) {
     EXPECT_EQ(f.Value(), 0.0f);
 
     // Not keyed by name: the asset itself is the key, shared with nobody.
-    IntScriptableData& own = MakeAsset<IntScriptableData>("Shared", [](auto& d) { d.UseNameAsKey = false; });
-    IntScriptableData& own2 = MakeAsset<IntScriptableData>("Shared", [](auto& d) { d.UseNameAsKey = false; });
+    IntScriptableData& own =
+        MakeAsset<IntScriptableData>("Shared", [](auto& d) { d.UseNameAsKey = false; });
+    IntScriptableData& own2 =
+        MakeAsset<IntScriptableData>("Shared", [](auto& d) { d.UseNameAsKey = false; });
     EXPECT_EQ(own.KeyName(), "Shared");
     EXPECT_EQ(own.Value(), 0);
     own.SetValue(99);
@@ -134,9 +144,8 @@ TEST_F(DataBankValues, HandlerSetIsASnapshotInRegistrationOrderWithoutDuplicates
     value.OnValueChange().Subscribe(&leaver, &Listener::On);
     value.OnValueChange().Subscribe(&third, &Listener::On);
     // A lambda with an explicit identity, subscribed twice, plus one that subscribes `late`.
-    Handler<const int&> adder(&late, 1, [&](const int&) {
-        value.OnValueChange().Subscribe(&late, &Listener::On);
-    });
+    Handler<const int&> adder(
+        &late, 1, [&](const int&) { value.OnValueChange().Subscribe(&late, &Listener::On); });
     value.OnValueChange() += adder;
     value.OnValueChange() += Handler<const int&>(&late, 1, [](const int&) { FAIL(); });
     // The mirror handler of the asset plus the six entries above.
@@ -182,9 +191,8 @@ TEST_F(DataBankValues, NestedAssignmentRunsInsideTheOuterOne) {
         calls.push_back("clamp " + std::to_string(v));
         if (v < 0) value.SetValue(0);
     });
-    value.OnValueChange() += Handler<const int&>(&calls, 2, [&](const int& v) {
-        calls.push_back("see " + std::to_string(v));
-    });
+    value.OnValueChange() += Handler<const int&>(
+        &calls, 2, [&](const int& v) { calls.push_back("see " + std::to_string(v)); });
     value.SetValue(-4);
     EXPECT_EQ(calls, (std::vector<std::string>{"clamp -4", "clamp 0", "see 0", "see -4"}));
     EXPECT_EQ(value.Value(), 0);
@@ -205,9 +213,9 @@ TEST_F(DataBankValues, TextReferencesRefuseEmptyOverAStoredText) {
         {std::nullopt, std::nullopt, true},  // first assignment, even of an empty reference
         {std::nullopt, std::nullopt, true},  // over a stored empty reference: always stored
         {"abc", "abc", true},
-        {std::nullopt, "abc", false},        // empty over a text: refused
+        {std::nullopt, "abc", false},             // empty over a text: refused
         {std::string("ab") + "c", "abc", false},  // texts compare by content
-        {"", "", true},                      // "" is a text, not an empty reference
+        {"", "", true},                           // "" is a text, not an empty reference
         {std::nullopt, "", false},
     };
     size_t expectedCalls = 0;
@@ -259,9 +267,8 @@ TEST_F(DataBankValues, FloatEqualityIsTheValueTypesOwn) {
 TEST_F(DataBankValues, PreprocessorsRunInOrderBeforeTheComparison) {
     ClampNegative& clamp = MakeAsset<ClampNegative>("Clamp");
     AddOne& addOne = MakeAsset<AddOne>("AddOne");
-    IntScriptableData& value = MakeAsset<IntScriptableData>("Clamped", [&](IntScriptableData& d) {
-        d._preprocessors = {&clamp};
-    });
+    IntScriptableData& value = MakeAsset<IntScriptableData>(
+        "Clamped", [&](IntScriptableData& d) { d._preprocessors = {&clamp}; });
     Journal<int> journal;
     value.OnValueChange().Subscribe(journal.handler());
     value.SetValue(-5);
@@ -320,9 +327,12 @@ TEST_F(DataBankValues, InitialisationAssignsAtLoadLikeAnyOtherSet) {
     // Without an initialisation, loading leaves the stored value alone.
     DataProvider<int>::SetValue("Kept", 4);
     EXPECT_EQ(MakeAsset<IntScriptableData>("Kept").Value(), 4);
-    EXPECT_EQ(MakeAsset<TransformScriptableData>("Nobody", [](auto& d) {
-                  d._initialisation = std::make_shared<DefaultTransformInitialisation>();
-              }).Value(), nullptr);
+    EXPECT_EQ(
+        MakeAsset<TransformScriptableData>(
+            "Nobody",
+            [](auto& d) { d._initialisation = std::make_shared<DefaultTransformInitialisation>(); })
+            .Value(),
+        nullptr);
 }
 
 TEST_F(DataBankValues, AccessorsFailOnUnassignedKeysAndShareAssetValues) {
@@ -392,18 +402,20 @@ TEST_F(DataBankValues, RawMirrorBoxesEveryTypedChangeOfALoadedAsset) {
         BoxedValue value;
         const char* text;
     };
-    for (const TextCase& c : std::vector<TextCase>{{BoxedValue(true), "True"},
-                                                  {BoxedValue(0.1f), "0.1"},
-                                                  {BoxedValue(1e15f), "1E+15"},
-                                                  {BoxedValue(123456.7f), "123456.7"},
-                                                  {BoxedValue(-0.00025f), "-0.00025"},
-                                                  {BoxedValue(engine::Vector2(1, 2.5f)), "(1.00, 2.50)"},
-                                                  {BoxedValue(), ""}})
+    for (const TextCase& c :
+         std::vector<TextCase>{{BoxedValue(true), "True"},
+                               {BoxedValue(0.1f), "0.1"},
+                               {BoxedValue(1e15f), "1E+15"},
+                               {BoxedValue(123456.7f), "123456.7"},
+                               {BoxedValue(-0.00025f), "-0.00025"},
+                               {BoxedValue(engine::Vector2(1, 2.5f)), "(1.00, 2.50)"},
+                               {BoxedValue(), ""}})
         EXPECT_EQ(c.value.ToString(), c.text);
 }
 
 TEST_F(DataBankValues, ScriptableEventsNotifyByNameOnly) {
-    ScriptableEvent& fired = MakeAsset<ScriptableEvent>("LevelWon", [](auto& e) { e.UseNameAsKey = false; });
+    ScriptableEvent& fired =
+        MakeAsset<ScriptableEvent>("LevelWon", [](auto& e) { e.UseNameAsKey = false; });
     ScriptableEvent& twin = MakeAsset<ScriptableEvent>("LevelWon");
     int invoked = 0, raw = 0;
     Handler<> count(&invoked, 0, [&] { ++invoked; });
@@ -418,8 +430,10 @@ TEST_F(DataBankValues, ScriptableEventsNotifyByNameOnly) {
     // A typed event notifies its typed handlers, then the raw ones.
     IntScriptableEvent& swiped = MakeAsset<IntScriptableEvent>("LevelWon");
     std::vector<std::string> order;
-    swiped.OnInvoked() += Handler<const int&>(&order, 0, [&](const int& v) { order.push_back("typed " + std::to_string(v)); });
-    swiped.OnRawInvoked() += Handler<const BoxedValue&>(&order, 0, [&](const BoxedValue& v) { order.push_back("raw " + v.ToString()); });
+    swiped.OnInvoked() += Handler<const int&>(
+        &order, 0, [&](const int& v) { order.push_back("typed " + std::to_string(v)); });
+    swiped.OnRawInvoked() += Handler<const BoxedValue&>(
+        &order, 0, [&](const BoxedValue& v) { order.push_back("raw " + v.ToString()); });
     swiped.Invoke(3);
     EXPECT_EQ(order, (std::vector<std::string>{"typed 3", "raw 3"}));
     EXPECT_EQ(raw, 1);

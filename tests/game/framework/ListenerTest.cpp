@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/DataBankFixture.h"
 #include "engine/Log.h"
+#include "game/DataBankFixture.h"
 #include "game/framework/CompositeFormat.h"
 #include "game/framework/RawListeners.h"
 #include "game/framework/ScriptableDataListener.h"
@@ -57,7 +57,8 @@ TEST_F(Listeners, DataListenerRaisesWhileEnabledAndOnlyWithAValue) {
         EXPECT_EQ(seen, (c.raiseWhenEnabled ? std::vector<int>{8, 9, 10} : std::vector<int>{8, 10}))
             << c.what;
         engine.DestroyImmediate(o);
-        EXPECT_EQ(value.OnValueChange().HandlerCount(), 1u) << "only the asset's own mirror is left";
+        EXPECT_EQ(value.OnValueChange().HandlerCount(), 1u)
+            << "only the asset's own mirror is left";
     }
 
     // An empty asset field subscribes to nothing and raises nothing.
@@ -97,7 +98,8 @@ TEST_F(Listeners, BoolAndVectorListenersRunTheirListsInOrder) {
     BoolScriptableData& flag = MakeAsset<BoolScriptableData>("Flag");
     auto& boolListener = Create("Bool").AddComponent<BoolScriptableDataListener>();
     std::vector<std::string> calls;
-    boolListener.OnChanged.AddListener([&](bool v) { calls.push_back(v ? "changed true" : "changed false"); });
+    boolListener.OnChanged.AddListener(
+        [&](bool v) { calls.push_back(v ? "changed true" : "changed false"); });
     boolListener.OnTrue.AddListener([&] { calls.push_back("true"); });
     boolListener.OnFalse.AddListener([&] { calls.push_back("false"); });
     boolListener.SetData(&flag);
@@ -109,9 +111,12 @@ TEST_F(Listeners, BoolAndVectorListenersRunTheirListsInOrder) {
     Vector3ScriptableData& position = MakeAsset<Vector3ScriptableData>("Position");
     auto& vectorListener = Create("Vector").AddComponent<Vector3ScriptableDataListener>();
     vectorListener.OnChanged.AddListener([&](engine::Vector3) { calls.push_back("whole"); });
-    vectorListener.OnXChanged.AddListener([&](float v) { calls.push_back("x " + std::to_string(int(v))); });
-    vectorListener.OnYChanged.AddListener([&](float v) { calls.push_back("y " + std::to_string(int(v))); });
-    vectorListener.OnZChanged.AddListener([&](float v) { calls.push_back("z " + std::to_string(int(v))); });
+    vectorListener.OnXChanged.AddListener(
+        [&](float v) { calls.push_back("x " + std::to_string(int(v))); });
+    vectorListener.OnYChanged.AddListener(
+        [&](float v) { calls.push_back("y " + std::to_string(int(v))); });
+    vectorListener.OnZChanged.AddListener(
+        [&](float v) { calls.push_back("z " + std::to_string(int(v))); });
     vectorListener.SetData(&position);
     position.SetValue({1, 2, 3});
     EXPECT_EQ(calls, (std::vector<std::string>{"whole", "x 1", "y 2", "z 3"}));

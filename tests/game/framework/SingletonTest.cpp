@@ -3,9 +3,9 @@
 // remove themselves, keepAlive survives loads) and DataAssetSingleton<T>.
 #include <gtest/gtest.h>
 
-#include "game/DataBankFixture.h"
 #include "engine/Log.h"
 #include "engine/SceneSingleton.h"
+#include "game/DataBankFixture.h"
 #include "game/framework/ComponentSingleton.h"
 #include "game/framework/DataAssetSingleton.h"
 #include "game/framework/Singleton.h"

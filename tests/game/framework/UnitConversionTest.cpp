@@ -43,7 +43,8 @@ TEST(UnitConversion, ConvertNumberTable) {
         {100, "100"},
         {-1234567, "-1234567"},
     };
-    for (const Case& c : cases) EXPECT_EQ(UnitConversion::ConvertNumber(c.input), c.text) << c.input;
+    for (const Case& c : cases)
+        EXPECT_EQ(UnitConversion::ConvertNumber(c.input), c.text) << c.input;
 }
 
 TEST(UnitConversion, StringFastBuildsInOneReusedBuffer) {
