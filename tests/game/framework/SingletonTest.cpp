@@ -58,8 +58,7 @@ TEST_F(Singletons, SingletonFindsCreatesAndFindsAgainAfterReload) {
 
     // With the only instance's object inactive, a bare one is created, named after the type,
     // its creation hook run inside the call.
-    reloaded.object().SetActive(false);
-    engine.LoadScene(0);  // drop the cached instance: reload, then deactivate the new one
+    engine.LoadScene(0);  // a fresh scene whose only instance is then deactivated
     Step();
     engine.FindObjectOfType<TestManager>()->object().SetActive(false);
     TestManager& created = TestManager::Instance();
