@@ -4,6 +4,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/framework/FrameworkStartup.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void RegisterAppTypes() {
         engine::RegisterEngineTypes(registry);
         RegisterDemoTypes(registry);
         game::RegisterGameTypes(registry);
+        game::RegisterFrameworkStartupHooks();
         return true;
     }();
     (void)registered;
