@@ -1,0 +1,20 @@
+#include "game/framework/FrameworkStartup.h"
+
+#include "engine/Engine.h"
+#include "game/framework/Blackboard.h"
+#include "game/framework/EventProvider.h"
+
+namespace game {
+
+void RegisterFrameworkStartupHooks() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::StartupHooks::Register(engine::StartupPhase::BeforeSplashScreen,
+                                   "EventProvider.Initialise", [] { EventProvider<>::Initialise(); });
+    engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad,
+                                   "BlackboardBootstrap.Initialization",
+                                   [] { BlackboardBootstrap::Initialization(); });
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+// The data bank's two start-up hooks, registered with the engine by the application (once):
+// before the splash screen the payload-free event handlers are forgotten; before the first scene
+// loads every Blackboard's value assets are loaded.
+#pragma once
+
+namespace game {
+
+// Registers the hooks with engine::StartupHooks; later calls do nothing.
+void RegisterFrameworkStartupHooks();
+
+}  // namespace game

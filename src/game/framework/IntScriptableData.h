@@ -1,0 +1,28 @@
+// IntScriptableData: a shared 32-bit integer value (the player's value, for one). Add and
+// Multiply wrap around on overflow, like 32-bit machine arithmetic.
+#pragma once
+
+#include <cstdint>
+
+#include "game/framework/ScriptableDataKind.h"
+
+namespace game {
+
+static_assert(sizeof(int) == 4, "the data bank's integers are 32-bit");
+
+using IntPreprocessor = DataPreprocessor<int>;
+using IntInitialisation = DataInitialisation<int>;
+
+class IntScriptableData : public ScriptableDataKind<int> {
+public:
+    // Value = Value + i (one assignment: Add(0) notifies nobody).
+    void Add(int i) {
+        SetValue(static_cast<int>(static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(i)));
+    }
+    // Value = Value * m.
+    void Multiply(int m) {
+        SetValue(static_cast<int>(static_cast<std::uint32_t>(Value()) * static_cast<std::uint32_t>(m)));
+    }
+};
+
+}  // namespace game

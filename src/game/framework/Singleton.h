@@ -1,0 +1,42 @@
+// Singleton<T>: the base of the game's scene managers. Instance finds the active T of the loaded
+// scenes on first use (and again once it has been destroyed, e.g. by a scene load) and, when the
+// scene has none, creates a bare scene object named after T with a new T on it. It therefore
+// never returns an empty reference, but a created instance has none of its designer fields set.
+// There is no duplicate check: a second active T is simply never returned while the first lives.
+//
+//   class EvolutionUnitManager : public Singleton<EvolutionUnitManager> { ... };
+//   EvolutionUnitManager::Instance().UpdateEvolutionUnit(5, color);
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Ref.h"
+
+namespace game {
+
+namespace detail {
+// "game::EvolutionUnitManager": the type's full name.
+std::string FullTypeName(const std::type_info& type);
+}  // namespace detail
+
+template <class T>
+class Singleton : public engine::Component {
+public:
+    [[nodiscard]] static T& Instance() {
+        if (!m_instance) {
+            engine::Engine& engine = engine::Engine::Current();
+            T* found = engine.FindObjectOfType<T>();
+            if (!found) found = &engine.CreateObject(detail::FullTypeName(typeid(T))).template AddComponent<T>();
+            m_instance = found;
+        }
+        return *m_instance.get();
+    }
+
+private:
+    inline static engine::Ref<T> m_instance;
+};
+
+}  // namespace game
