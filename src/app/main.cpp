@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "game/GameTypes.h"
 
 #ifndef PUPLINE_CONTENT_DIR
 #define PUPLINE_CONTENT_DIR "content"
@@ -24,6 +25,7 @@ const char* kUsage =
 void RegisterTypes() {
     engine::RegisterEngineTypes(engine::TypeRegistry::Global());
     app::RegisterDemoTypes(engine::TypeRegistry::Global());
+    game::RegisterGameTypes(engine::TypeRegistry::Global());
 }
 
 int CheckContent(const std::string& dir) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "EngineFixture.h"
+#include "EngineSampleContent.h"
 #include "app/DemoComponents.h"
 #include "engine/ContentChecks.h"
 #include "engine/EngineTypes.h"
@@ -395,7 +396,7 @@ TEST_F(ContentLoaderTest, RegisteredContentChecksWarnWithTheAssetsFileAndLine) {
 
 TEST_F(ContentLoaderTest, SampleContentLoadsAndItsWiredActionsRun) {
     ContentLoader sample(DemoRegistry(), library, {.logProblems = false});
-    ASSERT_TRUE(sample.LoadFolder(kContent)) << AllProblems(sample);
+    ASSERT_TRUE(sample.Load(testing_support::EngineSampleContent())) << AllProblems(sample);
     EXPECT_EQ(sample.problems().size(), 0u) << AllProblems(sample);
     engine.SetBuildList(sample.BuildList());
     ASSERT_EQ(engine.buildList().size(), 2u);  // the demo, then the engine sample

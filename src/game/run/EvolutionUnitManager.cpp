@@ -19,8 +19,10 @@ void EvolutionUnitManager::UpdateEvolutionUnit(int amount, engine::Color effectC
     if (!canBeNegative && value.Value() < 0) value.SetValue(0);
 
     HitFXCanvas::Instance().TemporaryHit(effectColor, kFlashSeconds);
-    if (amount >= 1) CalendarTextVisual::Instance().TogglePositive();
-    else CalendarTextVisual::Instance().ToggleNegative();
+    if (amount >= 1)
+        CalendarTextVisual::Instance().TogglePositive();
+    else
+        CalendarTextVisual::Instance().ToggleNegative();
     engine::Haptics::Medium();
     EvolutionUnitTag::Instance().PriceChangeAnimation(amount);
     MoneyParticleManager::Instance()->Popup(amount);

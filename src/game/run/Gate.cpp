@@ -69,11 +69,17 @@ void Gate::SetSquareColor(bool positive) {
     squareRenderer->color = positive ? positiveColor : negativeColor;
 }
 
-void Gate::SetTopText(std::string text) { topText->SetText(std::move(text)); }
+void Gate::SetTopText(std::string text) {
+    topText->SetText(std::move(text));
+}
 
-void Gate::SetBottomText(std::string text) { bottomText->SetText(std::move(text)); }
+void Gate::SetBottomText(std::string text) {
+    bottomText->SetText(std::move(text));
+}
 
-void Gate::OnStart() { UpdateVisual(); }
+void Gate::OnStart() {
+    UpdateVisual();
+}
 
 void Gate::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player") || !isGateActive) return;

@@ -28,6 +28,8 @@ engine::Vector3 GateBounce::PositionAt(float t) const {
             kDepth};
 }
 
-void GateBounce::OnUpdate() { gate->transform().SetLocalPosition(PositionAt(engine::Time::time())); }
+void GateBounce::OnUpdate() {
+    gate->transform().SetLocalPosition(PositionAt(engine::Time::time()));
+}
 
 }  // namespace game

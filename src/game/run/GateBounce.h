@@ -17,7 +17,8 @@ public:
 
     // Copies the parameters into the gate and redraws it.
     void UpdateVisual();
-    // The gate's local position at scaled game time t: (PingPong(2t + offset, 4.5) - 2.25, 0, 0.98).
+    // The gate's local position at scaled game time t: (PingPong(2t + offset, 4.5) - 2.25, 0,
+    // 0.98).
     [[nodiscard]] engine::Vector3 PositionAt(float t) const;
 
     void OnCreate() override;

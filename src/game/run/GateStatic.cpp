@@ -21,8 +21,12 @@ void GateStatic::UpdateVisual() {
     g._gateParameters = gateParameters;
     float x = 0;
     switch (myGateSide) {
-        case Gate::gateSide::LEFT: x = -kLaneX; break;
-        case Gate::gateSide::RIGHT: x = kLaneX; break;
+        case Gate::gateSide::LEFT:
+            x = -kLaneX;
+            break;
+        case Gate::gateSide::RIGHT:
+            x = kLaneX;
+            break;
         default:
             throw engine::ArgumentOutOfRangeError(
                 "GateStatic.myGateSide: " + std::to_string(static_cast<int>(myGateSide)) +

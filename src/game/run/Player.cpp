@@ -18,7 +18,9 @@ void Player::OnCreate() {
     oldObjectIndex = 0;
 }
 
-void Player::OnStart() { SetObject(false); }
+void Player::OnStart() {
+    SetObject(false);
+}
 
 void Player::InitStages() {
     ObjectDataBank& table = *objectDataBankRef;
@@ -61,7 +63,9 @@ ObjectData& Player::GetObjectData(int unit) const {
     return objectDataBankRef->GetObjectInTimeline(unit);
 }
 
-int Player::GetplayerEvolutionUnitDataValue() const { return playerEvolutionUnitData->Value(); }
+int Player::GetplayerEvolutionUnitDataValue() const {
+    return playerEvolutionUnitData->Value();
+}
 
 engine::SceneObject& Player::ModelAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= objectModelList.size())

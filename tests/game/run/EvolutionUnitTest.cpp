@@ -46,7 +46,7 @@ TEST_F(EvolutionUnitTest, UpdateEvolutionUnitAssignsClampsAndPlaysFeedback) {
         {20, -30, false, {-10, 0}, false},  // clamped: subscribers see -10, then 0
         {20, -30, true, {-10}, false},      // negatives allowed: stays -10
         {20, 5, false, {25}, true},
-        {20, 0, false, {}, false},          // no change notifies nobody; 0 counts as negative
+        {20, 0, false, {}, false},  // no change notifies nobody; 0 counts as negative
         {0, -3, false, {-3, 0}, false},
         {std::numeric_limits<int>::max(), 1, true, {std::numeric_limits<int>::min()}, true},
         {std::numeric_limits<int>::max(), 1, false, {std::numeric_limits<int>::min(), 0}, true},
@@ -170,7 +170,7 @@ TEST_F(EvolutionUnitTest, OnlyThePlayerTagSetsAGateOffAndOnlyWhileActive) {
     gate.TemporaryDisable();
     Run(runner, 20);  // inside the gate at frame ~16 (< 0.5 s)
     EXPECT_EQ(value->Value(), 5);
-    Step(15);         // re-enabled, but the runner is already inside: no new contact
+    Step(15);  // re-enabled, but the runner is already inside: no new contact
     EXPECT_TRUE(gate.isGateActive);
     runner.transform().SetPosition({0, 0, 0});
     Step();

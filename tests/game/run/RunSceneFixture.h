@@ -117,8 +117,8 @@ protected:
         std::vector<game::ObjectData*> made;
         for (size_t i = 0; i < thresholds.size(); ++i) {
             engine::Prefab& model = DogTemplate("Dog" + std::to_string(i));
-            made.push_back(&MakeAsset<game::ObjectData>(
-                "Stage" + std::to_string(i), [&](game::ObjectData& s) {
+            made.push_back(
+                &MakeAsset<game::ObjectData>("Stage" + std::to_string(i), [&](game::ObjectData& s) {
                     s.unitDisplay = thresholds[i];
                     s.modelTemplate = &model;
                 }));
@@ -163,7 +163,8 @@ protected:
         gate.positiveColor = kPositive;
         gate.negativeColor = kNegative;
         gate.offColor = kOff;
-        gate.squareRenderer = &Create("Panel", &o.transform()).AddComponent<engine::SpriteRenderer>();
+        gate.squareRenderer =
+            &Create("Panel", &o.transform()).AddComponent<engine::SpriteRenderer>();
         gate.topText = &Create("Top", &o.transform()).AddComponent<engine::TextLabel>();
         gate.bottomText = &Create("Bottom", &o.transform()).AddComponent<engine::TextLabel>();
         return gate;
