@@ -1,12 +1,17 @@
 #include "game/GameTypes.h"
 
 #include "game/framework/FrameworkTypes.h"
+#include "game/run/RunTypes.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
-    // Each subsystem adds its registration call here.
+    // Once per registry: registering a type again would replace descriptions that loaded
+    // content already points at.
+    if (registry.Find("EvolutionUnitManager")) return;
+    // Each subsystem adds its registration call here; the framework's come first.
     RegisterFrameworkTypes(registry);
+    RegisterRunTypes(registry);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "EngineFixture.h"
+#include "EngineSampleContent.h"
 #include "app/DemoComponents.h"
 #include "engine/ContentChecks.h"
 #include "engine/EngineTypes.h"
@@ -395,11 +396,10 @@ TEST_F(ContentLoaderTest, RegisteredContentChecksWarnWithTheAssetsFileAndLine) {
 
 TEST_F(ContentLoaderTest, SampleContentLoadsAndItsWiredActionsRun) {
     ContentLoader sample(DemoRegistry(), library, {.logProblems = false});
-    ASSERT_TRUE(sample.LoadFolder(kContent)) << AllProblems(sample);
+    ASSERT_TRUE(sample.Load(testing_support::EngineSampleContent())) << AllProblems(sample);
     EXPECT_EQ(sample.problems().size(), 0u) << AllProblems(sample);
-    engine.SetBuildList(sample.BuildList());
-    ASSERT_EQ(engine.buildList().size(), 2u);  // the demo, then the engine sample
-    ASSERT_EQ(engine.buildList()[0].name, "demo");
+    ASSERT_NE(sample.FindScene("demo"), nullptr);
+    engine.SetBuildList({*sample.FindScene("demo")});
     engine.Boot(0);
     auto spinnerOf = [&](const char* name) {
         return engine.Find(name)->GetComponent<app::Spinner>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "EngineSampleContent.h"
 #include "app/DemoComponents.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Animator.h"
@@ -84,13 +85,11 @@ protected:
 
 TEST_F(EngineTypesTest, SampleSceneRunsWithPhysicsTrackWiringUiAndAnimation) {
     ContentLoader loader(ContentTypes(), library, {.logProblems = false});
-    ASSERT_TRUE(loader.LoadFolder(PUPLINE_CONTENT_DIR)) << AllProblems(loader);
+    ASSERT_TRUE(loader.Load(testing_support::EngineSampleContent())) << AllProblems(loader);
     EXPECT_EQ(loader.problems().size(), 0u) << AllProblems(loader);
-    engine.SetBuildList(loader.BuildList());
-    ASSERT_EQ(engine.buildList().size(), 2u);
-    EXPECT_EQ(engine.buildList()[0].name, "demo");
-    ASSERT_EQ(engine.buildList()[1].name, "engine_sample");
-    engine.Boot(1);
+    ASSERT_NE(loader.FindScene("engine_sample"), nullptr);
+    engine.SetBuildList({*loader.FindScene("engine_sample")});
+    engine.Boot(0);
 
     // As authored, through the fields and the setters behind the properties.
     auto& follower = Get<SplineFollower>("Runner");

@@ -1,0 +1,26 @@
+// DogRunningObject: the root component of a dog stage model: where the dog sits and is held,
+// its animator and its jiggle bones.
+#pragma once
+
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "game/run/DogVisualSystem.h"
+
+namespace game {
+
+class DogRunningObject : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> dogPivot;
+    engine::Ref<engine::SceneObject> handRight;
+    engine::Ref<engine::SceneObject> handLeft;
+    engine::Ref<engine::Animator> dogAnimator;
+    engine::Ref<DogVisualSystem> MyDogVisualSystem;
+
+    // Enables dogAnimator, then fires its trigger "idle" when `state`, else "stop". For
+    // designer wiring.
+    void SetAnimatorState(bool state);
+};
+
+}  // namespace game

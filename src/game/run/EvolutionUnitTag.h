@@ -1,0 +1,51 @@
+// EvolutionUnitTag: the price tag above the character. It shows the player's value with "$" and,
+// on every change, flashes green or red while its scale gets a punch, then fades back to its
+// resting colour.
+#pragma once
+
+#include <string_view>
+
+#include "engine/Material.h"
+#include "engine/Math.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Ref.h"
+#include "engine/TextLabel.h"
+#include "engine/Tween.h"
+#include "game/framework/Singleton.h"
+
+namespace game {
+
+class EvolutionUnitTag : public Singleton<EvolutionUnitTag> {
+public:
+    // The material colour property the flash animates.
+    static constexpr std::string_view BaseColor = engine::Material::BaseColor;
+
+    engine::Color neutralColor = engine::Color::white();
+    engine::Color positiveColor = engine::Color::green();
+    engine::Color negativeColor = engine::Color::red();
+    engine::Ref<engine::TextLabel> priceText;
+    // The tag body; its first material's BaseColor is what flashes.
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+
+    // Tweens the colour to negativeColor (change < 0) or positiveColor (0 counts as a rise)
+    // over 0.25 s and, at the same time, punches the scale by 0.8 over 0.22 s (vibrato 3,
+    // elasticity 0.4); when the punch ends, SetNormalMaterial. A change arriving while the
+    // previous animation runs takes over from it: the old punch stops with the tag back at its
+    // resting scale, so punches never stack into a lasting size change.
+    void PriceChangeAnimation(int change);
+    // priceText = compact(value) + "$", the value read from the player. For designer wiring
+    // to the value's change event.
+    void SetText();
+    // Tweens the colour back to neutralColor over 0.25 s.
+    void SetNormalMaterial();
+
+    // Sets the colour to neutralColor at once and remembers the resting scale.
+    void OnCreate() override;
+
+private:
+    engine::Vector3 restScale_ = engine::Vector3::one();
+    engine::TweenHandle colorTween_;
+    engine::TweenHandle punchTween_;
+};
+
+}  // namespace game

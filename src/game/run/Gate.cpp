@@ -1,0 +1,99 @@
+#include "game/run/Gate.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/Collider.h"
+#include "engine/Random.h"
+#include "game/framework/UnitConversion.h"
+#include "game/run/Player.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kDisableSeconds = 0.5f;
+
+// Float to int toward zero, saturating: an authored bound beyond the int range (or NaN) must
+// not make the cast undefined.
+int TruncateToInt(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(f);
+}
+
+// -v in 32-bit wrap-around arithmetic (a REMOVE gate of INT_MIN stays INT_MIN).
+int WrapNegate(int v) {
+    return static_cast<int>(0u - static_cast<std::uint32_t>(v));
+}
+
+}  // namespace
+
+int Gate::GateParameters::CalculAndGetGateValue() const {
+    if (!useRange) return _evolutionUnitValue;
+    return engine::Random::Range(TruncateToInt(_evolutionUnitRangeValue.x),
+                                 TruncateToInt(_evolutionUnitRangeValue.y));
+}
+
+void Gate::UpdateVisual() {
+    using Action = EvolutionUnitManager::evolutionUnitAction;
+    gateValue = _gateParameters.CalculAndGetGateValue();
+    switch (_gateParameters._gateAction) {
+        case Action::ADD:
+            SetSquareColor(true);
+            SetTopText("+" + UnitConversion::ConvertNumber(static_cast<float>(gateValue)) + "$");
+            break;
+        case Action::REMOVE:
+            SetSquareColor(false);
+            SetTopText("-" + UnitConversion::ConvertNumber(static_cast<float>(gateValue)) + "$");
+            break;
+        case Action::MULTIPLY:
+        case Action::DIVIDE:
+            break;
+    }
+}
+
+void Gate::TemporaryDisable() {
+    isGateActive = false;
+    StartRoutine(ReactivateLater());
+}
+
+engine::Routine Gate::ReactivateLater() {
+    co_await engine::WaitSeconds(kDisableSeconds);
+    isGateActive = true;
+}
+
+void Gate::SetSquareColor(bool positive) {
+    squareRenderer->color = positive ? positiveColor : negativeColor;
+}
+
+void Gate::SetTopText(std::string text) {
+    topText->SetText(std::move(text));
+}
+
+void Gate::SetBottomText(std::string text) {
+    bottomText->SetText(std::move(text));
+}
+
+void Gate::OnStart() {
+    UpdateVisual();
+}
+
+void Gate::OnTriggerEnter(engine::Collider& other) {
+    if (!other.object().CompareTag("Player") || !isGateActive) return;
+    int amount = gateValue;
+    engine::Color colour = positiveColor;
+    if (_gateParameters._gateAction == EvolutionUnitManager::evolutionUnitAction::REMOVE) {
+        amount = WrapNegate(gateValue);
+        colour = negativeColor;
+    }
+    EvolutionUnitManager::Instance().UpdateEvolutionUnit(amount, colour);
+    Player::Instance()->SetObject(true);
+    onTriggered.Invoke();
+    squareRenderer->color = offColor;
+    object().SetActive(false);
+}
+
+}  // namespace game

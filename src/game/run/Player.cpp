@@ -1,0 +1,88 @@
+#include "game/run/Player.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Errors.h"
+#include "engine/Tweens.h"
+
+namespace game {
+
+namespace {
+constexpr float kSwapSeconds = 0.5f;
+}
+
+void Player::OnCreate() {
+    objectDataBankRef->ManualAwake();
+    currentObjectIndex = -1;
+    oldObjectIndex = 0;
+}
+
+void Player::OnStart() {
+    SetObject(false);
+}
+
+void Player::InitStages() {
+    ObjectDataBank& table = *objectDataBankRef;
+    engine::Transform& parent = visual_parentGO->transform();
+    for (const auto& stage : table.objectDatasList) {
+        engine::SceneObject& model = engine().Instantiate(*stage->modelTemplate, &parent);
+        objectModelList.emplace_back(model);
+        model.SetActive(false);
+    }
+    SetObject(false);
+}
+
+void Player::SetObject(bool /*withFX*/) {
+    ObjectDataBank& table = *objectDataBankRef;
+    const int index = table.GetObjectInTimeline(GetplayerEvolutionUnitDataValue()).GetIndex();
+    if (index == currentObjectIndex) return;
+    oldObjectIndex = currentObjectIndex;
+    if (oldObjectIndex >= 0) {
+        engine::Ref<engine::SceneObject> old = ModelAt(oldObjectIndex);
+        ScaleModel(oldObjectIndex, 0.0f).OnComplete([old] {
+            if (old) old->SetActive(false);
+        });
+    }
+    if (index < 0 || index >= table.GetLenghtOfObjectList())
+        throw engine::IndexOutOfRangeError("Player.SetObject: stage " + std::to_string(index) +
+                                           " is not in the stage table");
+    currentObjectData = table.objectDatasList[static_cast<size_t>(index)];
+    currentObjectIndex = index;
+
+    engine::SceneObject& model = ModelAt(index);
+    model.SetActive(true);
+    model.transform().SetLocalScale(engine::Vector3::zero());
+    ScaleModel(index, 1.0f);
+    onEvolve.Invoke();
+    _currentDogRunningObject = model.GetComponent<DogRunningObject>();
+    _currentDogRunningObject->MyDogVisualSystem->SetBoneState(true);
+}
+
+ObjectData& Player::GetObjectData(int unit) const {
+    return objectDataBankRef->GetObjectInTimeline(unit);
+}
+
+int Player::GetplayerEvolutionUnitDataValue() const {
+    return playerEvolutionUnitData->Value();
+}
+
+engine::SceneObject& Player::ModelAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= objectModelList.size())
+        throw engine::IndexOutOfRangeError("Player: no stage model " + std::to_string(index) +
+                                           " (" + std::to_string(objectModelList.size()) +
+                                           " created; InitStages must run first)");
+    return *objectModelList[static_cast<size_t>(index)];
+}
+
+engine::Tween& Player::ScaleModel(int index, float to) {
+    engine::SceneObject& model = ModelAt(index);
+    if (modelTweens_.size() < objectModelList.size()) modelTweens_.resize(objectModelList.size());
+    engine::TweenHandle& running = modelTweens_[static_cast<size_t>(index)];
+    running.Kill();
+    engine::Tween& tween = engine::Tweens::Scale(model.transform(), to, kSwapSeconds);
+    running = tween;
+    return tween;
+}
+
+}  // namespace game

@@ -1,0 +1,138 @@
+// Field and operation names are the C++ member names, so content reads like the code.
+#include "game/run/RunTypes.h"
+
+#include "game/economy/MoneyParticleManager.h"
+#include "game/framework/IntScriptableData.h"
+#include "game/framework/ScriptableDataListener.h"
+#include "game/presentation/HitFXCanvas.h"
+#include "game/run/CalendarTextVisual.h"
+#include "game/run/DogBoneHanded.h"
+#include "game/run/DogRunningObject.h"
+#include "game/run/DogVisualSystem.h"
+#include "game/run/EvolutionUnitManager.h"
+#include "game/run/EvolutionUnitTag.h"
+#include "game/run/Gate.h"
+#include "game/run/GateArea.h"
+#include "game/run/GateBounce.h"
+#include "game/run/GateStatic.h"
+#include "game/run/ObjectData.h"
+#include "game/run/ObjectDataBank.h"
+#include "game/run/Player.h"
+
+namespace game {
+
+namespace {
+
+// The feedback entry points gates call; their owners complete them later.
+void RegisterFeedbackStubs(engine::TypeRegistry& r) {
+    r.AddComponent<HitFXCanvas>("HitFXCanvas");
+    r.AddComponent<MoneyParticleManager>("MoneyParticleManager").Operation("Popup", &MoneyParticleManager::Popup);
+}
+
+void RegisterValueAndGates(engine::TypeRegistry& r) {
+    using M = EvolutionUnitManager;
+    r.AddEnum<M::evolutionUnitType>("evolutionUnitType", {{"UNIT1", M::evolutionUnitType::UNIT1}});
+    r.AddEnum<M::evolutionUnitAction>("evolutionUnitAction",
+                                      {{"ADD", M::evolutionUnitAction::ADD},
+                                       {"REMOVE", M::evolutionUnitAction::REMOVE},
+                                       {"MULTIPLY", M::evolutionUnitAction::MULTIPLY},
+                                       {"DIVIDE", M::evolutionUnitAction::DIVIDE}});
+    r.AddEnum<Gate::gateSide>("gateSide",
+                              {{"LEFT", Gate::gateSide::LEFT}, {"RIGHT", Gate::gateSide::RIGHT}});
+    r.AddComponent<M>("EvolutionUnitManager")
+        .Field("playerEvolutionUnitData", &M::playerEvolutionUnitData)
+        .Field("canBeNegative", &M::canBeNegative);
+
+    using P = Gate::GateParameters;
+    r.AddRecord<P>("GateParameters")
+        .Field("_gateUnitType", &P::_gateUnitType)
+        .Field("_gateAction", &P::_gateAction)
+        .Field("_evolutionUnitValue", &P::_evolutionUnitValue)
+        .Field("useRange", &P::useRange)
+        .Field("_evolutionUnitRangeValue", &P::_evolutionUnitRangeValue);
+    r.AddComponent<Gate>("Gate")
+        .Field("onTriggered", &Gate::onTriggered)
+        .Field("_gateParameters", &Gate::_gateParameters)
+        .Field("positiveColor", &Gate::positiveColor)
+        .Field("negativeColor", &Gate::negativeColor)
+        .Field("offColor", &Gate::offColor)
+        .Field("squareRenderer", &Gate::squareRenderer)
+        .Field("topText", &Gate::topText)
+        .Field("bottomText", &Gate::bottomText)
+        .Field("isGateActive", &Gate::isGateActive)
+        .Operation("UpdateVisual", &Gate::UpdateVisual)
+        .Operation("TemporaryDisable", &Gate::TemporaryDisable)
+        .Operation("SetTopText", &Gate::SetTopText)
+        .Operation("SetBottomText", &Gate::SetBottomText);
+    r.AddComponent<GateArea>("GateArea")
+        .Field("leftGate", &GateArea::leftGate)
+        .Field("rightGate", &GateArea::rightGate)
+        .Field("leftGateParameters", &GateArea::leftGateParameters)
+        .Field("rightGateParameters", &GateArea::rightGateParameters);
+    r.AddComponent<GateStatic>("GateStatic")
+        .Field("myGateSide", &GateStatic::myGateSide)
+        .Field("isRandomSide", &GateStatic::isRandomSide)
+        .Field("gate", &GateStatic::gate)
+        .Field("gateParameters", &GateStatic::gateParameters);
+    r.AddComponent<GateBounce>("GateBounce")
+        .Field("gate", &GateBounce::gate)
+        .Field("gateParameters", &GateBounce::gateParameters);
+}
+
+void RegisterStagesAndTag(engine::TypeRegistry& r) {
+    using T = ObjectData::objectEnumType;
+    r.AddEnum<T>("objectEnumType", {{"DOG1", T::DOG1},
+                                    {"DOG2", T::DOG2},
+                                    {"DOG3", T::DOG3},
+                                    {"DOG4", T::DOG4},
+                                    {"DOG5", T::DOG5},
+                                    {"DOG6", T::DOG6},
+                                    {"DOG7", T::DOG7}});
+    r.AddAsset<ObjectData>("ObjectData")
+        .Field("unitDisplay", &ObjectData::unitDisplay)
+        .Field("modelTemplate", &ObjectData::modelTemplate)
+        .Field("myObjectType", &ObjectData::myObjectType);
+    r.AddAsset<ObjectDataBank>("ObjectDataBank")
+        .Field("objectDatasList", &ObjectDataBank::objectDatasList)
+        .Field("lowestValueObjectData", &ObjectDataBank::lowestValueObjectData);
+    r.AddComponent<Player>("Player")
+        .Field("onEvolve", &Player::onEvolve)
+        .Field("visual_parentGO", &Player::visual_parentGO)
+        .Field("playerEvolutionUnitData", &Player::playerEvolutionUnitData)
+        .Field("objectDataBankRef", &Player::objectDataBankRef)
+        .Operation("SetObject", &Player::SetObject);
+    r.AddComponent<DogRunningObject>("DogRunningObject")
+        .Field("dogPivot", &DogRunningObject::dogPivot)
+        .Field("handRight", &DogRunningObject::handRight)
+        .Field("handLeft", &DogRunningObject::handLeft)
+        .Field("dogAnimator", &DogRunningObject::dogAnimator)
+        .Field("MyDogVisualSystem", &DogRunningObject::MyDogVisualSystem)
+        .Operation("SetAnimatorState", &DogRunningObject::SetAnimatorState);
+    r.AddComponent<DogVisualSystem>("DogVisualSystem")
+        .Field("myDogBoneHandedList", &DogVisualSystem::myDogBoneHandedList)
+        .Operation("SetBoneState", &DogVisualSystem::SetBoneState);
+    r.AddComponent<DogBoneHanded>("DogBoneHanded");
+    r.AddComponent<EvolutionUnitTag>("EvolutionUnitTag")
+        .Field("neutralColor", &EvolutionUnitTag::neutralColor)
+        .Field("positiveColor", &EvolutionUnitTag::positiveColor)
+        .Field("negativeColor", &EvolutionUnitTag::negativeColor)
+        .Field("priceText", &EvolutionUnitTag::priceText)
+        .Field("meshRenderer", &EvolutionUnitTag::meshRenderer)
+        .Operation("PriceChangeAnimation", &EvolutionUnitTag::PriceChangeAnimation)
+        .Operation("SetText", &EvolutionUnitTag::SetText)
+        .Operation("SetNormalMaterial", &EvolutionUnitTag::SetNormalMaterial);
+    r.AddComponent<CalendarTextVisual>("CalendarTextVisual")
+        .Field("myAnimator", &CalendarTextVisual::myAnimator)
+        .Operation("TogglePositive", &CalendarTextVisual::TogglePositive)
+        .Operation("ToggleNegative", &CalendarTextVisual::ToggleNegative);
+}
+
+}  // namespace
+
+void RegisterRunTypes(engine::TypeRegistry& registry) {
+    RegisterFeedbackStubs(registry);
+    RegisterValueAndGates(registry);
+    RegisterStagesAndTag(registry);
+}
+
+}  // namespace game

@@ -1,0 +1,195 @@
+// A run scene built in code: the value asset, the value manager, a player carrying a stage
+// table with a model per stage, the price tag, the calendar label and the popup manager, plus
+// gates made on request. Tests step it frame by frame; random draws are seeded per test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Haptics.h"
+#include "engine/MeshRenderer.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsSystem.h"
+#include "engine/Prefab.h"
+#include "engine/Random.h"
+#include "engine/SecondaryMotionBone.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextLabel.h"
+#include "game/DataBankFixture.h"
+#include "game/economy/MoneyParticleManager.h"
+#include "game/framework/IntScriptableData.h"
+#include "game/presentation/HitFXCanvas.h"
+#include "game/run/CalendarTextVisual.h"
+#include "game/run/DogBoneHanded.h"
+#include "game/run/DogRunningObject.h"
+#include "game/run/DogVisualSystem.h"
+#include "game/run/EvolutionUnitManager.h"
+#include "game/run/EvolutionUnitTag.h"
+#include "game/run/Gate.h"
+#include "game/run/ObjectData.h"
+#include "game/run/ObjectDataBank.h"
+#include "game/run/Player.h"
+
+namespace testing_support {
+
+inline const engine::Color kPositive{0.1f, 0.9f, 0.2f, 1};
+inline const engine::Color kNegative{0.9f, 0.1f, 0.1f, 1};
+inline const engine::Color kOff{0.4f, 0.4f, 0.4f, 1};
+inline const engine::Color kNeutral{1, 1, 1, 1};
+
+class RunSceneTest : public DataBankTest {
+protected:
+    using Action = game::EvolutionUnitManager::evolutionUnitAction;
+
+    game::IntScriptableData* value = nullptr;
+    game::EvolutionUnitManager* manager = nullptr;
+    game::ObjectDataBank* table = nullptr;
+    std::vector<game::ObjectData*> stages;
+    game::Player* player = nullptr;
+    engine::SceneObject* visual = nullptr;
+    game::EvolutionUnitTag* tag = nullptr;
+    engine::MeshRenderer* tagBody = nullptr;
+    engine::TextLabel* tagText = nullptr;
+    engine::Animator* calendarAnimator = nullptr;
+
+    void SetUp() override {
+        DataBankTest::SetUp();
+        engine::Random::InitState(1234);
+        engine::Haptics::ClearRecorded();
+        value = &MakeAsset<game::IntScriptableData>("PlayerEvolutionUnit");
+    }
+    void TearDown() override {
+        DataBankTest::TearDown();
+        engine::Haptics::ClearRecorded();
+    }
+
+    // Everything but the player: manager, tag, calendar label, popup manager.
+    void BuildFeedback(bool canBeNegative = false) {
+        engine::Engine::CreationScope scope(engine);
+        manager = &Create("Managers").AddComponent<game::EvolutionUnitManager>();
+        manager->playerEvolutionUnitData = value;
+        manager->canBeNegative = canBeNegative;
+
+        engine::SceneObject& tagObject = Create("Tag");
+        tagBody = &tagObject.AddComponent<engine::MeshRenderer>();
+        tagText = &Create("Price", &tagObject.transform()).AddComponent<engine::TextLabel>();
+        tag = &tagObject.AddComponent<game::EvolutionUnitTag>();
+        tag->neutralColor = kNeutral;
+        tag->positiveColor = kPositive;
+        tag->negativeColor = kNegative;
+        tag->meshRenderer = tagBody;
+        tag->priceText = tagText;
+
+        auto& controller = MakeAsset<engine::AnimatorController>("CalendarController", [](auto& c) {
+            c.parameters = {{.name = "positive"}, {.name = "negative"}};
+            c.states = {{.name = "Idle"}};
+        });
+        engine::SceneObject& calendar = Create("Calendar");
+        calendarAnimator = &calendar.AddComponent<engine::Animator>();
+        calendarAnimator->controller = &controller;
+        calendar.AddComponent<game::CalendarTextVisual>().myAnimator = calendarAnimator;
+
+        Create("Popup").AddComponent<game::MoneyParticleManager>();
+        Create("Flash").AddComponent<game::HitFXCanvas>();
+    }
+
+    // A dog model template: the DogRunningObject root with its visual system, and one ear bone.
+    engine::Prefab& DogTemplate(const std::string& name) {
+        return MakeAsset<engine::Prefab>(name, [](engine::Prefab& p) {
+            p.builder = [](engine::SceneObject& root) {
+                auto& dog = root.AddComponent<game::DogRunningObject>();
+                auto& visuals = root.AddComponent<game::DogVisualSystem>();
+                engine::SceneObject& ear = root.engine().CreateObject("Ear", &root.transform());
+                ear.AddComponent<engine::SecondaryMotionBone>();
+                visuals.myDogBoneHandedList.emplace_back(ear.AddComponent<game::DogBoneHanded>());
+                dog.MyDogVisualSystem = &visuals;
+            };
+        });
+    }
+
+    // A stage table with one stage per threshold (the first is the lowest), each with a model.
+    void BuildTable(const std::vector<int>& thresholds) {
+        stages.clear();
+        std::vector<game::ObjectData*> made;
+        for (size_t i = 0; i < thresholds.size(); ++i) {
+            engine::Prefab& model = DogTemplate("Dog" + std::to_string(i));
+            made.push_back(
+                &MakeAsset<game::ObjectData>("Stage" + std::to_string(i), [&](game::ObjectData& s) {
+                    s.unitDisplay = thresholds[i];
+                    s.modelTemplate = &model;
+                }));
+        }
+        stages = made;
+        table = &MakeAsset<game::ObjectDataBank>("Stages", [&](game::ObjectDataBank& t) {
+            for (auto* s : made) t.objectDatasList.emplace_back(s);
+            if (!made.empty()) t.lowestValueObjectData = made.front();
+        });
+    }
+
+    // The player object, tagged "Player" with a box collider and a kinematic body, carrying the
+    // stage models under a "Visual" child; its stages are created at once unless asked not to.
+    engine::SceneObject& BuildPlayer(bool initStages = true) {
+        engine::SceneObject* runner = nullptr;
+        {
+            engine::Engine::CreationScope scope(engine);
+            runner = &Create("Runner");
+            runner->tag = "Player";
+            runner->AddComponent<engine::BoxCollider>();
+            runner->AddComponent<engine::PhysicsBody>().isKinematic = true;
+            visual = &Create("Visual", &runner->transform());
+            player = &runner->AddComponent<game::Player>();
+            player->visual_parentGO = visual;
+            player->playerEvolutionUnitData = value;
+            player->objectDataBankRef = table;
+        }
+        if (initStages) player->InitStages();
+        return *runner;
+    }
+
+    // A gate on its own trigger box at local (x, 0, z), with a panel and two labels.
+    game::Gate& MakeGate(Action action, int amount, engine::Vector3 at = {0, 0, 5},
+                         engine::Transform* parent = nullptr) {
+        engine::Engine::CreationScope scope(engine);
+        engine::SceneObject& o = Create("Gate", parent);
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<engine::BoxCollider>().isTrigger = true;
+        auto& gate = o.AddComponent<game::Gate>();
+        gate._gateParameters._gateAction = action;
+        gate._gateParameters._evolutionUnitValue = amount;
+        gate.positiveColor = kPositive;
+        gate.negativeColor = kNegative;
+        gate.offColor = kOff;
+        gate.squareRenderer =
+            &Create("Panel", &o.transform()).AddComponent<engine::SpriteRenderer>();
+        gate.topText = &Create("Top", &o.transform()).AddComponent<engine::TextLabel>();
+        gate.bottomText = &Create("Bottom", &o.transform()).AddComponent<engine::TextLabel>();
+        return gate;
+    }
+
+    // Moves the runner along +z by `step` per frame for `frames` frames.
+    void Run(engine::SceneObject& runner, int frames, float step = 0.25f) {
+        for (int i = 0; i < frames; ++i) {
+            runner.transform().Translate({0, 0, step});
+            Step();
+        }
+    }
+
+    engine::SceneObject& Model(int index) const { return *player->objectModelList.at(index); }
+    std::vector<int> ActiveModels() const {
+        std::vector<int> out;
+        for (size_t i = 0; i < player->objectModelList.size(); ++i)
+            if (player->objectModelList[i]->activeSelf()) out.push_back(static_cast<int>(i));
+        return out;
+    }
+    static size_t MediumPulses() {
+        size_t n = 0;
+        for (auto p : engine::Haptics::Recorded()) n += p == engine::HapticPulse::Medium;
+        return n;
+    }
+};
+
+}  // namespace testing_support
