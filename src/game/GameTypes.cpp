@@ -2,6 +2,7 @@
 
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterFrameworkTypes(registry);
     RegisterRunTypes(registry);
     RegisterLevelsTypes(registry);
+    RegisterMovementTypes(registry);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Parsing the pupline command line, and where the save file goes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -132,8 +133,8 @@ TEST(SavePath, FollowsXdgDataHomeThenHome) {
 }
 
 TEST(SavePath, OpenSaveMakesTheFolderAndTheFile) {
-    const std::string dir = ::testing::TempDir() + "pupline_save_test/nested";
-    std::filesystem::remove_all(::testing::TempDir() + "pupline_save_test");
+    const std::string dir = ::testing::TempDir() + "pupline_save_test_" + std::to_string(::getpid()) + "/nested";
+    std::filesystem::remove_all(::testing::TempDir() + "pupline_save_test_"+ std::to_string(::getpid()));
     const std::string path = dir + "/save.db";
     {
         auto store = app::OpenSave(path);
@@ -141,7 +142,7 @@ TEST(SavePath, OpenSaveMakesTheFolderAndTheFile) {
     }
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(app::OpenSave(path)->GetInt("coins"), 7);
-    std::filesystem::remove_all(::testing::TempDir() + "pupline_save_test");
+    std::filesystem::remove_all(::testing::TempDir() + "pupline_save_test_"+ std::to_string(::getpid()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Autoplay plays what exists of the game through the content's build list; these checks grow
 // with the game loop.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -33,8 +34,9 @@ std::string Slurp(const fs::path& p) {
 class PuplineCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps runs of this suite from several checkouts apart.
         dir_ = fs::path(::testing::TempDir()) /
-               ("pupline_cmd_" +
+               ("pupline_cmd_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -122,7 +124,7 @@ TEST_F(PuplineCommandTest, ScreenshotWritesAPng) {
     const Result outOfRange = Run("screenshot --scene 99 --out '" + file.string() + "'");
     EXPECT_NE(outOfRange.exitCode, 0);
     EXPECT_NE(outOfRange.err.find("--scene 99 is out of range"), std::string::npos)
-        << outOfRange.err;
+        << "stderr: " << outOfRange.err << "\nstdout: " << outOfRange.out;
 }
 
 TEST_F(PuplineCommandTest, HelpAndWrongArguments) {
