@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/framework/FrameworkTypes.h"
+#include "game/levels/LevelLoadingTypes.h"
 #include "game/run/RunTypes.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     // Each subsystem adds its registration call here; the framework's come first.
     RegisterFrameworkTypes(registry);
     RegisterRunTypes(registry);
+    RegisterLevelLoadingTypes(registry);
 }
 
 }  // namespace game
