@@ -2,6 +2,7 @@
 
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
+#include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     // Each subsystem adds its registration call here; the framework's come first.
     RegisterFrameworkTypes(registry);
     RegisterRunTypes(registry);
+    RegisterMovementTypes(registry);
     RegisterLevelLoadingTypes(registry);
 }
 
