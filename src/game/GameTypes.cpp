@@ -2,6 +2,7 @@
 
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
+#include "game/levels/LevelsTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterFrameworkTypes(registry);
     RegisterRunTypes(registry);
     RegisterMovementTypes(registry);
+    RegisterLevelsTypes(registry);
     RegisterLevelLoadingTypes(registry);
 }
 
