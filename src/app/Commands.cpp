@@ -20,6 +20,7 @@
 #include "engine/Input.h"
 #include "engine/InputState.h"
 #include "engine/Screen.h"
+#include "game/framework/SaveData.h"
 
 namespace app {
 
@@ -97,6 +98,7 @@ int RunPlay(const Options& options) {
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
     session->save = OpenSaveOrSay(savePath, "play");
     if (!session->save) return 1;
+    game::SaveData::SetStore(session->save.get());
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;
@@ -177,6 +179,7 @@ int RunAutoplay(const Options& options) {
         session->save = OpenSaveOrSay(options.savePath, "autoplay");
         if (!session->save) return 1;
     }
+    game::SaveData::SetStore(session->save.get());
     AutoplaySettings settings;
     settings.levels = options.levels;
     settings.seed = options.seed.value_or(1);

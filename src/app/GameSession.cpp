@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/InputState.h"
 #include "engine/UIEventSystem.h"
+#include "game/framework/SaveData.h"
 
 namespace app {
 
@@ -32,6 +33,8 @@ std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
 
 GameSession::~GameSession() {
     engine_.Shutdown();
+    // The save goes with the session; the game must not write to it once it is gone.
+    game::SaveData::SetStore(nullptr);
 }
 
 }  // namespace app

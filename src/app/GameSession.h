@@ -20,7 +20,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Engine& engine() { return engine_; }
-    // The save the game reads and writes; set by the command (a file, or memory).
+    // The save the game reads and writes; set by the command (a file, or memory), which hands it
+    // to game::SaveData. The session's end points SaveData back at its own memory store.
     std::unique_ptr<engine::KeyValueStore> save;
 
 private:

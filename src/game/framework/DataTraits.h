@@ -66,10 +66,13 @@ bool Equals(const T& a, const T& b) {
         return a == b;
 }
 
+// An enumeration boxes as its integer value, the form the save store keeps it in.
 template <class T>
 BoxedValue Box(const T& v) {
     if constexpr (std::is_same_v<T, BoxedValue>)
         return v;
+    else if constexpr (std::is_enum_v<T>)
+        return BoxedValue(static_cast<int>(v));
     else
         return BoxedValue(v);
 }

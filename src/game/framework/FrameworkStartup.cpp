@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/framework/Blackboard.h"
 #include "game/framework/EventProvider.h"
+#include "game/framework/SaveData.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ void RegisterFrameworkStartupHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad,
                                    "BlackboardBootstrap.Initialization",
                                    [] { BlackboardBootstrap::Initialization(); });
+    engine::StartupHooks::Register(engine::StartupPhase::AfterSceneLoad, "SaveData.OnGameLoad",
+                                   [] { SaveData::OnGameLoad(); });
 }
 
 }  // namespace game

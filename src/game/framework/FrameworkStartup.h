@@ -1,6 +1,7 @@
-// The data bank's two start-up hooks, registered with the engine by the application (once):
-// before the splash screen the payload-free event handlers are forgotten; before the first scene
-// loads every Blackboard's value assets are loaded.
+// The framework's start-up hooks, registered with the engine by the application (once): before
+// the splash screen the payload-free event handlers are forgotten; before the first scene loads
+// every Blackboard's value assets are loaded; after the first scene's objects were created the
+// save store forgets which values registered with it.
 #pragma once
 
 namespace game {

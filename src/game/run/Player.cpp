@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Tweens.h"
+#include "game/run/PlayerController.h"
 
 namespace game {
 
@@ -19,10 +20,33 @@ void Player::OnCreate() {
 }
 
 void Player::OnStart() {
+    playerSpeedMax->SetValue(0.0f);
     SetObject(false);
 }
 
-void Player::InitStages() {
+void Player::Init(engine::SplinePath& track, int startingyear) {
+    plainFollower->SetPath(&track);
+    controllerFollower->SetPath(&track);
+    playerEvolutionUnitData->SetValue(startingyear);
+    CreateStageModels();
+}
+
+void Player::StartRace() {
+    Move(true);
+    // The conversion truncates toward zero, as the upgrade's whole part is meant.
+    playerEvolutionUnitData->SetValue(static_cast<int>(startingUnit_UpgradeData->Value()));
+}
+
+void Player::Move(bool move) {
+    playerSpeedMax->SetValue(move ? playerSpeed : 0.0f);
+    playerController->canMove = move;
+}
+
+void Player::EndRace() {
+    Move(false);
+}
+
+void Player::CreateStageModels() {
     ObjectDataBank& table = *objectDataBankRef;
     engine::Transform& parent = visual_parentGO->transform();
     for (const auto& stage : table.objectDatasList) {
@@ -71,7 +95,7 @@ engine::SceneObject& Player::ModelAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= objectModelList.size())
         throw engine::IndexOutOfRangeError("Player: no stage model " + std::to_string(index) +
                                            " (" + std::to_string(objectModelList.size()) +
-                                           " created; InitStages must run first)");
+                                           " created; Init must run first)");
     return *objectModelList[static_cast<size_t>(index)];
 }
 

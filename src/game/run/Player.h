@@ -1,6 +1,8 @@
-// Player: the character that carries the dog. This is its stage side: one model per stage of
-// the stage table, created under visual_parentGO, and the swap that shrinks the shown model away
-// and grows the one for the current value in. (Steering along the track lives elsewhere.)
+// Player: the character that carries the dog. It binds the character to the level's track,
+// starts and stops the race (the published speed and whether steering applies), and shows the
+// dog stage for the value: one model per stage of the stage table, created under
+// visual_parentGO, and the swap that shrinks the shown model away and grows the one for the
+// current value in. The steering itself is PlayerController's.
 #pragma once
 
 #include <vector>
@@ -9,7 +11,10 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/SceneSingleton.h"
+#include "engine/SplineFollower.h"
+#include "engine/SplinePath.h"
 #include "engine/Tween.h"
+#include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/run/DogRunningObject.h"
 #include "game/run/ObjectData.h"
@@ -17,8 +22,24 @@
 
 namespace game {
 
+class PlayerController;
+
 class Player : public engine::SceneSingleton<Player> {
 public:
+    // --- Movement ---
+    // The speed published while the race runs.
+    float playerSpeed = 0;
+    engine::Ref<PlayerController> playerController;
+    // The follower without steering offset (the ending moves along it) and the steering one;
+    // Init binds both to the level's track.
+    engine::Ref<engine::SplineFollower> plainFollower;
+    engine::Ref<engine::SplineFollower> controllerFollower;
+    // The starting-value upgrade, read at race start.
+    engine::Ref<FloatScriptableData> startingUnit_UpgradeData;
+    // The current speed: playerSpeed while racing, else 0.
+    engine::Ref<FloatScriptableData> playerSpeedMax;
+
+    // --- Stages ---
     // Run at every stage change.
     engine::ActionList<> onEvolve;
     // Parent of the stage models.
@@ -26,7 +47,7 @@ public:
     engine::Ref<IntScriptableData> playerEvolutionUnitData;
     engine::Ref<ObjectDataBank> objectDataBankRef;
 
-    // One created model per stage, in table order; empty until InitStages.
+    // One created model per stage, in table order; empty until Init.
     std::vector<engine::Ref<engine::SceneObject>> objectModelList;
     // The shown stage; -1 before the first one is shown.
     int currentObjectIndex = -1;
@@ -36,17 +57,26 @@ public:
     // The shown model's component (the ending animates it).
     engine::Ref<DogRunningObject> _currentDogRunningObject;
 
-    // The stage step of the level's player set-up: one instance of each stage's model template
-    // under visual_parentGO, appended to objectModelList in table order and deactivated; then
-    // SetObject(false) shows the stage for the current value. Runs once per player, before its
-    // first-active step. The track set-up, Init(track, startingyear), sets the value and then
-    // calls this. Throws NullReferenceError for a missing table, parent or template.
-    void InitStages();
+    // The level's set-up of the player, once, before its first-active step: binds both
+    // followers to `track` (each starts over at its beginning), sets the value to
+    // `startingyear`, creates one instance of each stage's model template under visual_parentGO
+    // (in table order, deactivated) and shows the stage for that value. Throws
+    // NullReferenceError for a missing follower, value, table, parent or template; what came
+    // before the missing one has been done.
+    void Init(engine::SplinePath& track, int startingyear);
+
+    // Move(true), then the value becomes the starting-value upgrade truncated toward zero (12.7
+    // gives 12). The stage shown is left as it is until the next gate.
+    void StartRace();
+    // Publishes playerSpeed (or 0) as the current speed and lets the controller steer (or not).
+    void Move(bool move);
+    // Move(false).
+    void EndRace();
 
     // Shows the stage for the current value, when it is not the one shown: the old model scales
     // to 0 over 0.5 s and is then deactivated; the new one is activated at scale 0 and grows to 1
     // over 0.5 s; onEvolve runs; the new model's bones are switched on. `withFX` has no effect.
-    // Throws IndexOutOfRangeError when the stage has no model (InitStages has not run).
+    // Throws IndexOutOfRangeError when the stage has no model (Init has not run).
     void SetObject(bool withFX);
     // The stage the table gives for `unit`.
     [[nodiscard]] ObjectData& GetObjectData(int unit) const;
@@ -55,10 +85,11 @@ public:
 
     // Numbers the table's stages; nothing is shown yet.
     void OnCreate() override;
-    // SetObject(false): shows the first stage unless InitStages already did.
+    // Publishes a speed of 0, then SetObject(false), which changes nothing when Init ran.
     void OnStart() override;
 
 private:
+    void CreateStageModels();
     [[nodiscard]] engine::SceneObject& ModelAt(int index) const;
     // Starts a scale tween on a model, stopping the one still running on it first: a model that
     // is grown again while it still shrinks must not be deactivated by the old shrink.

@@ -18,6 +18,7 @@
 #include "game/run/ObjectData.h"
 #include "game/run/ObjectDataBank.h"
 #include "game/run/Player.h"
+#include "game/run/PlayerController.h"
 
 namespace game {
 
@@ -96,11 +97,20 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
         .Field("objectDatasList", &ObjectDataBank::objectDatasList)
         .Field("lowestValueObjectData", &ObjectDataBank::lowestValueObjectData);
     r.AddComponent<Player>("Player")
+        .Field("playerSpeed", &Player::playerSpeed)
+        .Field("playerController", &Player::playerController)
+        .Field("plainFollower", &Player::plainFollower)
+        .Field("controllerFollower", &Player::controllerFollower)
+        .Field("startingUnit_UpgradeData", &Player::startingUnit_UpgradeData)
+        .Field("playerSpeedMax", &Player::playerSpeedMax)
         .Field("onEvolve", &Player::onEvolve)
         .Field("visual_parentGO", &Player::visual_parentGO)
         .Field("playerEvolutionUnitData", &Player::playerEvolutionUnitData)
         .Field("objectDataBankRef", &Player::objectDataBankRef)
-        .Operation("SetObject", &Player::SetObject);
+        .Operation("SetObject", &Player::SetObject)
+        .Operation("StartRace", &Player::StartRace)
+        .Operation("EndRace", &Player::EndRace)
+        .Operation("Move", &Player::Move);
     r.AddComponent<DogRunningObject>("DogRunningObject")
         .Field("dogPivot", &DogRunningObject::dogPivot)
         .Field("handRight", &DogRunningObject::handRight)

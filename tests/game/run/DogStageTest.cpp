@@ -49,7 +49,7 @@ TEST_F(DogStageTest, EmptyTableGivesTheLowestStageAndAMissingLowestFails) {
     EXPECT_THROW((void)table->GetObjectInTimeline(0), engine::NullReferenceError);
 }
 
-TEST_F(DogStageTest, InitStagesCreatesOneModelPerStageAndShowsTheStartingStage) {
+TEST_F(DogStageTest, InitCreatesOneModelPerStageAndShowsTheStartingStage) {
     BuildFeedback();
     BuildTable({0, 10, 50, 100});
     value->SetValue(60);
@@ -150,7 +150,7 @@ TEST_F(DogStageTest, SetObjectBeforeTheModelsExistFailsOnTheModelList) {
     BuildPlayer(/*initStages=*/false);
     engine::LogCapture capture;
     Step();  // the first-active step shows the first stage: logged, the step abandoned
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "InitStages must run first"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Init must run first"));
     // The stage was recorded before its model was looked up, so the same stage is not retried.
     EXPECT_EQ(player->currentObjectIndex, 0);
     value->SetValue(10);

@@ -109,9 +109,10 @@ TEST_F(RunContentTest, PlayerRunningThroughTheGatesShowsValueTagAndStage) {
     game::Player& player = *game::Player::Instance();
     engine::SceneObject& runner = player.object();
     engine::TextLabel& tagText = *game::EvolutionUnitTag::Instance().priceText;
-    // What the level's set-up does before the race: the starting value, then the stages.
-    value->SetValue(30);
-    player.InitStages();
+    // What the level's set-up does before the race: the track, the starting value, the stages.
+    engine::SceneObject* trackObject = engine.Find("Track");
+    ASSERT_NE(trackObject, nullptr);
+    player.Init(*trackObject->GetComponent<engine::SplinePath>(), 30);
     ASSERT_EQ(player.objectModelList.size(), 7u);
     EXPECT_EQ(player.currentObjectIndex, 1);
     EXPECT_EQ(tagText.text(), "30$");

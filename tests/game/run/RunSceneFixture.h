@@ -17,10 +17,13 @@
 #include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "engine/SecondaryMotionBone.h"
+#include "engine/SplineFollower.h"
+#include "engine/SplinePath.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextLabel.h"
 #include "game/DataBankFixture.h"
 #include "game/economy/MoneyParticleManager.h"
+#include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/presentation/HitFXCanvas.h"
 #include "game/run/CalendarTextVisual.h"
@@ -46,11 +49,13 @@ protected:
     using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
     game::IntScriptableData* value = nullptr;
+    game::FloatScriptableData* speed = nullptr;
     game::EvolutionUnitManager* manager = nullptr;
     game::ObjectDataBank* table = nullptr;
     std::vector<game::ObjectData*> stages;
     game::Player* player = nullptr;
     engine::SceneObject* visual = nullptr;
+    engine::SplinePath* track = nullptr;
     game::EvolutionUnitTag* tag = nullptr;
     engine::MeshRenderer* tagBody = nullptr;
     engine::TextLabel* tagText = nullptr;
@@ -61,6 +66,7 @@ protected:
         engine::Random::InitState(1234);
         engine::Haptics::ClearRecorded();
         value = &MakeAsset<game::IntScriptableData>("PlayerEvolutionUnit");
+        speed = &MakeAsset<game::FloatScriptableData>("PlayerSpeed");
     }
     void TearDown() override {
         DataBankTest::TearDown();
@@ -131,11 +137,15 @@ protected:
     }
 
     // The player object, tagged "Player" with a box collider and a kinematic body, carrying the
-    // stage models under a "Visual" child; its stages are created at once unless asked not to.
+    // stage models under a "Visual" child, and a straight track along +z from the origin; the
+    // level's set-up (Init with the current value) runs at once unless asked not to. Its two
+    // followers stay disabled, so tests move the runner themselves.
     engine::SceneObject& BuildPlayer(bool initStages = true) {
         engine::SceneObject* runner = nullptr;
         {
             engine::Engine::CreationScope scope(engine);
+            track = &Create("Track").AddComponent<engine::SplinePath>();
+            track->SetPoints({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}});
             runner = &Create("Runner");
             runner->tag = "Player";
             runner->AddComponent<engine::BoxCollider>();
@@ -145,8 +155,14 @@ protected:
             player->visual_parentGO = visual;
             player->playerEvolutionUnitData = value;
             player->objectDataBankRef = table;
+            player->playerSpeedMax = speed;
+            for (auto* follower : {&player->plainFollower, &player->controllerFollower}) {
+                auto& made = runner->AddComponent<engine::SplineFollower>();
+                made.SetEnabled(false);
+                *follower = &made;
+            }
         }
-        if (initStages) player->InitStages();
+        if (initStages) player->Init(*track, value->Value());
         return *runner;
     }
 

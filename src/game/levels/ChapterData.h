@@ -1,0 +1,17 @@
+// ChapterData: a chapter of the level catalogue, its sub-levels in play order.
+#pragma once
+
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Ref.h"
+#include "game/levels/LevelData.h"
+
+namespace game {
+
+class ChapterData : public engine::Asset {
+public:
+    std::vector<engine::Ref<LevelData>> subLevels;
+};
+
+}  // namespace game

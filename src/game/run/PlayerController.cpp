@@ -1,0 +1,117 @@
+#include "game/run/PlayerController.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Errors.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+
+namespace game {
+
+namespace {
+// Rates of the two smoothings and of the offset and yaw easing, per second.
+constexpr float kPositionSmoothing = 5.0f;
+constexpr float kMovementSmoothing = 7.0f;
+constexpr float kOffsetEasing = 33.0f;
+constexpr float kYawEasing = 10.0f;
+}  // namespace
+
+void PlayerController::OnLevelLoaded() {
+    mainFollower->followSpeed = 0;
+    mainFollower->SetEnabled(false);
+    SetEnabled(false);
+}
+
+void PlayerController::OnGameEnter() {
+    SetEnabled(true);
+    mainFollower->SetEnabled(true);
+    mainFollower->followSpeed = characterForwardSpeed->Value();
+}
+
+void PlayerController::OnWinEnter() {
+    mainFollower->SetEnabled(false);
+    mainFollower->followSpeed = 0;
+    SetEnabled(false);
+}
+
+void PlayerController::OnLoseEnter() {
+    OnWinEnter();
+}
+
+void PlayerController::AttachToSpline(engine::SplinePath& track) {
+    mainFollower->SetEnabled(true);
+    mainFollower->SetPath(&track);
+    track.Rebuild();
+}
+
+void PlayerController::MoveTo(double percent, bool resetArtRotation) {
+    engine::SplineFollower& follower = *mainFollower;
+    follower.SetEnabled(true);
+    // The offset goes first so the placement below is already the centred one.
+    follower.motionOffset = engine::Vector2::zero();
+    follower.SetPercent(percent);
+    if (resetArtRotation)
+        playerArtTransform->transform().SetLocalRotation(engine::Quaternion::identity());
+}
+
+engine::Vector2 PlayerController::GetNormalisedMousePosition() const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) throw engine::NullReferenceError("PlayerController: the scene has no camera");
+    // The pointer's last position stands in when nothing is reported as a touch.
+    const engine::Vector2 pixels = engine::Input::touchCount() > 0
+                                       ? engine::Input::GetTouch(0).position
+                                       : engine::Vector2{engine::Input::mousePosition().x,
+                                                         engine::Input::mousePosition().y};
+    return {pixels.x / static_cast<float>(camera->pixelWidth()),
+            pixels.y / static_cast<float>(camera->pixelHeight())};
+}
+
+void PlayerController::MoveHorizontal(float input) {
+    engine::SplineFollower& follower = *mainFollower;
+    const engine::Vector2 offset = follower.motionOffset;
+    float target = offset.x + horizontalInputSensitivity * input;
+    target = std::min(target, furthestRightOffset);
+    target = std::max(target, furthestLeftOffset);
+    const float k = engine::Mathf::Clamp01(engine::Time::deltaTime() * kOffsetEasing);
+    follower.motionOffset = {offset.x + (target - offset.x) * k, offset.y + (0.0f - offset.y) * k};
+}
+
+void PlayerController::ControlRotation(float offsetAmplitude) {
+    engine::Transform& art = playerArtTransform->transform();
+    const float yaw = engine::Mathf::Clamp(rotationSpeed * 1000.0f * offsetAmplitude, minRotationY,
+                                           maxRotationY);
+    const engine::Quaternion current = art.localRotation();
+    const engine::Vector3 euler = current.eulerAngles();
+    const engine::Quaternion target = engine::Quaternion::Euler(euler.x, yaw, euler.z);
+    art.SetLocalRotation(engine::Quaternion::Lerp(
+        current, target, engine::Mathf::Clamp01(engine::Time::deltaTime() * kYawEasing)));
+}
+
+void PlayerController::OnStart() {
+    engine::Input::SetMultiTouchEnabled(false);
+}
+
+void PlayerController::OnUpdate() {
+    const float dt = engine::Time::deltaTime();
+    if (engine::Input::GetMouseButtonDown(0)) {
+        const engine::Vector2 p = GetNormalisedMousePosition();
+        _lastX = p.x;
+        currentMousePos = {p.x, p.y, 0};
+    }
+    float cx = currentMousePos.x;
+    if (engine::Input::GetMouseButton(0)) {
+        const engine::Vector2 p = GetNormalisedMousePosition();
+        cx = p.x;
+        currentMousePos = {p.x, p.y, 0};
+    }
+    const float smoothed = cx + (_lastX - cx) * engine::Mathf::Clamp01(kPositionSmoothing * dt);
+    deltaX = cx - smoothed;
+    _lastX = smoothed;
+    deltaXLerp = deltaXLerp + (deltaX - deltaXLerp) * engine::Mathf::Clamp01(kMovementSmoothing * dt);
+    if (!canMove) return;
+    MoveHorizontal(deltaXLerp);
+    if (rotatePlayerTowardsDirection) ControlRotation(deltaXLerp * 0.5f);
+}
+
+}  // namespace game
