@@ -45,7 +45,7 @@ void GameEventAdapter::Watch(engine::Engine& engine) {
                               gate->onTriggered.AddListener([this, ref] { OnGate(ref); })});
     }
     engine::SplineFollower* follower = MainFollower(engine);
-    if (follower && !Seen(follower)) {
+    if (follower && follower->path() && !Seen(follower)) {
         follower_ = follower;
         listening_.push_back({follower, &follower->onEndReached,
                               follower->onEndReached.AddListener([this] { OnTrackEnd(); })});

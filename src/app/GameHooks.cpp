@@ -48,9 +48,11 @@ engine::SplineFollower* MainFollower(engine::Engine& engine) {
     if (auto* controller = engine.FindObjectOfType<game::PlayerController>())
         if (auto* follower = controller->mainFollower.get()) return follower;
 #endif
-    if (auto* player = engine.FindObjectOfType<game::Player>())
+    if (auto* player = engine.FindObjectOfType<game::Player>()) {
+        if (auto* follower = player->controllerFollower.get()) return follower;
         if (auto* follower = player->object().GetComponentInParent<engine::SplineFollower>())
             return follower;
+    }
     for (auto* follower : engine.FindObjectsOfType<engine::SplineFollower>())
         if (follower->enabled() && follower->path()) return follower;
     return nullptr;

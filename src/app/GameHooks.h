@@ -37,8 +37,8 @@ struct SteeringModel {
 bool AdvanceGameLevel(engine::Engine& engine);
 
 // The follower that carries the runner along the track: the steering component's main follower
-// when there is one, else the follower on the player's object or an ancestor, else the first
-// enabled follower bound to a path. nullptr when the scene has none.
+// when there is one, else the player's controller follower, else a follower on the player's
+// object or an ancestor, else the first enabled follower bound to a path. nullptr when the scene has none.
 [[nodiscard]] engine::SplineFollower* MainFollower(engine::Engine& engine);
 
 // The steering's parameters from the scene's steering component; the defaults without one.

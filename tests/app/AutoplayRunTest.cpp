@@ -1,6 +1,6 @@
-// The autoplay runner on the run's authored gate row (content/game/run), laid on a track: the
-// game's signals come out as events, the bot's finger steers through the game's steering into
-// the better gate of every row, and the end of the track ends the level.
+// The autoplay runner on the run's authored gate row (content/game/run) with the game's
+// steering: the game's signals come out as events, the bot's finger steers through the
+// PlayerController into the better gate of every row, and the end of the track ends the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "app/GameEventAdapter.h"
 #include "app/GameHooks.h"
 #include "app/GateSteering.h"
+#include "engine/Camera.h"
 #include "engine/ContentLoader.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -27,49 +28,32 @@
 #include "game/framework/IntScriptableData.h"
 #include "game/run/Gate.h"
 #include "game/run/Player.h"
+#include "game/run/PlayerController.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
-// The game's steering as the player feels it, in the test's hands until the real one lands:
-// the finger's smoothed movement (screen widths) moves the follower's lateral offset by the
-// steering model's sensitivity, eased, within its bounds.
-struct FingerSteering : engine::Component {
-    engine::Ref<engine::SplineFollower> follower;
-    app::SteeringModel model;
-    float lastX = 0, deltaXLerp = 0, currentX = 0;
-
-    void OnUpdate() override {
-        const float dt = engine().time().deltaTime;
-        const float x = engine::Input::mousePosition().x / static_cast<float>(engine::Screen::width());
-        if (engine::Input::GetMouseButtonDown(0)) lastX = currentX = x;
-        if (engine::Input::GetMouseButton(0)) currentX = x;
-        const float smoothed = currentX + (lastX - currentX) * std::clamp(5 * dt, 0.0f, 1.0f);
-        const float deltaX = currentX - smoothed;
-        lastX = smoothed;
-        deltaXLerp += (deltaX - deltaXLerp) * std::clamp(7 * dt, 0.0f, 1.0f);
-        engine::Vector2& offset = follower->motionOffset;
-        const float target =
-            std::max(std::min(offset.x + model.sensitivity * deltaXLerp, model.right), model.left);
-        const float k = std::clamp(33 * dt, 0.0f, 1.0f);
-        offset = {offset.x + (target - offset.x) * k, offset.y * (1 - k)};
-    }
-};
-
-// What the level's set-up does before the race: the starting value, the stages, the track.
+// What the level's set-up and the in-game state will do before the race: the player on the
+// scene's track at a starting value of 30, and the game's steering (a PlayerController on the
+// runner, driving its controller follower) switched on.
 struct TrackSetup : engine::Component {
-    engine::Ref<game::IntScriptableData> value;
-    engine::Ref<engine::SplinePath> track;
     void OnStart() override {
-        value->SetValue(30);
         game::Player& player = *game::Player::Instance();
-        player.InitStages();
-        auto& follower = player.object().AddComponent<engine::SplineFollower>();
-        follower.SetPath(track.get());
-        follower.followSpeed = 12;
-        player.object().AddComponent<FingerSteering>().follower = &follower;
+        auto* track = engine().Find("Track")->GetComponent<engine::SplinePath>();
+        player.Init(*track, 30);
+        engine::SceneObject& camera = engine().CreateObject("Camera");
+        camera.tag = engine::Camera::MainCameraTag;
+        camera.AddComponent<engine::Camera>();
+        auto& steering = player.object().AddComponent<game::PlayerController>();
+        steering.mainFollower = player.controllerFollower;
+        steering.horizontalInputSensitivity = 100;
+        steering.furthestLeftOffset = -4;
+        steering.furthestRightOffset = 4;
+        steering.canMove = true;
+        player.controllerFollower->SetEnabled(true);
+        player.controllerFollower->followSpeed = 12;
     }
 };
 
@@ -111,12 +95,8 @@ protected:
         ASSERT_NE(gates, nullptr);
         engine.SetBuildList({{"run_track", [this, gates](engine::Engine& e) {
                                   // Set up first, so its start runs before the player's.
-                                  auto& setup = e.CreateObject("Setup").AddComponent<TrackSetup>();
+                                  e.CreateObject("Setup").AddComponent<TrackSetup>();
                                   gates->build(e);
-                                  auto& track = e.CreateObject("Track").AddComponent<engine::SplinePath>();
-                                  track.SetPoints({{0, 0, -2}, {0, 0, 30}, {0, 0, 58}});
-                                  setup.value = library.Find<game::IntScriptableData>("PlayerEvolutionUnit");
-                                  setup.track = &track;
                               }}});
     }
 };
