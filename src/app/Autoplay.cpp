@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/GameHooks.h"
 #include "app/RenderTarget.h"
 #include "app/SceneRenderer.h"
 #include "engine/Random.h"
@@ -17,25 +18,43 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       events_(events),
       settings_(std::move(settings)),
       renderer_(renderer),
-      target_(target) {}
+      target_(target),
+      game_(events) {
+    bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
+        return steering_.FingerVelocity(e, dt);
+    };
+}
 
 void Autoplay::WatchScene() {
     engine::Scene& scene = engine_.activeScene();
-    if (&scene == watchedScene_ && scene.name() == watchedName_) return;
+    const bool rooted = !scene.roots().empty();
+    const bool same = &scene == watchedScene_ && scene.name() == watchedName_ &&
+                      (rooted ? watchedRoot_.get() == scene.roots().front().get() : !watchedRoot_);
+    if (same) return;
     watchedScene_ = &scene;
     watchedName_ = scene.name();
+    watchedRoot_ = rooted ? scene.roots().front().get() : nullptr;
     events_.Report("scene_loaded", {{"scene", scene.name()},
                                     {"index", scene.buildIndex()},
                                     {"objects", static_cast<int64_t>(scene.roots().size())}});
 }
 
-void Autoplay::Frame() {
+void Autoplay::Frame(bool watchGame) {
     const float dt = 1.0f / settings_.fps;
     bot_.Step(engine_, dt);
     engine_.Step(dt);
     ++summary_.frames;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
     WatchScene();
+    if (watchGame) game_.Watch(engine_);
+}
+
+void Autoplay::LoadNextLevel() {
+    if (!AdvanceGameLevel(engine_)) {
+        engine_.LoadScene(nextScene_);
+        nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
+    }
+    Frame(false);  // the load happens at the end of this frame
 }
 
 void Autoplay::Screenshot(int level, const std::string& moment) {
@@ -71,20 +90,26 @@ AutoplaySummary Autoplay::Run() {
 
     bool needsLoad = true;
     for (int level = 1; level <= settings_.levels; ++level) {
-        const int index = (level - 1) % scenes;
+        game_.BeginLevel(level);
         if (level == 1) {
-            engine_.Boot(index);
+            engine_.Boot(0);
+            nextScene_ = 1 % scenes;
         } else if (needsLoad) {
-            engine_.LoadScene(index);
-            Frame();  // the load happens at the end of this frame
+            LoadNextLevel();
         }
         events_.SetClock(engine_.time().frameCount, engine_.time().time);
         WatchScene();
-        events_.Report("level_start", {{"level", level}, {"scene", engine_.activeScene().name()}});
+        if (const std::optional<int> number = GameLevelNumber(engine_))
+            events_.Report("level_start", {{"level", level},
+                                           {"scene", engine_.activeScene().name()},
+                                           {"level_number", *number}});
+        else
+            events_.Report("level_start", {{"level", level}, {"scene", engine_.activeScene().name()}});
+        game_.Watch(engine_);
         events_.ClearLevelEnd();
         bot_.Press(engine_);
         uint64_t frame = 0;
-        while (!events_.levelEnded() && frame < framesPerLevel) {
+        while (!events_.levelEnded() && !game_.trackEnded() && frame < framesPerLevel) {
             Frame();
             ++frame;
             if (frame == startShot) Screenshot(level, "start");
@@ -92,7 +117,8 @@ AutoplaySummary Autoplay::Run() {
             // Named by frame and kind; a second event of a kind in one frame gets its own file.
             int n = 0;
             for (const std::string& kind : events_.TakeScreenshotRequests()) {
-                if (kind == "level_end") continue;  // taken below, as the level's "end"
+                // Taken below, as the level's "end".
+                if (kind == "level_end" || kind == "track_end") continue;
                 // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained '+'.
                 std::string moment = "f";
                 moment += std::to_string(frame);
@@ -105,10 +131,14 @@ AutoplaySummary Autoplay::Run() {
                 Screenshot(level, moment);
             }
         }
-        // A level the game ended goes on by the game's own hand; one that ran out of time is
-        // ended here and the next scene loaded.
+        // A level the game ended goes on by the game's own hand; one that reached the end of its
+        // track or ran out of time is ended here, and the next level loaded.
         needsLoad = !events_.levelEnded();
-        if (needsLoad) events_.EndLevel("time", {{"level", level}});
+        if (needsLoad)
+            events_.EndLevel(game_.trackEnded() ? "track_end" : "time",
+                             {{"level", level},
+                              {"gates", game_.gatesTaken()},
+                              {"value", game_.value().value_or(0)}});
         (void)events_.TakeScreenshotRequests();
         Screenshot(level, "end");
         bot_.Release(engine_);

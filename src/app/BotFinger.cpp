@@ -1,5 +1,6 @@
 #include "app/BotFinger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Input.h"
@@ -22,13 +23,27 @@ void BotFinger::Press(engine::Engine&) {
 }
 
 void BotFinger::Step(engine::Engine& engine, float dt) {
-    if (!down_) return;
-    std::optional<float> target = chooseTarget ? chooseTarget(engine) : std::nullopt;
-    if (!target) {
+    if (!down_ || dt <= 0) return;
+    const std::optional<float> velocity = chooseVelocity ? chooseVelocity(engine, dt) : std::nullopt;
+    float next = x_;
+    if (velocity) {
+        next = x_ + std::clamp(*velocity, -speed, speed) * dt;
+        weave_ = 0;
+    } else {
         weave_ += dt;
-        target = 0.5f + 0.25f * std::sin(weave_ * 1.3f);
+        next = engine::Mathf::MoveTowards(x_, 0.5f + 0.25f * std::sin(weave_ * 1.3f), speed * dt);
     }
-    const float next = engine::Mathf::MoveTowards(x_, engine::Mathf::Clamp01(*target), speed * dt);
+    const float lo = edge, hi = 1.0f - edge;
+    if ((next < lo && x_ <= lo + 1e-4f) || (next > hi && x_ >= hi - 1e-4f)) {
+        // Out of room: lift here, press again at the centre.
+        engine::InputState& input = engine::Input::Simulate();
+        input.PointerUp(kFingerId, position());
+        x_ = 0.5f;
+        input.PointerDown(kFingerId, position());
+        ++recentres_;
+        return;
+    }
+    next = std::clamp(next, lo, hi);
     if (next == x_) return;
     x_ = next;
     engine::Input::Simulate().PointerMove(kFingerId, position());

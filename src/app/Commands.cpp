@@ -209,6 +209,7 @@ int RunAutoplay(const Options& options) {
                               {"game_seconds", summary.gameSeconds},
                               {"wall_seconds", summary.wallSeconds},
                               {"frames_per_second", fps},
+                              {"gates", events.Count("gate")},
                               {"events", events.total()},
                               {"screenshots", summary.screenshots}});
     return 0;

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/framework/FrameworkTypes.h"
+#include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
@@ -14,8 +15,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     // Each subsystem adds its registration call here; the framework's come first.
     RegisterFrameworkTypes(registry);
     RegisterRunTypes(registry);
-    RegisterLevelsTypes(registry);
     RegisterMovementTypes(registry);
+    RegisterLevelsTypes(registry);
+    RegisterLevelLoadingTypes(registry);
 }
 
 }  // namespace game

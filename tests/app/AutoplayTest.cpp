@@ -63,21 +63,33 @@ TEST_F(AutoplayTest, AGameThatEndsItsLevelsDrivesTheRun) {
     EXPECT_LT(s.frames, 100u) << "the level cap was reached instead of the game's end";
 }
 
-TEST_F(AutoplayTest, BotFingerPressesDragsTowardsItsTargetAndLifts) {
+TEST_F(AutoplayTest, BotFingerPressesSlidesRecentresAtTheEdgeAndLifts) {
     app::BotFinger bot;
-    bot.chooseTarget = [](engine::Engine&) -> std::optional<float> { return 1.0f; };
+    bot.chooseVelocity = [](engine::Engine&, float) -> std::optional<float> { return 5.0f; };
     bot.Press(engine);
     Step();
     ASSERT_EQ(engine::Input::touchCount(), 1);
     EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
     EXPECT_FLOAT_EQ(engine::Input::GetTouch(0).position.x, 270);
-    // 1.5 screen widths a second: a tenth of a second slides 81 pixels right.
+    // Asked for more, it slides at its 1.5 screen widths a second: 81 pixels in a tenth.
     bot.Step(engine, 0.1f);
     Step();
     EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Moved);
     EXPECT_NEAR(engine::Input::GetTouch(0).position.x, 270 + 81, 0.01f);
-    for (int i = 0; i < 20; ++i) bot.Step(engine, 0.1f);
-    EXPECT_FLOAT_EQ(bot.position().x, 540) << "the finger stops at the screen's edge";
+    // Two more tenths reach the edge margin (95% of the width); the next lifts the finger
+    // there and puts it down at the centre, a frame each.
+    for (int i = 0; i < 2; ++i) bot.Step(engine, 0.1f);
+    EXPECT_FLOAT_EQ(bot.position().x, 540 * 0.95f);
+    EXPECT_EQ(bot.recentres(), 0);
+    Step();
+    bot.Step(engine, 0.1f);
+    EXPECT_EQ(bot.recentres(), 1);
+    EXPECT_FLOAT_EQ(bot.position().x, 270);
+    Step();
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(engine::Input::GetTouch(0).position.x, 270);
     bot.Release(engine);
     Step(2);
     EXPECT_FALSE(engine::Input::GetMouseButton(0));

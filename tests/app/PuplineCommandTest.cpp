@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,7 @@ std::string Slurp(const fs::path& p) {
 class PuplineCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The process id keeps runs of this suite from several checkouts apart.
+        // The process id keeps test runs of other checkouts on this machine out of the way.
         dir_ = fs::path(::testing::TempDir()) /
                ("pupline_cmd_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -99,6 +100,53 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     EXPECT_GE(summary["frames"].get<int>(), 120);
     EXPECT_EQ(summary["events"].get<size_t>(), events.size() - 1);
     EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
+}
+
+// The game's run through the real executable: the bot plays two levels of the build list's first
+// scene. Gate, stage and track events need the content's game scene (a runner on a track); on
+// content without one the run still plays and reports its levels, and the game checks are
+// skipped.
+TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsLevels) {
+    const fs::path save = dir_ / "game-save.db";
+    const Result r =
+        Run("autoplay --levels 2 --level-seconds 30 --json --save '" + save.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto events = JsonLines(r.out);
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
+    const auto& summary = events.back();
+    ASSERT_EQ(summary["event"], "summary");
+    EXPECT_EQ(summary["levels"], 2);
+
+    std::vector<nlohmann::json> starts;
+    for (const auto& e : events)
+        if (e["event"] == "level_start") starts.push_back(e);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0]["level"], 1);
+    EXPECT_EQ(starts[1]["level"], 2);
+    // With a level loader the game's own number moves on by one.
+    if (starts[0].contains("level_number")) {
+        ASSERT_TRUE(starts[1].contains("level_number"));
+        EXPECT_EQ(starts[1]["level_number"].get<int>(), starts[0]["level_number"].get<int>() + 1);
+    }
+
+    const bool gameScene = std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
+        return e["event"] == "track" && e["level"] == 1 && e["player"] == true;
+    });
+    if (!gameScene) GTEST_SKIP() << "the content's first scene has no player on a track yet";
+    // Every level ends at the end of its track, after at least one gate taken with the value.
+    EXPECT_EQ(CountKind(events, "track_end"), 2);
+    int gates[3] = {0, 0, 0};
+    for (const auto& e : events) {
+        if (e["event"] == "gate" && e["value"].is_number_integer() && e["op"].is_string())
+            ++gates[e["level"].get<int>() == 1 ? 1 : 2];
+        if (e["event"] == "level_end") {
+            EXPECT_EQ(e["reason"], "track_end") << e.dump();
+        }
+    }
+    EXPECT_GE(gates[1], 1);
+    EXPECT_GE(gates[2], 1);
+    EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
 }
 
 TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {

@@ -1,0 +1,27 @@
+// Field and operation names are the C++ member names, so content reads like the code.
+#include "game/levels/LevelLoadingTypes.h"
+
+#include "game/levels/EventHandler.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelsBalancing.h"
+
+namespace game {
+
+void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
+    r.AddComponent<Level>("Level")
+        .Field("levelSpline", &Level::levelSpline)
+        .Field("startingYear", &Level::startingYear);
+
+    using B = LevelsBalancing;
+    r.AddRecord<B::Vector2Int>("Vector2Int").Field("x", &B::Vector2Int::x).Field("y", &B::Vector2Int::y);
+    r.AddAsset<B>("LevelsBalancing")
+        .Field("maxLevel", &B::maxLevel)
+        .Field("lifeRange", &B::lifeRange)
+        .Field("lifeEvolution", &B::lifeEvolution)
+        .Field("coinsGainRange", &B::coinsGainRange)
+        .Field("coinsGainEvolution", &B::coinsGainEvolution);
+
+    r.AddComponent<EventHandler>("EventHandler");
+}
+
+}  // namespace game

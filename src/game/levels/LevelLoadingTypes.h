@@ -1,0 +1,11 @@
+// Registers the level loader, the level root, the balancing asset and the analytics hooks with
+// the type registry, so scenes and level templates can place and wire them.
+#pragma once
+
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+void RegisterLevelLoadingTypes(engine::TypeRegistry& registry);
+
+}  // namespace game
