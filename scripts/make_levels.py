@@ -95,7 +95,8 @@ def gate_row(index, s, samples, row):
 
 def params(gate):
     action, amount = gate
-    return {"_gateUnitType": "UNIT1", "_gateAction": action, "_evolutionUnitValue": amount}
+    return {"_gateUnitType": "UNIT1", "_gateAction": action, "_evolutionUnitValue": amount,
+            "useRange": False}
 
 
 def level(name, pieces, rows, first_row=30.0, spacing=None, starting="StartingYear"):
