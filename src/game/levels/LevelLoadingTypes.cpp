@@ -24,7 +24,9 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Field("startingYear", &Level::startingYear);
 
     using B = LevelsBalancing;
-    r.AddRecord<B::Vector2Int>("Vector2Int").Field("x", &B::Vector2Int::x).Field("y", &B::Vector2Int::y);
+    r.AddRecord<B::Vector2Int>("Vector2Int")
+        .Field("x", &B::Vector2Int::x)
+        .Field("y", &B::Vector2Int::y);
     r.AddAsset<B>("LevelsBalancing")
         .Field("maxLevel", &B::maxLevel)
         .Field("lifeRange", &B::lifeRange)

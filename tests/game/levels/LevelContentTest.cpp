@@ -38,9 +38,12 @@ engine::TypeRegistry& Registry() {
 
 int Apply(const game::Gate& gate, int value) {
     switch (gate._gateParameters._gateAction) {
-        case Action::ADD: return value + gate.gateValue;
-        case Action::REMOVE: return std::max(0, value - gate.gateValue);
-        default: return value;
+        case Action::ADD:
+            return value + gate.gateValue;
+        case Action::REMOVE:
+            return std::max(0, value - gate.gateValue);
+        default:
+            return value;
     }
 }
 
@@ -90,7 +93,9 @@ TEST_F(LevelContentTest, EverySubLevelIsACurvedTrackWhoseBestGatesClimbThroughEv
                 EXPECT_GT(at, previous) << row->name << " is not after the row before it";
                 previous = at;
                 // On the track, across it.
-                EXPECT_LT(engine::Vector3::Distance(track.EvaluatePosition(at), row->transform().position()), 0.2f);
+                EXPECT_LT(engine::Vector3::Distance(track.EvaluatePosition(at),
+                                                    row->transform().position()),
+                          0.2f);
                 int rowBest = -1, fromWorst = 1 << 30;
                 for (game::Gate* gate : row->GetComponentsInChildren<game::Gate>()) {
                     rowBest = std::max(rowBest, Apply(*gate, best));
@@ -101,7 +106,8 @@ TEST_F(LevelContentTest, EverySubLevelIsACurvedTrackWhoseBestGatesClimbThroughEv
                 worst = std::min(fromWorst, worst);
             }
             EXPECT_GE(best, top) << "the best line does not reach the last dog";
-            EXPECT_LT(worst, stages->objectDatasList[2]->unitDisplay) << "careless play is not punished";
+            EXPECT_LT(worst, stages->objectDatasList[2]->unitDisplay)
+                << "careless play is not punished";
             engine.DestroyImmediate(root);
         }
     }

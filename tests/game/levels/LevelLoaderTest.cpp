@@ -92,7 +92,8 @@ protected:
     std::vector<std::string> LevelsInScene() const {
         std::vector<std::string> out;
         for (const auto& child : loader->object().children())
-            if (!child->destroyed() && child->GetComponent<game::Level>()) out.push_back(child->name);
+            if (!child->destroyed() && child->GetComponent<game::Level>())
+                out.push_back(child->name);
         return out;
     }
     void ExpectLabels(const std::string& text) const {
@@ -142,7 +143,9 @@ TEST_F(LevelLoaderTest, EachLoadReplacesThePreviousLevel) {
     loader->LoadLevel();
     Step();
     EXPECT_EQ(LevelsInScene(), std::vector<std::string>{"b1"});
-    EXPECT_EQ(PlayerTrack(), bank->GetCurrentSubLevel().levelInstance->GetComponentInChildren<engine::SplinePath>());
+    EXPECT_EQ(
+        PlayerTrack(),
+        bank->GetCurrentSubLevel().levelInstance->GetComponentInChildren<engine::SplinePath>());
     EXPECT_NEAR(player->transform().position().x, 30.0f, 1e-3f);
     // Past the authored total the looped catalogue plays: 5 is a2 again.
     loader->LoadLevel(5);
@@ -195,9 +198,8 @@ TEST_F(LevelLoaderTest, SubLevelWithoutTemplateFailsAfterThePreviousLevelIsGone)
 
 TEST_F(LevelLoaderTest, LevelTemplateWithoutLevelRootIsAMissingReference) {
     MakeLoader(0);
-    auto& bare = MakeAsset<engine::Prefab>("Bare", [](engine::Prefab& p) {
-        p.builder = [](engine::SceneObject&) {};
-    });
+    auto& bare = MakeAsset<engine::Prefab>(
+        "Bare", [](engine::Prefab& p) { p.builder = [](engine::SceneObject&) {}; });
     bank->chapters[0]->subLevels[0]->levelTemplate = &bare;
     EXPECT_THROW(loader->SetLevel(), engine::NullReferenceError);
 }

@@ -104,9 +104,12 @@ struct Choice {
 int Apply(const game::Gate& gate, int value) {
     const int amount = gate.gateValue;
     switch (gate._gateParameters._gateAction) {
-        case Action::ADD: return value + amount;
-        case Action::REMOVE: return std::max(0, value - amount);
-        default: return value;
+        case Action::ADD:
+            return value + amount;
+        case Action::REMOVE:
+            return std::max(0, value - amount);
+        default:
+            return value;
     }
 }
 
@@ -162,11 +165,13 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
         };
         std::vector<Row> rows;
         for (const auto& row : level.transform().Find("Gates")->object().children()) {
-            Row r{track.Project(row->transform().position()), row->GetComponentsInChildren<game::Gate>()};
+            Row r{track.Project(row->transform().position()),
+                  row->GetComponentsInChildren<game::Gate>()};
             ASSERT_FALSE(r.gates.empty()) << row->name;
             rows.push_back(r);
         }
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.percent < b.percent; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row& a, const Row& b) { return a.percent < b.percent; });
         ASSERT_GE(rows.size(), 6u);
 
         engine::InputState& finger = engine::Input::Simulate();
@@ -187,7 +192,8 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
             // A row passed: the value is what its chosen gate leaves.
             if (next < rows.size() && at > rows[next].percent + 2.0 / track.length()) {
                 EXPECT_EQ(player.GetplayerEvolutionUnitDataValue(), target) << "row " << next + 1;
-                EXPECT_EQ(tagText.text(), game::UnitConversion::ConvertNumber(static_cast<float>(target)) + "$");
+                EXPECT_EQ(tagText.text(),
+                          game::UnitConversion::ConvertNumber(static_cast<float>(target)) + "$");
                 expected = target;
                 ++next;
             }
@@ -196,7 +202,8 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
             float aim = 0;
             if (next < rows.size()) {
                 const Row& row = rows[next];
-                const float distance = track.DistanceAtPercent(row.percent) - track.DistanceAtPercent(at);
+                const float distance =
+                    track.DistanceAtPercent(row.percent) - track.DistanceAtPercent(at);
                 const engine::SplineSample across = track.Evaluate(row.percent);
                 Choice best{0, expected};
                 for (game::Gate* gate : row.gates) {
@@ -229,7 +236,8 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
                 finger.PointerMove(0, {fingerX, kHeight * 0.3f});
             }
             app.Step();
-            if (player.currentObjectIndex != stagesSeen.back()) stagesSeen.push_back(player.currentObjectIndex);
+            if (player.currentObjectIndex != stagesSeen.back())
+                stagesSeen.push_back(player.currentObjectIndex);
         }
 
         ASSERT_TRUE(reachedEnd) << "the runner did not reach the end of the track";
@@ -237,7 +245,8 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
         EXPECT_EQ(next, rows.size()) << "every row was passed";
         const int final = player.GetplayerEvolutionUnitDataValue();
         EXPECT_EQ(final, expected);
-        EXPECT_EQ(tagText.text(), game::UnitConversion::ConvertNumber(static_cast<float>(final)) + "$");
+        EXPECT_EQ(tagText.text(),
+                  game::UnitConversion::ConvertNumber(static_cast<float>(final)) + "$");
         // Playing well climbs through every dog stage, one after another.
         EXPECT_EQ(stagesSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(&player.GetObjectData(final), player.currentObjectData.get());
@@ -258,8 +267,9 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
         ASSERT_TRUE(loader.lastLevelData);
         EXPECT_EQ(loader.lastLevelData->levelInstance->name, "Level_1_2");
         EXPECT_EQ(loader._currentLevelTexts.at(0)->text(), "Level 2");
-        EXPECT_EQ(game::PlayerController::Instance()->mainFollower->path(),
-                  loader.lastLevelData->levelInstance->GetComponent<game::Level>()->levelSpline.get());
+        EXPECT_EQ(
+            game::PlayerController::Instance()->mainFollower->path(),
+            loader.lastLevelData->levelInstance->GetComponent<game::Level>()->levelSpline.get());
     }
 }
 
