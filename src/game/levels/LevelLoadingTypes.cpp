@@ -3,17 +3,30 @@
 
 #include "game/levels/EventHandler.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelLoader.h"
 #include "game/levels/LevelsBalancing.h"
 
 namespace game {
 
 void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
+    r.AddComponent<LevelLoader>("LevelLoader")
+        .Field("levelsBank", &LevelLoader::levelsBank)
+        .Field("levelID", &LevelLoader::levelID)
+        .Field("forceLoadLevel", &LevelLoader::forceLoadLevel)
+        .Field("forcedLevelID", &LevelLoader::forcedLevelID)
+        .Field("_currentLevelTexts", &LevelLoader::_currentLevelTexts)
+        .Operation("UpdateLevelDisplay", &LevelLoader::UpdateLevelDisplay)
+        .Operation("SetLevel", &LevelLoader::SetLevel)
+        .Operation("NextLevel", &LevelLoader::NextLevel)
+        .Operation("PreviousLevel", &LevelLoader::PreviousLevel);
     r.AddComponent<Level>("Level")
         .Field("levelSpline", &Level::levelSpline)
         .Field("startingYear", &Level::startingYear);
 
     using B = LevelsBalancing;
-    r.AddRecord<B::Vector2Int>("Vector2Int").Field("x", &B::Vector2Int::x).Field("y", &B::Vector2Int::y);
+    r.AddRecord<B::Vector2Int>("Vector2Int")
+        .Field("x", &B::Vector2Int::x)
+        .Field("y", &B::Vector2Int::y);
     r.AddAsset<B>("LevelsBalancing")
         .Field("maxLevel", &B::maxLevel)
         .Field("lifeRange", &B::lifeRange)

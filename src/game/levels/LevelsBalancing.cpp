@@ -15,8 +15,8 @@ int LevelsBalancing::GetCoinsGain(int levelNumber) const {
 int LevelsBalancing::Evaluate(int levelNumber, Vector2Int range,
                               const engine::AnimationCurve& curve) const {
     namespace Mathf = engine::Mathf;
-    const float t = Mathf::InverseLerp(1.0f, static_cast<float>(maxLevel),
-                                       static_cast<float>(levelNumber));
+    const float t =
+        Mathf::InverseLerp(1.0f, static_cast<float>(maxLevel), static_cast<float>(levelNumber));
     const float c = curve.Evaluate(t);
     // Lerp clamps its fraction, so a curve that overshoots stays inside the range.
     const float v = Mathf::Lerp(static_cast<float>(range.x), static_cast<float>(range.y), c);

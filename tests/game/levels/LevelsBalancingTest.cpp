@@ -14,7 +14,9 @@ using engine::AnimationCurve;
 using game::LevelsBalancing;
 
 // The linear curve from (0, 0) to (1, 1): the amount follows the level straight across.
-AnimationCurve Linear() { return AnimationCurve::Linear(0, 0, 1, 1); }
+AnimationCurve Linear() {
+    return AnimationCurve::Linear(0, 0, 1, 1);
+}
 
 struct Case {
     const char* what;
@@ -48,26 +50,33 @@ TEST_P(LevelsBalancingCases, LifeAndCoinGainFollowTheirCurveAcrossTheLevels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, LevelsBalancingCases,
-    ::testing::Values(
-        Case{"first level", 50, {10, 30}, Linear(), 1, 10},
-        Case{"last level", 50, {10, 30}, Linear(), 50, 30},
-        Case{"past the last level", 50, {10, 30}, Linear(), 100, 30},
-        Case{"before the first level", 50, {10, 30}, Linear(), 0, 10},
-        Case{"negative level", 50, {10, 30}, Linear(), -7, 10},
-        // (25 - 1) / 49 of the way: 19.8.
-        Case{"in between", 50, {10, 30}, Linear(), 25, 20},
-        Case{"falling range", 50, {30, 10}, Linear(), 50, 10},
-        // Level 2 of 3 is halfway: 2.5 goes down to 2, 3.5 up to 4.
-        Case{"half rounds down to even", 3, {0, 5}, Linear(), 2, 2},
-        Case{"half rounds up to even", 3, {0, 7}, Linear(), 2, 4},
-        Case{"negative half rounds to even", 3, {0, -5}, Linear(), 2, -2},
-        // With maxLevel 1 every level is at the curve's start.
-        Case{"single-level curve", 1, {10, 30}, Linear(), 40, 10},
-        Case{"curve above 1 held at the top", 50, {10, 30}, AnimationCurve::Constant(0, 1, 1.5f),
-             1, 30},
-        Case{"curve below 0 held at the bottom", 50, {10, 30},
-             AnimationCurve::Constant(0, 1, -0.5f), 50, 10},
-        Case{"no keys reads 0", 50, {10, 30}, AnimationCurve(), 50, 10}));
+    ::testing::Values(Case{"first level", 50, {10, 30}, Linear(), 1, 10},
+                      Case{"last level", 50, {10, 30}, Linear(), 50, 30},
+                      Case{"past the last level", 50, {10, 30}, Linear(), 100, 30},
+                      Case{"before the first level", 50, {10, 30}, Linear(), 0, 10},
+                      Case{"negative level", 50, {10, 30}, Linear(), -7, 10},
+                      // (25 - 1) / 49 of the way: 19.8.
+                      Case{"in between", 50, {10, 30}, Linear(), 25, 20},
+                      Case{"falling range", 50, {30, 10}, Linear(), 50, 10},
+                      // Level 2 of 3 is halfway: 2.5 goes down to 2, 3.5 up to 4.
+                      Case{"half rounds down to even", 3, {0, 5}, Linear(), 2, 2},
+                      Case{"half rounds up to even", 3, {0, 7}, Linear(), 2, 4},
+                      Case{"negative half rounds to even", 3, {0, -5}, Linear(), 2, -2},
+                      // With maxLevel 1 every level is at the curve's start.
+                      Case{"single-level curve", 1, {10, 30}, Linear(), 40, 10},
+                      Case{"curve above 1 held at the top",
+                           50,
+                           {10, 30},
+                           AnimationCurve::Constant(0, 1, 1.5f),
+                           1,
+                           30},
+                      Case{"curve below 0 held at the bottom",
+                           50,
+                           {10, 30},
+                           AnimationCurve::Constant(0, 1, -0.5f),
+                           50,
+                           10},
+                      Case{"no keys reads 0", 50, {10, 30}, AnimationCurve(), 50, 10}));
 
 TEST(LevelsBalancing, EasedCurveClimbsWithoutStepsBack) {
     LevelsBalancing b;
