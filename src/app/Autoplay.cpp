@@ -106,6 +106,7 @@ AutoplaySummary Autoplay::Run() {
         else
             events_.Report("level_start", {{"level", level}, {"scene", engine_.activeScene().name()}});
         game_.Watch(engine_);
+        if (StartGameRace(engine_)) events_.Report("race_start", {{"level", level}});
         events_.ClearLevelEnd();
         bot_.Press(engine_);
         uint64_t frame = 0;

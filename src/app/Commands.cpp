@@ -15,6 +15,7 @@
 #include "app/RenderTarget.h"
 #include "app/SavePath.h"
 #include "app/SceneRenderer.h"
+#include "app/GameHooks.h"
 #include "app/Window.h"
 #include "engine/ContentLoader.h"
 #include "engine/Input.h"
@@ -118,6 +119,8 @@ int RunPlay(const Options& options) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         e.Step(dt);
+        // The first press starts the race (the game's menu state will take this over).
+        if (engine::Input::GetMouseButtonDown(0)) StartGameRace(e);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         renderer->Render(e);
         window->Present();

@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-#include "game/run/Player.h"
-
-// The level loader and the steering component are optional in a build: while they are missing
-// the calls below take their fallbacks.
-#if __has_include("game/levels/LevelLoader.h")
 #include "game/levels/LevelLoader.h"
-#define PUPLINE_HAS_LEVEL_LOADER 1
-#endif
-#if __has_include("game/run/PlayerController.h")
+#include "game/run/Player.h"
 #include "game/run/PlayerController.h"
-#define PUPLINE_HAS_PLAYER_CONTROLLER 1
-#endif
 
 namespace app {
 
@@ -25,29 +16,32 @@ float SteeringModel::OffsetPerScreen(float dt) const {
     return sensitivity * std::clamp(33.0f * dt, 0.0f, 1.0f) * kept;
 }
 
-std::optional<int> GameLevelNumber([[maybe_unused]] engine::Engine& engine) {
-#ifdef PUPLINE_HAS_LEVEL_LOADER
+std::optional<int> GameLevelNumber(engine::Engine& engine) {
     if (auto* loader = engine.FindObjectOfType<game::LevelLoader>()) return loader->GetLevelNumber();
-#endif
     return std::nullopt;
 }
 
-bool AdvanceGameLevel([[maybe_unused]] engine::Engine& engine) {
-#ifdef PUPLINE_HAS_LEVEL_LOADER
+bool AdvanceGameLevel(engine::Engine& engine) {
     if (auto* loader = engine.FindObjectOfType<game::LevelLoader>()) {
         loader->NextLevel();
         engine.LoadScene(engine.activeScene().buildIndex());
         return true;
     }
-#endif
     return false;
 }
 
+bool StartGameRace(engine::Engine& engine) {
+    auto* controller = engine.FindObjectOfType<game::PlayerController>();
+    auto* player = engine.FindObjectOfType<game::Player>();
+    if (!controller || !player || controller->canMove) return false;
+    controller->OnGameEnter();
+    player->StartRace();
+    return true;
+}
+
 engine::SplineFollower* MainFollower(engine::Engine& engine) {
-#ifdef PUPLINE_HAS_PLAYER_CONTROLLER
     if (auto* controller = engine.FindObjectOfType<game::PlayerController>())
         if (auto* follower = controller->mainFollower.get()) return follower;
-#endif
     if (auto* player = engine.FindObjectOfType<game::Player>()) {
         if (auto* follower = player->controllerFollower.get()) return follower;
         if (auto* follower = player->object().GetComponentInParent<engine::SplineFollower>())
@@ -58,15 +52,13 @@ engine::SplineFollower* MainFollower(engine::Engine& engine) {
     return nullptr;
 }
 
-SteeringModel GameSteering([[maybe_unused]] engine::Engine& engine) {
+SteeringModel GameSteering(engine::Engine& engine) {
     SteeringModel model;
-#ifdef PUPLINE_HAS_PLAYER_CONTROLLER
     if (auto* controller = engine.FindObjectOfType<game::PlayerController>()) {
         model.sensitivity = controller->horizontalInputSensitivity;
         model.left = controller->furthestLeftOffset;
         model.right = controller->furthestRightOffset;
     }
-#endif
     return model;
 }
 

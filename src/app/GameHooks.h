@@ -1,8 +1,7 @@
 // The few places where the app reaches into the game's level flow and steering: the level
-// number, advancing to the next level, and how finger movement turns into lateral offset. They
-// sit in one file so the app keeps working while those parts of the game are being built: each
-// call answers from the game's own component when the build has it (a LevelLoader, a
-// PlayerController) and otherwise from a fallback stated at the call.
+// number, starting the race, advancing to the next level, and how finger movement turns into
+// lateral offset. Each call answers from the game's own component when the scene has it (a
+// LevelLoader, a PlayerController) and otherwise from a fallback stated at the call.
 #pragma once
 
 #include <optional>
@@ -35,6 +34,11 @@ struct SteeringModel {
 // a reload of the active scene (which builds the new level). False, doing nothing, when the
 // scene has no level loader: the caller then loads the next scene of the build list.
 bool AdvanceGameLevel(engine::Engine& engine);
+
+// Until the game's states run the level flow, the app plays the in-game state's entry itself:
+// the controller's game entry, then the race start. False, doing nothing, when the scene has no
+// player and controller or the race already runs.
+bool StartGameRace(engine::Engine& engine);
 
 // The follower that carries the runner along the track: the steering component's main follower
 // when there is one, else the player's controller follower, else a follower on the player's
