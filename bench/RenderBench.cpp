@@ -1,21 +1,90 @@
-// Frame cost of the renderer: one frame of the preview level (about a hundred meshes, world
-// labels, particles, a trail and a HUD) at 540 x 960 into an offscreen framebuffer, finished on
-// the GPU (Mesa's software rasteriser on a machine without one). Budget: under 8 ms a frame.
+// Frame cost of the renderer at 540 x 960 into an offscreen framebuffer, finished on the GPU
+// (Mesa's software rasteriser on a machine without one): one frame of the game's first level two
+// seconds into the race, and one of the preview level (about a hundred meshes, world labels,
+// particles, a trail and a HUD). Budget: under 8 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "app/GameHooks.h"
 #include "app/Gl.h"
 #include "app/HeadlessContext.h"
 #include "app/PreviewLevel.h"
 #include "app/RenderTarget.h"
 #include "app/SceneRenderer.h"
+#include "engine/ContentLoader.h"
 #include "engine/Engine.h"
+#include "engine/EngineTypes.h"
+#include "engine/Input.h"
+#include "game/GameTypes.h"
+#include "game/framework/DataBank.h"
 #include "engine/Screen.h"
 
 namespace {
+
+// Renders the engine's scene each iteration and reports the renderer's counters.
+void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine::Engine& e) {
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        {
+            bench_support::CountAllocations count;
+            renderer.Render(e);
+            allocations += count.count();
+        }
+        glFinish();
+    }
+    const auto& stats = renderer.stats();
+    state.counters["meshes"] = stats.meshes;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["world_quads"] = stats.worldQuads;
+    state.counters["ui_quads"] = stats.uiQuads;
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+}
+
+void RenderGameLevelFrame(benchmark::State& state) {
+    std::string error;
+    auto context = app::HeadlessContext::Create(&error);
+    std::unique_ptr<app::SceneRenderer> renderer;
+    if (context) renderer = app::SceneRenderer::Create(&error);
+    if (!renderer) {
+        state.SkipWithError(("no headless OpenGL ES 3.0: " + error).c_str());
+        return;
+    }
+    engine::Screen::SetSize(540, 960);
+    app::RenderTarget target(540, 960);
+    // The game's content in a registry and library of this benchmark's own.
+    static engine::TypeRegistry registry;
+    static engine::AssetLibrary library;
+    static engine::ContentLoader* content = [] {
+        engine::RegisterEngineTypes(registry);
+        game::RegisterGameTypes(registry);
+        auto* loader = new engine::ContentLoader(registry, library, {.logProblems = true});
+        loader->LoadFolder(std::string(PUPLINE_CONTENT_DIR) + "/game");
+        return loader;
+    }();
+    if (!content->FindScene("game")) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    game::DataBank::ClearAllStoresForTests();
+    engine::Engine e;
+    e.SetBuildList({*content->FindScene("game")});
+    engine::Input::Simulate();
+    e.Boot(0);
+    e.Step(1.0f / 60);
+    app::StartGameRace(e);
+    for (int i = 0; i < 120; ++i) e.Step(1.0f / 60);
+    target.Bind();
+    renderer->Render(e);
+    glFinish();
+    MeasureFrames(state, *renderer, e);
+    state.SetLabel(context->rendererName());
+    e.Shutdown();
+}
+BENCHMARK(RenderGameLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RenderPreviewFrame(benchmark::State& state) {
     std::string error;
@@ -37,22 +106,7 @@ void RenderPreviewFrame(benchmark::State& state) {
     renderer->Render(e);  // first frame sizes the buffers
     glFinish();
 
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        {
-            bench_support::CountAllocations count;
-            renderer->Render(e);
-            allocations += count.count();
-        }
-        glFinish();
-    }
-    const auto& stats = renderer->stats();
-    state.counters["meshes"] = stats.meshes;
-    state.counters["draws"] = stats.drawCalls;
-    state.counters["world_quads"] = stats.worldQuads;
-    state.counters["ui_quads"] = stats.uiQuads;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+    MeasureFrames(state, *renderer, e);
     state.SetLabel(context->rendererName());
     e.Shutdown();
     engine::Screen::SetSize(540, 960);
