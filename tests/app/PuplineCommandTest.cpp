@@ -133,7 +133,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsLevels) {
     const bool gameScene = std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
         return e["event"] == "track" && e["level"] == 1 && e["player"] == true;
     });
-    if (!gameScene) GTEST_SKIP() << "the content's first scene has no player on a track yet";
+    ASSERT_TRUE(gameScene) << "the content's first scene has no player on a track";
     // Every level ends at the end of its track, after at least one gate taken with the value.
     EXPECT_EQ(CountKind(events, "track_end"), 2);
     int gates[3] = {0, 0, 0};
@@ -147,6 +147,15 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsLevels) {
     EXPECT_GE(gates[1], 1);
     EXPECT_GE(gates[2], 1);
     EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
+
+    // A new process on the same save builds the level number the last one was on.
+    const Result again = Run("autoplay --levels 1 --level-seconds 1 --json --save '" + save.string() + "'");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto second = JsonLines(again.out);
+    const auto start = std::find_if(second.begin(), second.end(),
+                                    [](const nlohmann::json& e) { return e["event"] == "level_start"; });
+    ASSERT_NE(start, second.end());
+    EXPECT_EQ((*start)["level_number"], starts[1]["level_number"]);
 }
 
 TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
