@@ -24,6 +24,16 @@
 
 namespace {
 
+// A headless context and a renderer on it; false (the benchmark skipped) when there is none.
+bool CreateRenderer(benchmark::State& state, std::unique_ptr<app::HeadlessContext>& context,
+                    std::unique_ptr<app::SceneRenderer>& renderer) {
+    std::string error;
+    context = app::HeadlessContext::Create(&error);
+    if (context) renderer = app::SceneRenderer::Create(&error);
+    if (!renderer) state.SkipWithError(("no headless OpenGL ES 3.0: " + error).c_str());
+    return renderer != nullptr;
+}
+
 // Renders the engine's scene each iteration and reports the renderer's counters.
 void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine::Engine& e) {
     uint64_t allocations = 0;
@@ -45,14 +55,9 @@ void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine
 }
 
 void RenderGameLevelFrame(benchmark::State& state) {
-    std::string error;
-    auto context = app::HeadlessContext::Create(&error);
+    std::unique_ptr<app::HeadlessContext> context;
     std::unique_ptr<app::SceneRenderer> renderer;
-    if (context) renderer = app::SceneRenderer::Create(&error);
-    if (!renderer) {
-        state.SkipWithError(("no headless OpenGL ES 3.0: " + error).c_str());
-        return;
-    }
+    if (!CreateRenderer(state, context, renderer)) return;
     engine::Screen::SetSize(540, 960);
     app::RenderTarget target(540, 960);
     // The game's content in a registry and library of this benchmark's own.
@@ -87,14 +92,9 @@ void RenderGameLevelFrame(benchmark::State& state) {
 BENCHMARK(RenderGameLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RenderPreviewFrame(benchmark::State& state) {
-    std::string error;
-    auto context = app::HeadlessContext::Create(&error);
+    std::unique_ptr<app::HeadlessContext> context;
     std::unique_ptr<app::SceneRenderer> renderer;
-    if (context) renderer = app::SceneRenderer::Create(&error);
-    if (!renderer) {
-        state.SkipWithError(("no headless OpenGL ES 3.0: " + error).c_str());
-        return;
-    }
+    if (!CreateRenderer(state, context, renderer)) return;
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     engine::Screen::SetSize(width, height);
     app::RenderTarget target(width, height);

@@ -20,21 +20,13 @@
 #include "game/run/EvolutionUnitManager.h"
 #include "game/run/Gate.h"
 #include "game/run/ObjectDataBank.h"
+#include "game/GameRegistry.h"
 
 namespace {
 
 using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
-engine::TypeRegistry& Registry() {
-    static engine::TypeRegistry registry;
-    static const bool once = [] {
-        engine::RegisterEngineTypes(registry);
-        game::RegisterGameTypes(registry);
-        return true;
-    }();
-    (void)once;
-    return registry;
-}
+engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
 
 int Apply(const game::Gate& gate, int value) {
     switch (gate._gateParameters._gateAction) {

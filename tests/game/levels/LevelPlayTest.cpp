@@ -36,6 +36,7 @@
 #include "game/run/GateBounce.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
+#include "game/GameRegistry.h"
 
 namespace {
 
@@ -43,16 +44,7 @@ using Action = game::EvolutionUnitManager::evolutionUnitAction;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540, kHeight = 960;
 
-engine::TypeRegistry& Registry() {
-    static engine::TypeRegistry registry;
-    static const bool once = [] {
-        engine::RegisterEngineTypes(registry);
-        game::RegisterGameTypes(registry);
-        return true;
-    }();
-    (void)once;
-    return registry;
-}
+engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
 
 // One run of the application: its save file, its content and its engine, with the game scene.
 struct Process {

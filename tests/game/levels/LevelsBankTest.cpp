@@ -22,6 +22,7 @@
 #include "game/levels/ChapterData.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsBank.h"
+#include "game/GameRegistry.h"
 
 namespace {
 
@@ -258,16 +259,7 @@ TEST_F(LevelsBankTest, AnEmptyCatalogueKeepsTheNumberAndFailsOnlyWhenAskedForALe
 
 // --- Authoring check ---
 
-engine::TypeRegistry& Registry() {
-    static engine::TypeRegistry registry;
-    static const bool once = [] {
-        engine::RegisterEngineTypes(registry);
-        game::RegisterGameTypes(registry);
-        return true;
-    }();
-    (void)once;
-    return registry;
-}
+engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
 
 std::vector<std::string> Warnings(const engine::ContentLoader& loader) {
     std::vector<std::string> out;

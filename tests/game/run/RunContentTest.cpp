@@ -23,6 +23,7 @@
 #include "game/run/GateStatic.h"
 #include "game/run/ObjectDataBank.h"
 #include "game/run/Player.h"
+#include "game/GameRegistry.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
 const std::filesystem::path kRunContent = std::filesystem::path(PUPLINE_CONTENT_DIR) / "game";
 
-engine::TypeRegistry& Registry() {
-    static engine::TypeRegistry registry;
-    static const bool once = [] {
-        engine::RegisterEngineTypes(registry);
-        game::RegisterGameTypes(registry);
-        return true;
-    }();
-    (void)once;
-    return registry;
-}
+engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
 
 std::string AllProblems(const engine::ContentLoader& loader) {
     std::string out;

@@ -1,0 +1,22 @@
+// A type registry holding every engine and game type, built once, for tests that load the
+// game's content.
+#pragma once
+
+#include "engine/EngineTypes.h"
+#include "engine/TypeRegistry.h"
+#include "game/GameTypes.h"
+
+namespace testing_support {
+
+inline engine::TypeRegistry& GameRegistry() {
+    static engine::TypeRegistry registry;
+    static const bool once = [] {
+        engine::RegisterEngineTypes(registry);
+        game::RegisterGameTypes(registry);
+        return true;
+    }();
+    (void)once;
+    return registry;
+}
+
+}  // namespace testing_support
