@@ -2,6 +2,8 @@
 // steady frame" can be read off the counters.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,4 +19,25 @@ struct CountAllocations {
     ~CountAllocations() { g_counting = false; }
     uint64_t count() const { return g_allocations; }
 };
+
+// The benchmark's loop: `measured` once per iteration with its heap allocations counted, their
+// mean per iteration reported as the counter `name`. `between` runs before each measured call,
+// timed but not counted (moving a runner, rewinding a track).
+template <class Between, class Measured>
+void MeasureWithAllocations(benchmark::State& state, const char* name, Between&& between,
+                            Measured&& measured) {
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        between();
+        CountAllocations counter;
+        measured();
+        allocations += counter.count();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters[name] = benchmark::Counter(iterations > 0 ? static_cast<double>(allocations) / iterations : 0);
+}
+template <class Measured>
+void MeasureWithAllocations(benchmark::State& state, const char* name, Measured&& measured) {
+    MeasureWithAllocations(state, name, [] {}, measured);
+}
 }  // namespace bench_support

@@ -29,15 +29,8 @@ void BM_DataBankAssignFiveSubscribers(benchmark::State& state) {
     std::array<Subscriber, 5> subscribers;
     for (Subscriber& s : subscribers) value.OnValueChange().Subscribe(&s, &Subscriber::OnChanged);
     int next = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench_support::CountAllocations counter;
-        value.SetValue(++next);
-        allocations += counter.count();
-    }
+    bench_support::MeasureWithAllocations(state, "allocs/assign", [&] { value.SetValue(++next); });
     benchmark::DoNotOptimize(subscribers[0].sum);
-    state.counters["allocs/assign"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                         static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
     game::DataBank::ClearAllStoresForTests();
 }
@@ -48,17 +41,12 @@ void BM_ConvertNumber(benchmark::State& state) {
     const std::array<float, 8> inputs = {0.06f,     999.0f,     1250.0f, 12345.0f,
                                          999950.0f, 1234567.0f, 2.5e9f,  -5000.0f};
     size_t index = 0, length = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench_support::CountAllocations counter;
+    bench_support::MeasureWithAllocations(state, "allocs/call", [&] {
         std::string text = game::UnitConversion::ConvertNumber(inputs[index]);
-        allocations += counter.count();
         length += text.size();
         index = (index + 1) % inputs.size();
-    }
+    });
     benchmark::DoNotOptimize(length);
-    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                       static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ConvertNumber);
@@ -67,17 +55,12 @@ BENCHMARK(BM_ConvertNumber);
 // string made per call is then the one heap allocation per call.
 void BM_ConvertNumberLongText(benchmark::State& state) {
     size_t length = 0;
-    uint64_t allocations = 0;
     (void)game::UnitConversion::ConvertNumber(3.4e38f);  // the shared buffers reach their size
-    for (auto _ : state) {
-        bench_support::CountAllocations counter;
+    bench_support::MeasureWithAllocations(state, "allocs/call", [&] {
         std::string text = game::UnitConversion::ConvertNumber(3.4e38f);
-        allocations += counter.count();
         length += text.size();
-    }
+    });
     benchmark::DoNotOptimize(length);
-    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ConvertNumberLongText);
 

@@ -36,14 +36,7 @@ template <class C>
 void SteadyFrames(benchmark::State& state) {
     engine::Engine e;
     Populate<C>(e, static_cast<int>(state.range(0)));
-    uint64_t allocations = 0, frames = 0;
-    for (auto _ : state) {
-        bench_support::CountAllocations counter;
-        e.Step(1.0f / 60);
-        allocations += counter.count();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench_support::MeasureWithAllocations(state, "allocs_per_frame", [&] { e.Step(1.0f / 60); });
 }
 
 // One frame of 1,000 components with an update hook.

@@ -67,16 +67,12 @@ void BM_LevelFrameRacing(benchmark::State& state) {
     controller.OnGameEnter();
     engine::SplineFollower& follower = *controller.mainFollower;
     for (int i = 0; i < 120; ++i) e.Step(kFrame);
-    uint64_t allocations = 0, frames = 0;
-    for (auto _ : state) {
-        if (follower.percent() > 0.95) controller.MoveTo(0.05, false);
-        bench_support::CountAllocations counter;
-        e.Step(kFrame);
-        allocations += counter.count();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(frames);
+    bench_support::MeasureWithAllocations(
+        state, "allocs_per_frame",
+        [&] {
+            if (follower.percent() > 0.95) controller.MoveTo(0.05, false);
+        },
+        [&] { e.Step(kFrame); });
     e.Shutdown();
 }
 BENCHMARK(BM_LevelFrameRacing)->Unit(benchmark::kMicrosecond);

@@ -57,19 +57,15 @@ void BM_PhysicsStep200(benchmark::State& state) {
     auto& physics = engine::PhysicsSystem::Of(e);
     for (int i = 0; i < 300; ++i) e.Step(kStep);  // coins settle, scratch storage reaches its size
 
-    uint64_t allocations = 0, steps = 0;
     float z = 0;
-    for (auto _ : state) {
-        z = z > 190 ? 0 : z + 0.12f;  // crosses a gate in its lane every 40 steps
-        runner.transform().SetPosition({0, 1, z});
-        bench_support::CountAllocations counter;
-        physics.PhysicsStep(kStep);
-        allocations += counter.count();
-        ++steps;
-    }
+    bench_support::MeasureWithAllocations(
+        state, "allocs_per_step",
+        [&] {
+            z = z > 190 ? 0 : z + 0.12f;  // crosses a gate in its lane every 40 steps
+            runner.transform().SetPosition({0, 1, z});
+        },
+        [&] { physics.PhysicsStep(kStep); });
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
-    state.counters["allocs_per_step"] =
-        static_cast<double>(allocations) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep200)->Unit(benchmark::kMicrosecond);
 }  // namespace

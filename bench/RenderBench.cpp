@@ -36,22 +36,13 @@ bool CreateRenderer(benchmark::State& state, std::unique_ptr<app::HeadlessContex
 
 // Renders the engine's scene each iteration and reports the renderer's counters.
 void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine::Engine& e) {
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        {
-            bench_support::CountAllocations count;
-            renderer.Render(e);
-            allocations += count.count();
-        }
-        glFinish();
-    }
+    // Each frame is finished on the GPU before the next one starts (the first one was already).
+    bench_support::MeasureWithAllocations(state, "allocs/frame", [] { glFinish(); }, [&] { renderer.Render(e); });
     const auto& stats = renderer.stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["draws"] = stats.drawCalls;
     state.counters["world_quads"] = stats.worldQuads;
     state.counters["ui_quads"] = stats.uiQuads;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
 }
 
 void RenderGameLevelFrame(benchmark::State& state) {

@@ -30,16 +30,8 @@ void BM_Tweens1000(benchmark::State& state) {
     }
     e.Step(1.0f / 60);  // the tweens read their start values; later frames are steady
     e.Step(1.0f / 60);
-    uint64_t allocations = 0, frames = 0;
-    for (auto _ : state) {
-        bench_support::CountAllocations counter;
-        e.Step(1.0f / 60);
-        allocations += counter.count();
-        ++frames;
-    }
+    bench_support::MeasureWithAllocations(state, "allocs_per_frame", [&] { e.Step(1.0f / 60); });
     benchmark::DoNotOptimize(values.data());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Tweens1000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
