@@ -34,10 +34,12 @@ void MeasureWithAllocations(benchmark::State& state, const char* name, Between&&
         allocations += counter.count();
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters[name] = benchmark::Counter(iterations > 0 ? static_cast<double>(allocations) / iterations : 0);
+    state.counters[name] =
+        benchmark::Counter(iterations > 0 ? static_cast<double>(allocations) / iterations : 0);
 }
 template <class Measured>
 void MeasureWithAllocations(benchmark::State& state, const char* name, Measured&& measured) {
-    MeasureWithAllocations(state, name, [] {}, measured);
+    MeasureWithAllocations(
+        state, name, [] {}, measured);
 }
 }  // namespace bench_support

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 struct Mover : engine::Component {
@@ -40,10 +40,14 @@ void SteadyFrames(benchmark::State& state) {
 }
 
 // One frame of 1,000 components with an update hook.
-void BM_FrameUpdateHooks(benchmark::State& state) { SteadyFrames<Mover>(state); }
+void BM_FrameUpdateHooks(benchmark::State& state) {
+    SteadyFrames<Mover>(state);
+}
 BENCHMARK(BM_FrameUpdateHooks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // One frame resuming 1,000 routines waiting for the next frame.
-void BM_FrameResumeRoutines(benchmark::State& state) { SteadyFrames<Waiter>(state); }
+void BM_FrameResumeRoutines(benchmark::State& state) {
+    SteadyFrames<Waiter>(state);
+}
 BENCHMARK(BM_FrameResumeRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

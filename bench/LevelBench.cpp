@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "AllocationCounter.h"
-#include "engine/ContentLoader.h"
-#include "engine/Engine.h"
-#include "engine/EngineTypes.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/SplineFollower.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/track/SplineFollower.h"
 #include "game/GameTypes.h"
 #include "game/framework/DataBank.h"
 #include "game/levels/LevelLoader.h"

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsBody.h"
-#include "engine/PhysicsSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace {
 constexpr float kStep = 0.02f;

@@ -8,19 +8,19 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "app/GameHooks.h"
-#include "app/Gl.h"
-#include "app/HeadlessContext.h"
-#include "app/PreviewLevel.h"
-#include "app/RenderTarget.h"
-#include "app/SceneRenderer.h"
-#include "engine/ContentLoader.h"
-#include "engine/Engine.h"
-#include "engine/EngineTypes.h"
-#include "engine/Input.h"
+#include "app/render/Gl.h"
+#include "app/render/HeadlessContext.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/SceneRenderer.h"
+#include "app/session/GameHooks.h"
+#include "app/session/PreviewLevel.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "game/GameTypes.h"
 #include "game/framework/DataBank.h"
-#include "engine/Screen.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool CreateRenderer(benchmark::State& state, std::unique_ptr<app::HeadlessContex
 // Renders the engine's scene each iteration and reports the renderer's counters.
 void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine::Engine& e) {
     // Each frame is finished on the GPU before the next one starts (the first one was already).
-    bench_support::MeasureWithAllocations(state, "allocs/frame", [] { glFinish(); }, [&] { renderer.Render(e); });
+    bench_support::MeasureWithAllocations(
+        state, "allocs/frame", [] { glFinish(); }, [&] { renderer.Render(e); });
     const auto& stats = renderer.stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["draws"] = stats.drawCalls;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/Engine.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 

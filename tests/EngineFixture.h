@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace testing_support {
 
@@ -29,7 +29,8 @@ protected:
 // Appends "<name>.<hook>" to a shared journal for every lifecycle call.
 class Recorder : public engine::Component {
 public:
-    Recorder(std::vector<std::string>& journal, std::string tagName) : journal_(journal), id_(std::move(tagName)) {}
+    Recorder(std::vector<std::string>& journal, std::string tagName)
+        : journal_(journal), id_(std::move(tagName)) {}
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }

@@ -2,7 +2,7 @@
 // Tests that provoke errors on purpose hold an engine::LogCapture and check what it caught.
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace testing_support {
 void InstallFailingLogSink();

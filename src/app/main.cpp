@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/cli/Commands.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,7 +1,7 @@
 // Registers every game type with the type registry, so content can create and wire them.
 #pragma once
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/Asset.h"
+#include "engine/core/Asset.h"
 #include "game/framework/DataBank.h"
 
 namespace testing_support {

@@ -2,8 +2,8 @@
 // game's content.
 #pragma once
 
-#include "engine/EngineTypes.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
 
 namespace testing_support {

@@ -3,9 +3,9 @@
 // (reaction text, colour and the "fade" trigger) is still to be written.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

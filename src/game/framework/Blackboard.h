@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "game/framework/ScriptableData.h"
 
 namespace game {

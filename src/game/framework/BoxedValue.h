@@ -10,9 +10,9 @@
 #include <string>
 #include <variant>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // created: Instance is empty when the scenes hold no active T.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

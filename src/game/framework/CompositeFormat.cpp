@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Errors.h"
+#include "engine/core/Errors.h"
 
 namespace game {
 

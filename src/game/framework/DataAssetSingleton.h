@@ -3,8 +3,8 @@
 // then becomes the instance and runs its own OnInit.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "game/framework/IInitializable.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 // ones value assets are authored with.
 #pragma once
 
-#include "engine/Component.h"  // SceneObject, complete
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"  // SceneObject, complete
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "game/framework/DataTraits.h"
 
 namespace game {

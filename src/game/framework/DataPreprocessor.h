@@ -3,7 +3,7 @@
 // assets; the game's code defines no kind of its own.
 #pragma once
 
-#include "engine/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace game {
 

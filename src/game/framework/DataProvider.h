@@ -15,7 +15,7 @@
 
 #include <unordered_map>
 
-#include "engine/Errors.h"
+#include "engine/core/Errors.h"
 #include "game/framework/DataBank.h"
 #include "game/framework/DataKey.h"
 #include "game/framework/DataTraits.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "game/framework/BoxedValue.h"
 
 namespace game {

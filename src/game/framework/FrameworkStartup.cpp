@@ -1,6 +1,6 @@
 #include "game/framework/FrameworkStartup.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/framework/Blackboard.h"
 #include "game/framework/EventProvider.h"
 #include "game/framework/SaveData.h"

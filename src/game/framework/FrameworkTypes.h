@@ -8,7 +8,7 @@
 // Texts are nullable: "m_initialValue": null is the empty text reference.
 #pragma once
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

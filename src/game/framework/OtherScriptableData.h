@@ -4,9 +4,9 @@
 // own code uses none of these.
 #pragma once
 
-#include "engine/Component.h"  // SceneObject, complete
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"  // SceneObject, complete
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "game/framework/ScriptableDataKind.h"
 
 namespace game {

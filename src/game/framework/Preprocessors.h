@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/framework/DataBank.h"
 #include "game/framework/DataKey.h"
 #include "game/framework/DataPreprocessor.h"

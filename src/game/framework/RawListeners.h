@@ -4,9 +4,9 @@
 // listeners added in code get the BoxedValue.
 #pragma once
 
-#include "engine/ActionList.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/framework/BoxedValue.h"
 #include "game/framework/ScriptableData.h"
 #include "game/framework/ScriptableEvent.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Asset.h"
+#include "engine/core/Asset.h"
 #include "game/framework/DataKey.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/Errors.h"
+#include "engine/core/Errors.h"
 #include "game/framework/DataBank.h"
 
 namespace game {

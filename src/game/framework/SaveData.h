@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/framework/BoxedValue.h"
 #include "game/framework/DataAccessor.h"
 #include "game/framework/DataTraits.h"

@@ -15,7 +15,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/framework/BoxedValue.h"
 #include "game/framework/DataInitialisation.h"
 #include "game/framework/DataPreprocessor.h"

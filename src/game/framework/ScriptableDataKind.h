@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/framework/DataInitialisation.h"
 #include "game/framework/DataPreprocessor.h"
 #include "game/framework/ScriptableData.h"

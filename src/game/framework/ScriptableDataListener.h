@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "engine/ActionList.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/OtherScriptableData.h"

@@ -2,9 +2,9 @@
 // asset is invoked.
 #pragma once
 
-#include "engine/ActionList.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/framework/ScriptableEvent.h"
 #include "game/framework/Subscription.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // enabled and whenever Set links it to another asset.
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/framework/ScriptableData.h"
 #include "game/framework/Subscription.h"
 #include "game/framework/TextLinkBase.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/ActionList.h"
-#include "engine/Component.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Component.h"
 #include "game/framework/BoxedValue.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "game/levels/LevelData.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 // value and, once the loader has built the level, puts the player on that track.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SplinePath.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/track/SplinePath.h"
 #include "game/framework/FloatScriptableData.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Prefab.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace game {
 

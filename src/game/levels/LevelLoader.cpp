@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Errors.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Time.h"
 #include "game/levels/EventHandler.h"
 #include "game/levels/Level.h"
 

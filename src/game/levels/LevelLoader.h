@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/SceneSingleton.h"
-#include "engine/TextLabel.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneSingleton.h"
+#include "engine/ui/TextLabel.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsBank.h"

@@ -2,7 +2,7 @@
 // the type registry, so scenes and level templates can place and wire them.
 #pragma once
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

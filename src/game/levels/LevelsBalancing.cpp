@@ -1,6 +1,6 @@
 #include "game/levels/LevelsBalancing.h"
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace game {
 

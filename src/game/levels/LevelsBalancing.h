@@ -2,8 +2,8 @@
 // Each maps levels 1..maxLevel onto its curve's [0, 1] and the curve's value onto a range.
 #pragma once
 
-#include "engine/AnimationCurve.h"
-#include "engine/Asset.h"
+#include "engine/core/Asset.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "game/framework/SaveData.h"
 
 namespace game {

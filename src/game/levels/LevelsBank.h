@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "game/levels/ChapterData.h"
 #include "game/levels/LevelData.h"
 

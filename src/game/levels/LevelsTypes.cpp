@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/ContentChecks.h"
+#include "engine/content/ContentChecks.h"
 #include "game/levels/ChapterData.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsBank.h"

@@ -2,7 +2,7 @@
 // content loader.
 #pragma once
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

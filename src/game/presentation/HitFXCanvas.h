@@ -3,7 +3,7 @@
 // itself (canvas-group alpha along a designer curve) is still to be drawn.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "game/framework/Singleton.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // when the player's value changes.
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Ref.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Ref.h"
 #include "game/framework/Singleton.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/run/CustomJoystick.h"
 
-#include "engine/Ease.h"
-#include "engine/Errors.h"
-#include "engine/Tweens.h"
+#include "engine/core/Errors.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 // hidden, shown (with a springy grow) and switched on and off by scene wiring.
 #pragma once
 
-#include "engine/Image.h"
-#include "engine/JoystickBase.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Ref.h"
+#include "engine/input/JoystickBase.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/run/JoystickRef.h"
 
 namespace game {

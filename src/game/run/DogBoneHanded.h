@@ -2,9 +2,9 @@
 // DogVisualSystem can switch it on and off.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SecondaryMotionBone.h"
+#include "engine/animation/SecondaryMotionBone.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // its animator and its jiggle bones.
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "game/run/DogVisualSystem.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/run/DogBoneHanded.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/run/EvolutionUnitManager.h"
 
-#include "engine/Haptics.h"
+#include "engine/input/Haptics.h"
 #include "game/economy/MoneyParticleManager.h"
 #include "game/presentation/HitFXCanvas.h"
 #include "game/run/CalendarTextVisual.h"

@@ -3,8 +3,8 @@
 // change feedback: screen flash, calendar label, haptic pulse, tag animation and popup.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/Singleton.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/TweenShortcuts.h"
-#include "engine/Tweens.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/tween/Tweens.h"
 #include "game/framework/UnitConversion.h"
 #include "game/run/Player.h"
 

@@ -5,12 +5,12 @@
 
 #include <string_view>
 
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Ref.h"
-#include "engine/TextLabel.h"
-#include "engine/Tween.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/TextLabel.h"
 #include "game/framework/Singleton.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // FixedJoystick: the on-screen joystick whose centre stays where it was placed.
 #pragma once
 
-#include "engine/JoystickBase.h"
+#include "engine/input/JoystickBase.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Collider.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "game/framework/UnitConversion.h"
 #include "game/run/Player.h"
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "engine/ActionList.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/TextLabel.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "game/run/EvolutionUnitManager.h"
 
 namespace game {

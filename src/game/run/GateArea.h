@@ -2,8 +2,8 @@
 // both gates at creation.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/run/Gate.h"
 
 namespace game {

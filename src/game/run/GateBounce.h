@@ -2,8 +2,8 @@
 // of game time, each one at its own phase.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/run/Gate.h"
 
 namespace game {

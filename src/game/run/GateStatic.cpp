@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Random.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Random.h"
 
 namespace game {
 

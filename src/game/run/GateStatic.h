@@ -1,8 +1,8 @@
 // GateStatic: a single gate in a fixed lane, or in a lane drawn at random at creation.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/run/Gate.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Errors.h"
-#include "engine/Time.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Time.h"
 #include "game/run/CustomJoystick.h"
 
 namespace game {
@@ -43,7 +43,8 @@ void JoystickController::OnUpdate() {
     inputDirection = {c * d.x - s * d.y, s * d.x + c * d.y};
     targetVelocity = engine::Vector3{inputDirection.x, 0, inputDirection.y} * speed;
     if (targetVelocity.magnitude() > kTurnMinSpeed) {
-        const engine::Quaternion look = engine::Quaternion::LookRotation(targetVelocity, engine::Vector3::up());
+        const engine::Quaternion look =
+            engine::Quaternion::LookRotation(targetVelocity, engine::Vector3::up());
         const float t = std::min(engine::Time::deltaTime() * kTurnRate, 1.0f);
         targetRotation = engine::Quaternion::Slerp(targetRotation, look, t).normalized();
     }

@@ -4,11 +4,11 @@
 // accelerates the body by that velocity (whatever its mass) and turns it to the facing.
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Camera.h"
 #include "game/run/JoystickRef.h"
 
 namespace game {

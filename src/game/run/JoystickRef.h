@@ -2,8 +2,8 @@
 // the joystick puts itself here when first active.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

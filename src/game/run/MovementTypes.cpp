@@ -52,12 +52,14 @@ void RegisterMovementTypes(engine::TypeRegistry& r) {
         .Operation("Show", &J::Show)
         .Operation("Enable", &J::Enable)
         .Operation("Disable", &J::Disable)
-        .Operation("ResetInput", +[](J& j) { j.ResetInput(); });
+        .Operation(
+            "ResetInput", +[](J& j) { j.ResetInput(); });
     r.AddComponent<FixedJoystick>("FixedJoystick")
         .Field("fixedCentre", &FixedJoystick::fixedCentre)
         .Field("handleRange", &FixedJoystick::handleRange)
         .Field("deadZone", &FixedJoystick::deadZone)
-        .Operation("ResetInput", +[](FixedJoystick& j) { j.ResetInput(); });
+        .Operation(
+            "ResetInput", +[](FixedJoystick& j) { j.ResetInput(); });
 
     using F = JoystickController;
     r.AddComponent<F>("JoystickController")

@@ -2,7 +2,7 @@
 // free-roam controller) with the type registry, so content can build and wire them.
 #pragma once
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // template of its model.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/Component.h"  // Prefab.h needs it complete
-#include "engine/Prefab.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"  // Prefab.h needs it complete
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Ref.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "game/run/ObjectData.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Errors.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/tween/Tweens.h"
 #include "game/run/PlayerController.h"
 
 namespace game {

@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "engine/ActionList.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/SceneSingleton.h"
-#include "engine/SplineFollower.h"
-#include "engine/SplinePath.h"
-#include "engine/Tween.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneSingleton.h"
+#include "engine/track/SplineFollower.h"
+#include "engine/track/SplinePath.h"
+#include "engine/tween/Tween.h"
 #include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/run/DogRunningObject.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Camera.h"
-#include "engine/Errors.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -59,10 +59,10 @@ engine::Vector2 PlayerController::GetNormalisedMousePosition() const {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) throw engine::NullReferenceError("PlayerController: the scene has no camera");
     // The pointer's last position stands in when nothing is reported as a touch.
-    const engine::Vector2 pixels = engine::Input::touchCount() > 0
-                                       ? engine::Input::GetTouch(0).position
-                                       : engine::Vector2{engine::Input::mousePosition().x,
-                                                         engine::Input::mousePosition().y};
+    const engine::Vector2 pixels =
+        engine::Input::touchCount() > 0
+            ? engine::Input::GetTouch(0).position
+            : engine::Vector2{engine::Input::mousePosition().x, engine::Input::mousePosition().y};
     return {pixels.x / static_cast<float>(camera->pixelWidth()),
             pixels.y / static_cast<float>(camera->pixelHeight())};
 }
@@ -79,8 +79,8 @@ void PlayerController::MoveHorizontal(float input) {
 
 void PlayerController::ControlRotation(float offsetAmplitude) {
     engine::Transform& art = playerArtTransform->transform();
-    const float yaw = engine::Mathf::Clamp(rotationSpeed * 1000.0f * offsetAmplitude, minRotationY,
-                                           maxRotationY);
+    const float yaw =
+        engine::Mathf::Clamp(rotationSpeed * 1000.0f * offsetAmplitude, minRotationY, maxRotationY);
     const engine::Quaternion current = art.localRotation();
     const engine::Vector3 euler = current.eulerAngles();
     const engine::Quaternion target = engine::Quaternion::Euler(euler.x, yaw, euler.z);
@@ -108,7 +108,8 @@ void PlayerController::OnUpdate() {
     const float smoothed = cx + (_lastX - cx) * engine::Mathf::Clamp01(kPositionSmoothing * dt);
     deltaX = cx - smoothed;
     _lastX = smoothed;
-    deltaXLerp = deltaXLerp + (deltaX - deltaXLerp) * engine::Mathf::Clamp01(kMovementSmoothing * dt);
+    deltaXLerp =
+        deltaXLerp + (deltaX - deltaXLerp) * engine::Mathf::Clamp01(kMovementSmoothing * dt);
     if (!canMove) return;
     MoveHorizontal(deltaXLerp);
     if (rotatePlayerTowardsDirection) ControlRotation(deltaXLerp * 0.5f);

@@ -13,12 +13,12 @@
 // mouse button 0.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/SceneSingleton.h"
-#include "engine/SplineFollower.h"
-#include "engine/SplinePath.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneSingleton.h"
+#include "engine/math/Math.h"
+#include "engine/track/SplineFollower.h"
+#include "engine/track/SplinePath.h"
 #include "game/framework/FloatScriptableData.h"
 
 namespace game {

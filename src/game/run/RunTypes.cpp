@@ -27,7 +27,8 @@ namespace {
 // The feedback entry points gates call; their owners complete them later.
 void RegisterFeedbackStubs(engine::TypeRegistry& r) {
     r.AddComponent<HitFXCanvas>("HitFXCanvas");
-    r.AddComponent<MoneyParticleManager>("MoneyParticleManager").Operation("Popup", &MoneyParticleManager::Popup);
+    r.AddComponent<MoneyParticleManager>("MoneyParticleManager")
+        .Operation("Popup", &MoneyParticleManager::Popup);
 }
 
 void RegisterValueAndGates(engine::TypeRegistry& r) {

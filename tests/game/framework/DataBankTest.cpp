@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DataBankFixture.h"
 #include "game/framework/Blackboard.h"
 #include "game/framework/DataAccessor.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/ContentLoader.h"
+#include "engine/content/ContentLoader.h"
 #include "game/DataBankFixture.h"
 #include "game/GameTypes.h"
 #include "game/framework/Blackboard.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/DataBankFixture.h"
 #include "game/framework/CompositeFormat.h"
 #include "game/framework/RawListeners.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/MemoryStore.h"
+#include "engine/core/Errors.h"
+#include "engine/store/MemoryStore.h"
 #include "game/DataBankFixture.h"
 #include "game/framework/DataAccessor.h"
 #include "game/framework/FloatScriptableData.h"

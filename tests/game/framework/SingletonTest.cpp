@@ -3,8 +3,8 @@
 // remove themselves, keepAlive survives loads) and DataAssetSingleton<T>.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/SceneSingleton.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/DataBankFixture.h"
 #include "game/framework/ComponentSingleton.h"
 #include "game/framework/DataAssetSingleton.h"

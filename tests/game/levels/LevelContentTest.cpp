@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/ContentLoader.h"
-#include "engine/EngineTypes.h"
-#include "engine/SplinePath.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/track/SplinePath.h"
 #include "game/DataBankFixture.h"
+#include "game/GameRegistry.h"
 #include "game/GameTypes.h"
 #include "game/framework/FloatScriptableData.h"
 #include "game/levels/Level.h"
@@ -20,13 +21,14 @@
 #include "game/run/EvolutionUnitManager.h"
 #include "game/run/Gate.h"
 #include "game/run/ObjectDataBank.h"
-#include "game/GameRegistry.h"
 
 namespace {
 
 using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
-engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
+engine::TypeRegistry& Registry() {
+    return testing_support::GameRegistry();
+}
 
 int Apply(const game::Gate& gate, int value) {
     switch (gate._gateParameters._gateAction) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
-#include "engine/SplinePath.h"
-#include "engine/TextLabel.h"
-#include "engine/Time.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/track/SplinePath.h"
+#include "engine/ui/TextLabel.h"
 #include "game/framework/SaveData.h"
 #include "game/levels/ChapterData.h"
 #include "game/levels/Level.h"

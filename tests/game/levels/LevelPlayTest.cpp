@@ -13,17 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/ContentLoader.h"
-#include "engine/Engine.h"
-#include "engine/EngineTypes.h"
-#include "engine/Input.h"
-#include "engine/InputState.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Screen.h"
-#include "engine/SplineFollower.h"
-#include "engine/SplinePath.h"
-#include "engine/TextLabel.h"
-#include "engine/Time.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/track/SplineFollower.h"
+#include "engine/track/SplinePath.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameRegistry.h"
 #include "game/GameTypes.h"
 #include "game/framework/DataBank.h"
 #include "game/framework/SaveData.h"
@@ -36,7 +37,6 @@
 #include "game/run/GateBounce.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
-#include "game/GameRegistry.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ using Action = game::EvolutionUnitManager::evolutionUnitAction;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540, kHeight = 960;
 
-engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
+engine::TypeRegistry& Registry() {
+    return testing_support::GameRegistry();
+}
 
 // One run of the application: its save file, its content and its engine, with the game scene.
 struct Process {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/SplinePath.h"
+#include "engine/track/SplinePath.h"
 #include "game/levels/Level.h"
 #include "game/run/RunSceneFixture.h"
 

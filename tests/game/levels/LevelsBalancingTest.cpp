@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "game/levels/LevelsBalancing.h"
 
 namespace {

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/ContentLoader.h"
-#include "engine/EngineTypes.h"
-#include "engine/Errors.h"
-#include "engine/Log.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "game/DataBankFixture.h"
+#include "game/GameRegistry.h"
 #include "game/GameTypes.h"
 #include "game/framework/SaveData.h"
 #include "game/levels/ChapterData.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsBank.h"
-#include "game/GameRegistry.h"
 
 namespace {
 
@@ -259,7 +259,9 @@ TEST_F(LevelsBankTest, AnEmptyCatalogueKeepsTheNumberAndFailsOnlyWhenAskedForALe
 
 // --- Authoring check ---
 
-engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
+engine::TypeRegistry& Registry() {
+    return testing_support::GameRegistry();
+}
 
 std::vector<std::string> Warnings(const engine::ContentLoader& loader) {
     std::vector<std::string> out;

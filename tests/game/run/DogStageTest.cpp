@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "game/run/RunSceneFixture.h"
 
 namespace {

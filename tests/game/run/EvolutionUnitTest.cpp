@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 #include "game/run/GateArea.h"
 #include "game/run/GateBounce.h"
 #include "game/run/GateStatic.h"

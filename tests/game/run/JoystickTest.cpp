@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Image.h"
-#include "engine/PhysicsBody.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/DataBankFixture.h"
 #include "game/run/CustomJoystick.h"
 #include "game/run/FixedJoystick.h"
@@ -214,7 +214,8 @@ TEST_F(JoystickControllerTest, PushingMovesAwayFromTheCameraAndTurnsThatWay) {
         EXPECT_NEAR((body->velocity - c.velocity * (60 * 0.02f)).magnitude(), 0, 1e-3f);
         const engine::Quaternion facing = engine::Quaternion::LookRotation(c.velocity);
         EXPECT_LT(engine::Quaternion::Angle(mover->targetRotation, facing), 0.1f);
-        EXPECT_LT(engine::Quaternion::Angle(body->transform().rotation(), mover->targetRotation), 1.0f);
+        EXPECT_LT(engine::Quaternion::Angle(body->transform().rotation(), mover->targetRotation),
+                  1.0f);
     }
 }
 

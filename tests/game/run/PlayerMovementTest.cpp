@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/InputState.h"
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Camera.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunSceneFixture.h"
 
@@ -128,10 +128,17 @@ TEST_P(SteeringTableTest, FingerMovementIsSmoothedIntoTheOffsetFrameByFrame) {
     for (const SteeringFrame& f : kSteering) {
         SCOPED_TRACE("frame " + std::to_string(++frame));
         switch (f.event) {
-        case SteeringFrame::Press: Down(f.x); break;
-        case SteeringFrame::Move: MoveFinger(f.x); break;
-        case SteeringFrame::Lift: Up(f.x); break;
-        default: break;
+            case SteeringFrame::Press:
+                Down(f.x);
+                break;
+            case SteeringFrame::Move:
+                MoveFinger(f.x);
+                break;
+            case SteeringFrame::Lift:
+                Up(f.x);
+                break;
+            default:
+                break;
         }
         Step(1, dt);
         EXPECT_NEAR(controller->deltaX, f.deltaX, kTol);
@@ -192,10 +199,10 @@ TEST_F(PlayerMovementTest, TheOffsetStaysWithinItsBounds) {
         float end;
     };
     const Case cases[] = {
-        {-2, 2, 0.0f, 1.0f, kFrame, 2},      // a large swipe right ends on the bound
-        {-2, 2, 1.0f, 0.0f, kFrame, -2},     // and left
-        {-2, 2, 0.0f, 1.0f, 1.0f / 30, 2},   // at 30 fps the offset lands on its target at once
-        {1, -1, 0.5f, 0.6f, kFrame, 1},      // inverted bounds: the left one wins
+        {-2, 2, 0.0f, 1.0f, kFrame, 2},     // a large swipe right ends on the bound
+        {-2, 2, 1.0f, 0.0f, kFrame, -2},    // and left
+        {-2, 2, 0.0f, 1.0f, 1.0f / 30, 2},  // at 30 fps the offset lands on its target at once
+        {1, -1, 0.5f, 0.6f, kFrame, 1},     // inverted bounds: the left one wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + ".." + std::to_string(c.right) + " swipe to " +
@@ -227,7 +234,7 @@ TEST_F(PlayerMovementTest, AVerticalOffsetDecaysTowardZero) {
         std::vector<float> ys;  // after each frame
     };
     const Case cases[] = {
-        {1.0f / 30, {0, 0}},                 // 33 * dt above 1: gone in one frame
+        {1.0f / 30, {0, 0}},                    // 33 * dt above 1: gone in one frame
         {kFrame, {0.45f, 0.2025f, 0.091125f}},  // 0.55 of the way each frame
     };
     for (const Case& c : cases) {

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/ContentLoader.h"
-#include "engine/EngineTypes.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Random.h"
-#include "engine/TextLabel.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "game/DataBankFixture.h"
+#include "game/GameRegistry.h"
 #include "game/GameTypes.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/UnitConversion.h"
@@ -23,7 +24,6 @@
 #include "game/run/GateStatic.h"
 #include "game/run/ObjectDataBank.h"
 #include "game/run/Player.h"
-#include "game/GameRegistry.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
 const std::filesystem::path kRunContent = std::filesystem::path(PUPLINE_CONTENT_DIR) / "game";
 
-engine::TypeRegistry& Registry() { return testing_support::GameRegistry(); }
+engine::TypeRegistry& Registry() {
+    return testing_support::GameRegistry();
+}
 
 std::string AllProblems(const engine::ContentLoader& loader) {
     std::string out;

@@ -1,0 +1,156 @@
+#include "app/bot/Autoplay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/render/RenderTarget.h"
+#include "app/render/SceneRenderer.h"
+#include "app/session/GameHooks.h"
+#include "engine/core/Random.h"
+
+namespace app {
+
+Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySettings settings,
+                   SceneRenderer* renderer, RenderTarget* target)
+    : engine_(engine),
+      events_(events),
+      settings_(std::move(settings)),
+      renderer_(renderer),
+      target_(target),
+      game_(events) {
+    bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
+        return steering_.FingerVelocity(e, dt);
+    };
+}
+
+void Autoplay::WatchScene() {
+    engine::Scene& scene = engine_.activeScene();
+    const bool rooted = !scene.roots().empty();
+    const bool same = &scene == watchedScene_ && scene.name() == watchedName_ &&
+                      (rooted ? watchedRoot_.get() == scene.roots().front().get() : !watchedRoot_);
+    if (same) return;
+    watchedScene_ = &scene;
+    watchedName_ = scene.name();
+    watchedRoot_ = rooted ? scene.roots().front().get() : nullptr;
+    events_.Report("scene_loaded", {{"scene", scene.name()},
+                                    {"index", scene.buildIndex()},
+                                    {"objects", static_cast<int64_t>(scene.roots().size())}});
+}
+
+void Autoplay::Frame(bool watchGame) {
+    const float dt = 1.0f / settings_.fps;
+    bot_.Step(engine_, dt);
+    engine_.Step(dt);
+    ++summary_.frames;
+    events_.SetClock(engine_.time().frameCount, engine_.time().time);
+    WatchScene();
+    if (watchGame) game_.Watch(engine_);
+}
+
+void Autoplay::LoadNextLevel() {
+    if (!AdvanceGameLevel(engine_)) {
+        engine_.LoadScene(nextScene_);
+        nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
+    }
+    Frame(false);  // the load happens at the end of this frame
+}
+
+void Autoplay::Screenshot(int level, const std::string& moment) {
+    if (!renderer_ || !target_ || settings_.screenshotDir.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "level%02d-%s.png", level, moment.c_str());
+    const std::string path = (std::filesystem::path(settings_.screenshotDir) / name).string();
+    target_->Bind();
+    renderer_->Render(engine_);
+    if (!target_->Read().WritePng(path))
+        throw std::runtime_error("cannot write the screenshot " + path);
+    ++summary_.screenshots;
+    events_.Report("screenshot", {{"file", path}});
+}
+
+AutoplaySummary Autoplay::Run() {
+    const int scenes = static_cast<int>(engine_.buildList().size());
+    if (scenes == 0) throw std::runtime_error("the content's build list has no scene to play");
+    if (!settings_.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(settings_.screenshotDir, ec);
+        if (ec)
+            throw std::runtime_error("cannot create the screenshot folder " +
+                                     settings_.screenshotDir + ": " + ec.message());
+    }
+    engine::Random::InitState(settings_.seed);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto framesPerLevel =
+        static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
+    // Moments worth a picture, in frames after the level's start.
+    const auto startShot = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
+    const uint64_t middleShot = std::max<uint64_t>(startShot + 1, framesPerLevel / 2);
+
+    bool needsLoad = true;
+    for (int level = 1; level <= settings_.levels; ++level) {
+        game_.BeginLevel(level);
+        if (level == 1) {
+            engine_.Boot(0);
+            nextScene_ = 1 % scenes;
+        } else if (needsLoad) {
+            LoadNextLevel();
+        }
+        events_.SetClock(engine_.time().frameCount, engine_.time().time);
+        WatchScene();
+        if (const std::optional<int> number = GameLevelNumber(engine_))
+            events_.Report("level_start", {{"level", level},
+                                           {"scene", engine_.activeScene().name()},
+                                           {"level_number", *number}});
+        else
+            events_.Report("level_start",
+                           {{"level", level}, {"scene", engine_.activeScene().name()}});
+        game_.Watch(engine_);
+        if (StartGameRace(engine_)) events_.Report("race_start", {{"level", level}});
+        events_.ClearLevelEnd();
+        bot_.Press(engine_);
+        uint64_t frame = 0;
+        while (!events_.levelEnded() && !game_.trackEnded() && frame < framesPerLevel) {
+            Frame();
+            ++frame;
+            if (frame == startShot) Screenshot(level, "start");
+            if (frame == middleShot) Screenshot(level, "middle");
+            // Named by frame and kind; a second event of a kind in one frame gets its own file.
+            int n = 0;
+            for (const std::string& kind : events_.TakeScreenshotRequests()) {
+                // Taken below, as the level's "end".
+                if (kind == "level_end" || kind == "track_end") continue;
+                // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained '+'.
+                std::string moment = "f";
+                moment += std::to_string(frame);
+                moment += '-';
+                moment += kind;
+                if (n++) {
+                    moment += '-';
+                    moment += std::to_string(n);
+                }
+                Screenshot(level, moment);
+            }
+        }
+        // A level the game ended goes on by the game's own hand; one that reached the end of its
+        // track or ran out of time is ended here, and the next level loaded.
+        needsLoad = !events_.levelEnded();
+        if (needsLoad)
+            events_.EndLevel(game_.trackEnded() ? "track_end" : "time",
+                             {{"level", level},
+                              {"gates", game_.gatesTaken()},
+                              {"value", game_.value().value_or(0)}});
+        (void)events_.TakeScreenshotRequests();
+        Screenshot(level, "end");
+        bot_.Release(engine_);
+        Frame();
+        ++summary_.levels;
+    }
+    summary_.gameSeconds = engine_.time().time;
+    summary_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return summary_;
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+// A headless run of the game: levels played one after another at a fixed frame step, as fast as
+// the machine allows, with the bot's finger on the screen, notable moments reported to an
+// AutoplayEvents log and, when asked, screenshots of the moments worth seeing.
+//
+// A level ends when the game reports its end through AutoplayEvents::EndLevel (and then goes on to
+// the next level by itself), when the runner reaches the end of the track, or after
+// `levelSeconds` of play when neither happens. In the last two cases the runner moves the game
+// on: through the level loader's next level and a reload of the scene when the scene has a
+// loader, else with the build list's next scene (wrapping round).
+//
+// The game's own moments are reported by a GameEventAdapter, and the bot's finger is steered by
+// GateSteering (the better gate ahead).
+//
+// Screenshots: shortly after a level starts, half-way through the time allowed, at its end, and
+// after every event reported worth one; named DIR/levelNN-<moment>.png.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/bot/AutoplayEvents.h"
+#include "app/bot/BotFinger.h"
+#include "app/bot/GameEventAdapter.h"
+#include "app/bot/GateSteering.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace app {
+
+class RenderTarget;
+class SceneRenderer;
+
+struct AutoplaySettings {
+    int levels = 1;
+    uint64_t seed = 1;
+    float fps = 60;
+    float levelSeconds = 60;
+    std::string screenshotDir;  // "" : none
+};
+
+struct AutoplaySummary {
+    int levels = 0;
+    uint64_t frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    int screenshots = 0;
+};
+
+class Autoplay {
+public:
+    // `renderer` and `target` (both or neither) are needed for screenshots.
+    Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySettings settings,
+             SceneRenderer* renderer = nullptr, RenderTarget* target = nullptr);
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    BotFinger& bot() { return bot_; }
+    GateSteering& steering() { return steering_; }
+    GameEventAdapter& game() { return game_; }
+
+    // Plays every level. Throws std::runtime_error for an empty build list or a screenshot that
+    // can't be written.
+    AutoplaySummary Run();
+
+private:
+    void Frame(bool watchGame = true);
+    void WatchScene();
+    // Loads the next level: the game's own next level, or the build list's next scene.
+    void LoadNextLevel();
+    void Screenshot(int level, const std::string& moment);
+
+    engine::Engine& engine_;
+    AutoplayEvents& events_;
+    AutoplaySettings settings_;
+    SceneRenderer* renderer_;
+    RenderTarget* target_;
+    BotFinger bot_;
+    GateSteering steering_;
+    GameEventAdapter game_;
+    AutoplaySummary summary_;
+    int nextScene_ = 0;
+    // A root of the scene last reported: it reads empty once that scene is unloaded, also when
+    // the same scene is loaded again.
+    engine::Ref<engine::SceneObject> watchedRoot_;
+    const void* watchedScene_ = nullptr;
+    std::string watchedName_;
+};
+
+}  // namespace app

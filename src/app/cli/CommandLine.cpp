@@ -1,0 +1,200 @@
+#include "app/cli/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#ifndef PUPLINE_CONTENT_DIR
+#define PUPLINE_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+const char* Usage() {
+    return "usage:\n"
+           "  pupline [play] [--save FILE] [--content DIR] [--preview]\n"
+           "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
+           "      --preview shows the built-in preview level instead of the content's first "
+           "scene.\n"
+           "      The save is $XDG_DATA_HOME/pupline/save.db (or ~/.local/share/pupline/save.db).\n"
+           "  pupline autoplay [--levels N] [--seed S] [--save FILE] [--screenshots DIR] [--fps "
+           "F]\n"
+           "                   [--json] [--level-seconds T] [--size WxH] [--content DIR]\n"
+           "      plays headless as fast as the machine allows, a bot steering the finger; prints "
+           "one\n"
+           "      line per notable event (JSON lines with --json) and a summary. Without --save "
+           "the\n"
+           "      save is kept in memory. --screenshots writes PNGs of moments worth seeing into "
+           "DIR.\n"
+           "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
+           "                     [--preview] [--content DIR]\n"
+           "      renders the scene at build index N (default 0) after K frames (default 60) to a "
+           "PNG;\n"
+           "      --preview renders the built-in preview level instead.\n"
+           "  pupline check-content [DIR]\n"
+           "      loads a content folder (default: " PUPLINE_CONTENT_DIR
+           ") and prints every problem.\n"
+           "  pupline --help\n"
+           "      prints this.\n";
+}
+
+namespace {
+
+struct Parser {
+    std::span<const std::string> args;
+    size_t i = 0;
+    std::string error;
+
+    bool Fail(std::string text) {
+        if (error.empty()) error = std::move(text);
+        return false;
+    }
+    bool Value(std::string_view option, std::string& out) {
+        if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+            return Fail(std::string(option) + " needs a value");
+        out = args[++i];
+        return true;
+    }
+    template <class T>
+    bool Number(std::string_view option, T& out, T min, T max) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        T v{};
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || p != end || !(v >= min && v <= max) ||
+            (std::is_floating_point_v<T> && !std::isfinite(double(v))))
+            return Fail(std::string(option) + " takes a number from " + Show(min) + " to " +
+                        Show(max) + ", not '" + text + "'");
+        out = v;
+        return true;
+    }
+    template <class T>
+    static std::string Show(T v) {
+        if constexpr (std::is_floating_point_v<T>) {
+            std::string s = std::to_string(v);
+            while (s.size() > 1 && s.back() == '0') s.pop_back();
+            if (s.back() == '.') s.pop_back();
+            return s;
+        } else {
+            return std::to_string(v);
+        }
+    }
+    bool Size(std::string_view option, int& w, int& h) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        const size_t x = text.find('x');
+        int a = 0, b = 0;
+        const char* s = text.data();
+        const bool ok = x != std::string::npos && std::from_chars(s, s + x, a).ptr == s + x &&
+                        std::from_chars(s + x + 1, s + text.size(), b).ptr == s + text.size() &&
+                        a >= 16 && b >= 16 && a <= 8192 && b <= 8192;
+        if (!ok)
+            return Fail(std::string(option) +
+                        " takes WIDTHxHEIGHT (16 to 8192 each), like 540x960, not '" + text + "'");
+        w = a;
+        h = b;
+        return true;
+    }
+};
+
+const char* CommandName(Command c) {
+    switch (c) {
+        case Command::Play:
+            return "play";
+        case Command::Autoplay:
+            return "autoplay";
+        case Command::Screenshot:
+            return "screenshot";
+        case Command::CheckContent:
+            return "check-content";
+        case Command::Help:
+            return "--help";
+    }
+    return "?";
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string> args) {
+    Options o;
+    o.contentDir = PUPLINE_CONTENT_DIR;
+    Parser p{args, 0, {}};
+    if (!args.empty()) {
+        const std::string& first = args[0];
+        if (first == "--help" || first == "-h" || first == "help")
+            o.command = Command::Help;
+        else if (first == "play")
+            o.command = Command::Play;
+        else if (first == "autoplay")
+            o.command = Command::Autoplay;
+        else if (first == "screenshot")
+            o.command = Command::Screenshot;
+        else if (first == "check-content")
+            o.command = Command::CheckContent;
+        else if (first.starts_with("-"))
+            o.command = Command::Play;  // `pupline --save F` plays
+        else
+            return {std::nullopt, "unknown command '" + first + "'"};
+    }
+    // Options start after the command word (or at once when play is implied).
+    p.i = (!args.empty() && !args[0].starts_with("-")) ? 1 : 0;
+    if (o.command == Command::Help) {
+        if (args.size() > 1) return {std::nullopt, "--help takes no arguments"};
+        return {o, {}};
+    }
+    if (o.command == Command::CheckContent) {
+        if (args.size() > 2) return {std::nullopt, "check-content takes at most one folder"};
+        if (args.size() == 2) {
+            if (args[1].starts_with("--"))
+                return {std::nullopt, "unknown option '" + args[1] + "' for check-content"};
+            o.contentDir = args[1];
+        }
+        return {o, {}};
+    }
+
+    const Command c = o.command;
+    const bool autoplay = c == Command::Autoplay, shot = c == Command::Screenshot,
+               play = c == Command::Play;
+    bool sawOut = false;
+    for (; p.i < args.size() && p.error.empty(); ++p.i) {
+        const std::string& a = args[p.i];
+        if (a == "--content")
+            p.Value(a, o.contentDir);
+        else if (a == "--save" && (play || autoplay))
+            p.Value(a, o.savePath);
+        else if (a == "--levels" && autoplay)
+            p.Number(a, o.levels, 1, 1000);
+        else if (a == "--seed" && autoplay) {
+            uint64_t seed = 0;
+            if (p.Number(a, seed, uint64_t{0}, UINT64_MAX)) o.seed = seed;
+        } else if (a == "--screenshots" && autoplay)
+            p.Value(a, o.screenshotDir);
+        else if (a == "--fps" && (autoplay || shot))
+            p.Number(a, o.fps, 1.0f, 1000.0f);
+        else if (a == "--json" && autoplay)
+            o.json = true;
+        else if (a == "--level-seconds" && autoplay)
+            p.Number(a, o.levelSeconds, 0.1f, 3600.0f);
+        else if (a == "--size" && (autoplay || shot))
+            p.Size(a, o.width, o.height);
+        else if (a == "--scene" && shot)
+            p.Number(a, o.scene, 0, 100000);
+        else if (a == "--frames" && shot)
+            p.Number(a, o.frames, 0, 1000000);
+        else if (a == "--out" && shot)
+            sawOut = p.Value(a, o.out);
+        else if (a == "--preview" && (shot || play))
+            o.preview = true;
+        else if (a.starts_with("-"))
+            p.Fail("unknown option '" + a + "' for " + CommandName(c));
+        else
+            p.Fail("unexpected argument '" + a + "' for " + CommandName(c));
+    }
+    if (p.error.empty() && shot && !sawOut) p.Fail("screenshot needs --out FILE.png");
+    if (!p.error.empty()) return {std::nullopt, p.error};
+    return {o, {}};
+}
+
+}  // namespace app

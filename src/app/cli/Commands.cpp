@@ -1,0 +1,244 @@
+#include "app/cli/Commands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "app/bot/Autoplay.h"
+#include "app/bot/AutoplayEvents.h"
+#include "app/render/Gl.h"
+#include "app/render/HeadlessContext.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/SceneRenderer.h"
+#include "app/render/Window.h"
+#include "app/session/AppTypes.h"
+#include "app/session/GameHooks.h"
+#include "app/session/GameSession.h"
+#include "app/session/PreviewLevel.h"
+#include "app/session/SavePath.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "game/framework/SaveData.h"
+
+namespace app {
+
+namespace {
+
+// The headless GL context, renderer and framebuffer of autoplay and screenshot.
+struct Headless {
+    std::unique_ptr<HeadlessContext> context;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<RenderTarget> target;
+
+    bool Start(int width, int height, const char* command) {
+        std::string error;
+        context = HeadlessContext::Create(&error);
+        if (context) renderer = SceneRenderer::Create(&error);
+        if (!renderer) {
+            std::fprintf(stderr, "pupline %s: cannot render headless: %s\n", command,
+                         error.c_str());
+            return false;
+        }
+        target = std::make_unique<RenderTarget>(width, height);
+        engine::Screen::SetSize(width, height);
+        return true;
+    }
+};
+
+std::unique_ptr<engine::KeyValueStore> OpenSaveOrSay(const std::string& path, const char* command) {
+    try {
+        return OpenSave(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pupline %s: %s\n", command, e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int RunCheckContent(const Options& options) {
+    RegisterAppTypes();
+    // A library of its own: checking loads nothing into the running game.
+    engine::AssetLibrary library;
+    engine::ContentLoader loader(engine::TypeRegistry::Global(), library, {.logProblems = false});
+    loader.LoadFolder(options.contentDir);
+    for (const auto& p : loader.problems()) std::printf("%s\n", p.ToString().c_str());
+    std::printf("check-content: %s: %zu error(s), %zu warning(s)\n", options.contentDir.c_str(),
+                loader.errorCount(), loader.warningCount());
+    return loader.errorCount() > 0 ? 1 : 0;
+}
+
+int RunPlay(const Options& options) {
+    std::string error;
+    auto window = Window::Open("pupline", 540, 960, &error);
+    if (!window) {
+        std::fprintf(
+            stderr,
+            "pupline play: %s.\n"
+            "  To play headless, run `pupline autoplay --levels 3 --screenshots shots/`.\n",
+            error.c_str());
+        return 1;
+    }
+    auto renderer = SceneRenderer::Create(&error);
+    if (!renderer) {
+        std::fprintf(stderr, "pupline play: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string savePath = options.savePath.empty() ? DefaultSavePath() : options.savePath;
+    if (savePath.empty()) {
+        std::fprintf(stderr,
+                     "pupline play: neither XDG_DATA_HOME nor HOME is set; give the save with "
+                     "--save FILE\n");
+        return 1;
+    }
+    auto session = GameSession::Load(options.contentDir);
+    if (!session) return 1;
+    if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
+    session->save = OpenSaveOrSay(savePath, "play");
+    if (!session->save) return 1;
+    game::SaveData::SetStore(session->save.get());
+    if (session->engine().buildList().empty()) {
+        std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
+        return 1;
+    }
+    engine::Engine& e = session->engine();
+    engine::InputState& input = engine::Input::Simulate();
+    int width = 0, height = 0;
+    window->DrawableSize(width, height);
+    engine::Screen::SetSize(std::max(width, 1), std::max(height, 1));
+    e.Boot(0);
+    auto last = std::chrono::steady_clock::now();
+    while (window->PumpEvents(input)) {
+        window->DrawableSize(width, height);
+        if (width > 0 && height > 0) engine::Screen::SetSize(width, height);
+        const auto now = std::chrono::steady_clock::now();
+        // A stall (a dragged window, a breakpoint) is one long frame, not a burst of catching up.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        e.Step(dt);
+        // The first press starts the race (the game's menu state will take this over).
+        if (engine::Input::GetMouseButtonDown(0)) StartGameRace(e);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer->Render(e);
+        window->Present();
+    }
+    session->save->Save();
+    return 0;
+}
+
+int RunScreenshot(const Options& options) {
+    Headless gl;
+    if (!gl.Start(options.width, options.height, "screenshot")) return 1;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<engine::Engine> bare;
+    engine::Engine* e = nullptr;
+    if (options.preview) {
+        bare = std::make_unique<engine::Engine>();
+        bare->SetBuildList({{"preview", BuildPreviewLevel}});
+        e = bare.get();
+    } else {
+        session = GameSession::Load(options.contentDir);
+        if (!session) return 1;
+        e = &session->engine();
+        const int scenes = static_cast<int>(e->buildList().size());
+        if (options.scene >= scenes) {
+            std::fprintf(
+                stderr,
+                "pupline screenshot: --scene %d is out of range: the build list has %d scene(s)\n",
+                options.scene, scenes);
+            return 2;
+        }
+    }
+    e->Boot(options.preview ? 0 : options.scene);
+    for (int i = 0; i < options.frames; ++i) e->Step(1.0f / options.fps);
+    gl.target->Bind();
+    gl.renderer->Render(*e);
+    if (!gl.target->Read().WritePng(options.out)) {
+        std::fprintf(stderr, "pupline screenshot: cannot write %s\n", options.out.c_str());
+        return 1;
+    }
+    std::printf("screenshot: %s (%d x %d, scene '%s' after %d frames)\n", options.out.c_str(),
+                options.width, options.height, e->activeScene().name().c_str(), options.frames);
+    if (bare) bare->Shutdown();
+    return 0;
+}
+
+int RunAutoplay(const Options& options) {
+    AutoplayEvents events(
+        stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
+    Headless gl;
+    const bool shots = !options.screenshotDir.empty();
+    if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
+    if (!shots) engine::Screen::SetSize(options.width, options.height);
+
+    auto session = GameSession::Load(options.contentDir);
+    if (!session) return 1;
+    if (options.savePath.empty()) {
+        session->save = engine::MakeMemoryStore();
+    } else {
+        session->save = OpenSaveOrSay(options.savePath, "autoplay");
+        if (!session->save) return 1;
+    }
+    game::SaveData::SetStore(session->save.get());
+    AutoplaySettings settings;
+    settings.levels = options.levels;
+    settings.seed = options.seed.value_or(1);
+    settings.fps = options.fps;
+    settings.levelSeconds = options.levelSeconds;
+    settings.screenshotDir = options.screenshotDir;
+    events.Report("autoplay",
+                  {{"content", options.contentDir},
+                   {"scenes", static_cast<int64_t>(session->engine().buildList().size())},
+                   {"levels", options.levels},
+                   {"seed", static_cast<int64_t>(settings.seed)},
+                   {"fps", options.fps},
+                   {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
+    Autoplay run(session->engine(), events, settings, gl.renderer.get(), gl.target.get());
+    AutoplaySummary summary;
+    try {
+        summary = run.Run();
+        session->save->Save();
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "pupline autoplay: %s\n", ex.what());
+        return 1;
+    }
+    const double fps =
+        summary.wallSeconds > 0 ? static_cast<double>(summary.frames) / summary.wallSeconds : 0;
+    events.Report("summary", {{"levels", summary.levels},
+                              {"frames", summary.frames},
+                              {"game_seconds", summary.gameSeconds},
+                              {"wall_seconds", summary.wallSeconds},
+                              {"frames_per_second", fps},
+                              {"gates", events.Count("gate")},
+                              {"events", events.total()},
+                              {"screenshots", summary.screenshots}});
+    return 0;
+}
+
+int RunCommandLine(std::span<const std::string> args) {
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "pupline: %s\n\n%s", parsed.error.c_str(), Usage());
+        return 2;
+    }
+    const Options& o = *parsed.options;
+    switch (o.command) {
+        case Command::Help:
+            std::printf("%s", Usage());
+            return 0;
+        case Command::Play:
+            return RunPlay(o);
+        case Command::Autoplay:
+            return RunAutoplay(o);
+        case Command::Screenshot:
+            return RunScreenshot(o);
+        case Command::CheckContent:
+            return RunCheckContent(o);
+    }
+    return 2;
+}
+
+}  // namespace app

@@ -1,0 +1,803 @@
+#include "app/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+#include "app/render/FontAtlas.h"
+#include "app/render/Gl.h"
+#include "app/render/PrimitiveMesh.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineDrawing.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace app {
+
+using engine::Color;
+using engine::Matrix4x4;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kShapeCount = 6;
+
+// --- Shaders -----------------------------------------------------------------------------------
+
+// Lighting is per vertex: one directional light and a sky/ground ambient are smooth enough for
+// Gouraud shading, and it keeps the per-pixel cost of the software rasteriser low.
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;        // 2..5
+layout(location = 6) in mat3 iNormalMatrix; // 6..8
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec3 iEmission;
+uniform mat4 uViewProjection;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    float facing = dot(n, uTowardsLight);
+    // Half-Lambert keeps the side away from the light from going flat.
+    float light = max(facing, 0.0) * 0.8 + 0.2 * (facing * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 color = iColor.rgb * (ambient + uLightColor * light) + iEmission;
+    float fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vColor = vec4(mix(color, uFogColor, fog), iColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& log) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetShaderInfoLog(s, sizeof text, nullptr, text);
+        log += text;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& log) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetProgramInfoLog(p, sizeof text, nullptr, text);
+        log += text;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// --- Per-frame data ----------------------------------------------------------------------------
+
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emission[3];
+};
+static_assert(sizeof(Instance) == 32 * sizeof(float));
+
+struct FlatVertex {
+    float x, y, z;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+static_assert(sizeof(FlatVertex) == 24);
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(engine::Mathf::Clamp01(v) * 255.0f));
+}
+
+// The inverse transpose of the model matrix's 3x3 part (its cofactors over its determinant),
+// column by column, so normals stay perpendicular under non-uniform scale.
+void NormalMatrix(const Matrix4x4& m, float out[9]) {
+    const float a = m(0, 0), b = m(0, 1), c = m(0, 2);
+    const float d = m(1, 0), e = m(1, 1), f = m(1, 2);
+    const float g = m(2, 0), h = m(2, 1), i = m(2, 2);
+    const float c00 = e * i - f * h, c01 = f * g - d * i, c02 = d * h - e * g;
+    const float c10 = c * h - b * i, c11 = a * i - c * g, c12 = b * g - a * h;
+    const float c20 = b * f - c * e, c21 = c * d - a * f, c22 = a * e - b * d;
+    const float det = a * c00 + b * c01 + c * c02;
+    const float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    const float columns[9] = {c00, c10, c20, c01, c11, c21, c02, c12, c22};
+    for (int n = 0; n < 9; ++n) out[n] = columns[n] * k;
+}
+
+struct MeshDraw {
+    int shape;
+    float depth;  // view depth, for sorting see-through meshes
+    Instance instance;
+};
+
+struct SpriteDraw {
+    const engine::SpriteRenderer* sprite;
+    float depth;
+};
+
+struct CanvasDraw {
+    const engine::SceneObject* object;
+    int sortingOrder;
+    size_t found;  // ties keep hierarchy order
+};
+
+}  // namespace
+
+// -------------------------------------------------------------------------------------------------
+
+struct SceneRenderer::Impl {
+    std::unique_ptr<FontAtlas> font;
+    GLuint litProgram = 0, flatProgram = 0;
+    GLint uViewProjection = -1, uTowardsLight = -1, uLightColor = -1, uSkyAmbient = -1,
+          uGroundAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFogRange = -1;
+    GLint uMatrix = -1, uAtlas = -1;
+
+    struct Shape {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    std::array<Shape, kShapeCount> shapes{};
+    GLuint instanceBuffer = 0;
+    GLuint flatVao = 0, flatBuffer = 0, quadIndexBuffer = 0;
+    size_t quadIndexCapacity = 0;  // quads the index buffer covers
+    GLuint atlasTexture = 0;
+
+    // Reused every frame, so a steady scene allocates nothing.
+    std::array<std::vector<MeshDraw>, kShapeCount>
+        opaque;  // sorted near to far, for early depth rejection
+    std::vector<MeshDraw> seeThrough;
+    std::vector<Instance> instances;
+    std::vector<SpriteDraw> sprites;
+    std::vector<const engine::TextLabel*> worldLabels;
+    std::vector<const engine::ParticleEffect*> particles;
+    std::vector<const engine::LineDrawing*> lines;
+    std::vector<CanvasDraw> canvases;
+    std::vector<FlatVertex> world;
+    std::vector<FlatVertex> ui;
+    std::vector<GlyphQuad> glyphs;
+    std::vector<Vector3> linePoints;
+
+    // The view of this frame.
+    Matrix4x4 view, projection, viewProjection;
+    Vector3 cameraPosition, cameraRight, cameraUp, cameraForward;
+    Color sky;
+
+    ~Impl();
+    void Build();
+    void ChooseCamera(const engine::Camera* camera, const Lighting& lighting);
+    void Collect(const engine::SceneObject& object);
+    void CollectUi(const engine::SceneObject& object);
+    void AddMesh(const engine::MeshRenderer& r);
+    float ViewDepth(Vector3 world) const { return view.MultiplyPoint3x4(world).z; }
+
+    void Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca,
+              Color cb, Color cc, Color cd, Vector2 uvA, Vector2 uvB, Vector2 uvC,
+              Vector2 uvD) const;
+    void SolidQuad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d,
+                   Color color) const {
+        const Vector2 w = font->whiteUv();
+        Quad(out, a, b, c, d, color, color, color, color, w, w, w, w);
+    }
+    void AddSprite(const engine::SpriteRenderer& s);
+    void AddParticles(const engine::ParticleEffect& p);
+    void AddLine(const engine::LineDrawing& l);
+    void AddWorldLabel(const engine::TextLabel& label);
+    void AddUiImage(const engine::Image& image, const engine::RectTransform& rt);
+    void AddUiLabel(const engine::TextLabel& label, const engine::RectTransform& rt);
+    // Glyph quads placed by an origin and two axes (pixels or world units per layout unit).
+    void AddText(std::vector<FlatVertex>& out, Vector3 origin, Vector3 right, Vector3 up,
+                 Color color);
+
+    void DrawFlat(const std::vector<FlatVertex>& vertices, const Matrix4x4& matrix,
+                  RenderStats& stats);
+    void EnsureQuadIndices(size_t quads);
+};
+
+namespace {
+// The corner of the block that sits on the label's anchor: x 0 left .. 1 right, y 0 top .. 1
+// bottom.
+Vector2 AlignmentFactors(engine::TextLabel::Alignment a) {
+    const int i = static_cast<int>(a);
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+void SetColorAttribute(float out[4], Color c) {
+    out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+}
+}  // namespace
+
+SceneRenderer::Impl::~Impl() {
+    for (Shape& s : shapes) {
+        glDeleteVertexArrays(1, &s.vao);
+        glDeleteBuffers(1, &s.vbo);
+        glDeleteBuffers(1, &s.ibo);
+    }
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &flatVao);
+    glDeleteBuffers(1, &flatBuffer);
+    glDeleteBuffers(1, &quadIndexBuffer);
+    glDeleteTextures(1, &atlasTexture);
+    glDeleteProgram(litProgram);
+    glDeleteProgram(flatProgram);
+}
+
+void SceneRenderer::Impl::Build() {
+    uViewProjection = glGetUniformLocation(litProgram, "uViewProjection");
+    uTowardsLight = glGetUniformLocation(litProgram, "uTowardsLight");
+    uLightColor = glGetUniformLocation(litProgram, "uLightColor");
+    uSkyAmbient = glGetUniformLocation(litProgram, "uSkyAmbient");
+    uGroundAmbient = glGetUniformLocation(litProgram, "uGroundAmbient");
+    uCameraPosition = glGetUniformLocation(litProgram, "uCameraPosition");
+    uFogColor = glGetUniformLocation(litProgram, "uFogColor");
+    uFogRange = glGetUniformLocation(litProgram, "uFogRange");
+    uMatrix = glGetUniformLocation(flatProgram, "uMatrix");
+    uAtlas = glGetUniformLocation(flatProgram, "uAtlas");
+
+    glGenBuffers(1, &instanceBuffer);
+    for (int i = 0; i < kShapeCount; ++i) {
+        const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<engine::PrimitiveType>(i));
+        Shape& s = shapes[i];
+        glGenVertexArrays(1, &s.vao);
+        glGenBuffers(1, &s.vbo);
+        glGenBuffers(1, &s.ibo);
+        glBindVertexArray(s.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        s.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        for (GLuint a = 2; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &flatVao);
+    glGenBuffers(1, &flatBuffer);
+    glGenBuffers(1, &quadIndexBuffer);
+    glBindVertexArray(flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+    glBindVertexArray(0);
+    EnsureQuadIndices(4096);
+
+    glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width(), font->height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font->pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void SceneRenderer::Impl::EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIndexCapacity) return;
+    quadIndexCapacity = std::max(quads, quadIndexCapacity * 2);
+    std::vector<uint32_t> indices(quadIndexCapacity * 6);
+    for (size_t q = 0; q < quadIndexCapacity; ++q) {
+        const auto v = static_cast<uint32_t>(q * 4);
+        uint32_t* i = &indices[q * 6];
+        i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v, i[4] = v + 2, i[5] = v + 3;
+    }
+    glBindVertexArray(flatVao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::ChooseCamera(const engine::Camera* camera, const Lighting& lighting) {
+    static const Color kEngineDefaultBackground = engine::Camera().backgroundColor;
+    const float aspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    if (camera) {
+        view = camera->viewMatrix();
+        projection = camera->projectionMatrix();
+        const Quaternion q = camera->transform().rotation();
+        cameraPosition = camera->transform().position();
+        cameraRight = q * Vector3::right();
+        cameraUp = q * Vector3::up();
+        cameraForward = q * Vector3::forward();
+        sky = camera->backgroundColor == kEngineDefaultBackground ? lighting.sky
+                                                                  : camera->backgroundColor;
+    } else {
+        cameraPosition = {0, 6, -10};
+        const Quaternion q = Quaternion::LookRotation(Vector3{0, 0, 4} - cameraPosition);
+        const Quaternion inv = Quaternion::Inverse(q);
+        view = Matrix4x4::TRS(inv * -cameraPosition, inv, Vector3::one());
+        projection = Matrix4x4::Perspective(60, aspect, 0.3f, 1000);
+        cameraRight = q * Vector3::right();
+        cameraUp = q * Vector3::up();
+        cameraForward = q * Vector3::forward();
+        sky = lighting.sky;
+    }
+    viewProjection = projection * view;
+}
+
+void SceneRenderer::Impl::Collect(const engine::SceneObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components()) {
+        engine::Component* component = c.get();
+        if (auto* canvas = dynamic_cast<engine::Canvas*>(component)) {
+            // A canvas subtree is UI only, drawn later in canvas order.
+            if (canvas->isShown() && canvas->isRootCanvas())
+                canvases.push_back({&object, canvas->sortingOrder, canvases.size()});
+            return;
+        }
+        if (!component->isActiveAndEnabled()) continue;
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component))
+            AddMesh(*mesh);
+        else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(component))
+            sprites.push_back({sprite, ViewDepth(sprite->transform().position())});
+        else if (auto* label = dynamic_cast<engine::TextLabel*>(component)) {
+            if (label->worldSpace()) worldLabels.push_back(label);
+        } else if (auto* effect = dynamic_cast<engine::ParticleEffect*>(component)) {
+            if (effect->particleCount() > 0) particles.push_back(effect);
+        } else if (auto* line = dynamic_cast<engine::LineDrawing*>(component)) {
+            if (line->pointCount() > 1) lines.push_back(line);
+        }
+    }
+    for (const auto& child : object.children()) Collect(*child);
+}
+
+void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
+    const engine::Transform& t = r.transform();
+    Matrix4x4 model = Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
+    int shape = static_cast<int>(r.primitive);
+    if (!r.mesh.empty()) {
+        // No mesh data yet: stand in with the mesh's box.
+        model = model *
+                Matrix4x4::TRS(r.meshBounds.center(), Quaternion::identity(), r.meshBounds.size());
+        shape = static_cast<int>(engine::PrimitiveType::Cube);
+    }
+    const engine::Material& material = r.material();
+    const Color base = material.color();
+    const Color emission = material.HasProperty(engine::Material::EmissionColor)
+                               ? material.GetColor(engine::Material::EmissionColor)
+                               : Color::black();
+    Instance inst;
+    std::copy(model.m.begin(), model.m.end(), inst.model);
+    NormalMatrix(model, inst.normal);
+    SetColorAttribute(inst.color, base);
+    inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
+    if (base.a < 0.999f)
+        seeThrough.push_back({shape, ViewDepth(t.position()), inst});
+    else
+        opaque[shape].push_back({shape, ViewDepth(t.position()), inst});
+}
+
+void SceneRenderer::Impl::Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c,
+                               Vector3 d, Color ca, Color cb, Color cc, Color cd, Vector2 uvA,
+                               Vector2 uvB, Vector2 uvC, Vector2 uvD) const {
+    auto push = [&](Vector3 p, Color col, Vector2 uv) {
+        out.push_back({p.x, p.y, p.z, uv.x, uv.y, ToByte(col.r), ToByte(col.g), ToByte(col.b),
+                       ToByte(col.a)});
+    };
+    push(a, ca, uvA);
+    push(b, cb, uvB);
+    push(c, cc, uvC);
+    push(d, cd, uvD);
+}
+
+void SceneRenderer::Impl::AddSprite(const engine::SpriteRenderer& s) {
+    const engine::Transform& t = s.transform();
+    const float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+    const Vector3 a = t.TransformPoint({-hx, -hy, 0}), b = t.TransformPoint({hx, -hy, 0});
+    const Vector3 c = t.TransformPoint({hx, hy, 0}), d = t.TransformPoint({-hx, hy, 0});
+    SolidQuad(world, a, b, c, d, s.color);
+}
+
+void SceneRenderer::Impl::AddParticles(const engine::ParticleEffect& p) {
+    const bool local = p.simulationSpace == engine::ParticleEffect::SimulationSpace::Local;
+    const engine::Transform& t = p.transform();
+    for (const engine::Particle& particle : p.particles()) {
+        const Vector3 centre = local ? t.TransformPoint(particle.position) : particle.position;
+        const Vector3 r = cameraRight * (particle.size * 0.5f),
+                      u = cameraUp * (particle.size * 0.5f);
+        SolidQuad(world, centre - r - u, centre + r - u, centre + r + u, centre - r + u,
+                  particle.color);
+    }
+}
+
+void SceneRenderer::Impl::AddLine(const engine::LineDrawing& l) {
+    // The points in world space, into a reused buffer (WorldPoints would allocate every frame).
+    linePoints.assign(l.points().begin(), l.points().end());
+    if (!l.useWorldSpace)
+        for (Vector3& p : linePoints) p = l.transform().TransformPoint(p);
+    const size_t n = linePoints.size();
+    const float last = static_cast<float>(n - 1);
+    auto side = [&](size_t i, float width) {
+        const Vector3 prev = linePoints[i > 0 ? i - 1 : i],
+                      next = linePoints[i + 1 < n ? i + 1 : i];
+        const Vector3 along = (next - prev).normalized();
+        const Vector3 toEye = (cameraPosition - linePoints[i]).normalized();
+        return Vector3::Cross(along, toEye).normalized() * (width * 0.5f);
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float t0 = static_cast<float>(i) / last, t1 = static_cast<float>(i + 1) / last;
+        const Color c0 = Color::Lerp(l.startColor, l.endColor, t0),
+                    c1 = Color::Lerp(l.startColor, l.endColor, t1);
+        const Vector3 s0 = side(i, engine::Mathf::Lerp(l.startWidth, l.endWidth, t0));
+        const Vector3 s1 = side(i + 1, engine::Mathf::Lerp(l.startWidth, l.endWidth, t1));
+        const Vector2 w = font->whiteUv();
+        Quad(world, linePoints[i] - s0, linePoints[i + 1] - s1, linePoints[i + 1] + s1,
+             linePoints[i] + s0, c0, c1, c1, c0, w, w, w, w);
+    }
+}
+
+void SceneRenderer::Impl::AddText(std::vector<FlatVertex>& out, Vector3 origin, Vector3 right,
+                                  Vector3 up, Color color) {
+    for (const GlyphQuad& g : glyphs) {
+        const Vector3 a = origin + right * g.x0 + up * g.y0, b = origin + right * g.x1 + up * g.y0;
+        const Vector3 c = origin + right * g.x1 + up * g.y1, d = origin + right * g.x0 + up * g.y1;
+        Quad(out, a, b, c, d, color, color, color, color, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1},
+             {g.u0, g.v1});
+    }
+}
+
+void SceneRenderer::Impl::AddWorldLabel(const engine::TextLabel& label) {
+    const Color color = label.drawColor();
+    if (label.text().empty() || color.a <= 0) return;
+    const engine::Transform& t = label.transform();
+    const float size = label.fontSize() * 0.1f * t.lossyScale().y;
+    const Vector2 align = AlignmentFactors(label.alignment());
+    glyphs.clear();
+    font->Layout(label.text(), size, align.x, glyphs);
+    const Vector2 block = font->Measure(label.text(), size);
+    // The alignment's corner of the block sits on the object.
+    const Vector3 origin =
+        t.position() - cameraRight * (block.x * align.x) + cameraUp * (block.y * align.y);
+    // A shadow a little behind and below keeps light text readable on a light track.
+    const Color shadow{0, 0, 0, color.a * 0.35f};
+    const float drop = size * 0.06f;
+    AddText(world, origin + (cameraRight - cameraUp) * drop + cameraForward * drop, cameraRight,
+            cameraUp, shadow);
+    AddText(world, origin, cameraRight, cameraUp, color);
+}
+
+void SceneRenderer::Impl::AddUiImage(const engine::Image& image, const engine::RectTransform& rt) {
+    const Color color = image.drawColor();
+    if (color.a <= 0) return;
+    const engine::Rect screen = rt.screenRect();
+    engine::Rect part = screen;
+    if (image.type == engine::Image::Type::Filled) {
+        const engine::Rect local = rt.rect(), filled = image.FilledRect();
+        if (local.width <= 0) return;
+        part.x = screen.x + (filled.x - local.x) / local.width * screen.width;
+        part.width = filled.width / local.width * screen.width;
+    }
+    if (part.width <= 0 || part.height <= 0) return;
+    SolidQuad(ui, {part.xMin(), part.yMin(), 0}, {part.xMax(), part.yMin(), 0},
+              {part.xMax(), part.yMax(), 0}, {part.xMin(), part.yMax(), 0}, color);
+}
+
+void SceneRenderer::Impl::AddUiLabel(const engine::TextLabel& label,
+                                     const engine::RectTransform& rt) {
+    const Color color = label.drawColor();
+    if (label.text().empty() || color.a <= 0) return;
+    const engine::Rect local = rt.rect(), screen = rt.screenRect();
+    // Canvas units to pixels, with the canvas's scale and any scaling of the element on the way.
+    float pixelsPerUnit = local.height > 0 ? screen.height / local.height : 0;
+    if (pixelsPerUnit <= 0)
+        if (const engine::Canvas* canvas = rt.canvas()) pixelsPerUnit = canvas->scaleFactor();
+    const float size = label.fontSize() * pixelsPerUnit;
+    if (size <= 0) return;
+    const Vector2 align = AlignmentFactors(label.alignment());
+    glyphs.clear();
+    font->Layout(label.text(), size, align.x, glyphs);
+    const Vector2 block = font->Measure(label.text(), size);
+    const Vector3 origin{screen.x + (screen.width - block.x) * align.x,
+                         screen.yMax() - (screen.height - block.y) * align.y, 0};
+    const float drop = std::max(1.0f, size * 0.05f);
+    AddText(ui, origin + Vector3{drop, -drop, 0}, Vector3::right(), Vector3::up(),
+            {0, 0, 0, color.a * 0.35f});
+    AddText(ui, origin, Vector3::right(), Vector3::up(), color);
+}
+
+void SceneRenderer::Impl::CollectUi(const engine::SceneObject& object) {
+    if (!object.activeInHierarchy()) return;
+    const auto* rt = object.GetComponent<engine::RectTransform>();
+    for (const auto& c : object.components()) {
+        engine::Component* component = c.get();
+        if (auto* canvas = dynamic_cast<engine::Canvas*>(component); canvas && !canvas->enabled())
+            return;
+        if (!rt || !component->isActiveAndEnabled()) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(component))
+            AddUiImage(*image, *rt);
+        else if (auto* label = dynamic_cast<engine::TextLabel*>(component))
+            AddUiLabel(*label, *rt);
+    }
+    for (const auto& child : object.children()) CollectUi(*child);
+}
+
+void SceneRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& vertices, const Matrix4x4& matrix,
+                                   RenderStats& stats) {
+    if (vertices.empty()) return;
+    const size_t quads = vertices.size() / 4;
+    EnsureQuadIndices(quads);
+    glUseProgram(flatProgram);
+    glUniformMatrix4fv(uMatrix, 1, GL_FALSE, matrix.m.data());
+    glUniform1i(uAtlas, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glBindVertexArray(flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+// -------------------------------------------------------------------------------------------------
+
+SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SceneRenderer::~SceneRenderer() = default;
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    std::string why;
+    impl->font = FontAtlas::Load(FontAtlas::kDefaultFont, &why);
+    if (!impl->font) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    impl->litProgram = Link(kLitVertex, kLitFragment, why);
+    impl->flatProgram = Link(kFlatVertex, kFlatFragment, why);
+    if (!impl->litProgram || !impl->flatProgram) {
+        if (error) *error = "shaders did not build: " + why;
+        return nullptr;
+    }
+    impl->Build();
+    return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
+}
+
+void SceneRenderer::Render(engine::Engine& engine) {
+    Impl& d = *impl_;
+    stats_ = {};
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    d.ChooseCamera(engine::Camera::main(), lighting);
+
+    for (auto& batch : d.opaque) batch.clear();
+    d.seeThrough.clear();
+    d.sprites.clear();
+    d.worldLabels.clear();
+    d.particles.clear();
+    d.lines.clear();
+    d.canvases.clear();
+    d.world.clear();
+    d.ui.clear();
+    for (const auto& root : engine.activeScene().roots()) d.Collect(*root);
+    for (const auto& root : engine.persistentScene().roots()) d.Collect(*root);
+
+    const Color horizon = Color::Lerp(d.sky, Color::white(), lighting.horizonLift);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(d.sky.r, d.sky.g, d.sky.b, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Matrix4x4 pixels =
+        Matrix4x4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+
+    // 2-3. Meshes.
+    d.instances.clear();
+    std::array<size_t, kShapeCount> firstOpaque{};
+    for (int s = 0; s < kShapeCount; ++s) {
+        firstOpaque[s] = d.instances.size();
+        std::sort(d.opaque[s].begin(), d.opaque[s].end(),
+                  [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+        for (const MeshDraw& m : d.opaque[s]) d.instances.push_back(m.instance);
+    }
+    std::sort(d.seeThrough.begin(), d.seeThrough.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    const size_t firstSeeThrough = d.instances.size();
+    for (const MeshDraw& m : d.seeThrough) d.instances.push_back(m.instance);
+    stats_.meshes = static_cast<int>(d.instances.size());
+
+    // The sky goes behind everything, drawn after the opaque meshes at the far plane so only the
+    // pixels they left uncovered pay for it.
+    auto drawSky = [&] {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        const Vector2 uv = d.font->whiteUv();
+        d.Quad(d.ui, {0, 0, 1}, {w, 0, 1}, {w, h, 1}, {0, h, 1}, horizon, horizon, d.sky, d.sky, uv,
+               uv, uv, uv);
+        d.DrawFlat(d.ui, pixels, stats_);
+        d.ui.clear();
+        glDepthMask(GL_TRUE);
+    };
+    if (d.instances.empty()) drawSky();
+    if (!d.instances.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        glUseProgram(d.litProgram);
+        glUniformMatrix4fv(d.uViewProjection, 1, GL_FALSE, d.viewProjection.m.data());
+        glUniform3f(d.uTowardsLight, lighting.towardsLight.x, lighting.towardsLight.y,
+                    lighting.towardsLight.z);
+        glUniform3f(d.uLightColor, lighting.lightColor.r, lighting.lightColor.g,
+                    lighting.lightColor.b);
+        glUniform3f(d.uSkyAmbient, lighting.skyAmbient.r, lighting.skyAmbient.g,
+                    lighting.skyAmbient.b);
+        glUniform3f(d.uGroundAmbient, lighting.groundAmbient.r, lighting.groundAmbient.g,
+                    lighting.groundAmbient.b);
+        glUniform3f(d.uCameraPosition, d.cameraPosition.x, d.cameraPosition.y, d.cameraPosition.z);
+        glUniform3f(d.uFogColor, horizon.r, horizon.g, horizon.b);
+        glUniform2f(d.uFogRange, lighting.fogStart, lighting.fogEnd);
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+                     d.instances.data(), GL_STREAM_DRAW);
+        auto draw = [&](int shape, size_t first, size_t count) {
+            const Impl::Shape& s = d.shapes[shape];
+            glBindVertexArray(s.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);  // the sky's draw rebinds it
+            const auto base = static_cast<GLintptr>(first * sizeof(Instance));
+            auto at = [&](size_t offset) {
+                return reinterpret_cast<void*>(base + static_cast<GLintptr>(offset));
+            };
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, color)));
+            glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, emission)));
+            glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats_.drawCalls;
+        };
+        for (int s = 0; s < kShapeCount; ++s)
+            if (!d.opaque[s].empty()) draw(s, firstOpaque[s], d.opaque[s].size());
+        drawSky();
+        // See-through meshes go far to near; neighbours of one shape share a draw.
+        glUseProgram(d.litProgram);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        for (size_t i = 0; i < d.seeThrough.size();) {
+            size_t j = i + 1;
+            while (j < d.seeThrough.size() && d.seeThrough[j].shape == d.seeThrough[i].shape) ++j;
+            draw(d.seeThrough[i].shape, firstSeeThrough + i, j - i);
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    // 4. Unlit world things, all in one draw, over the meshes and tested against them.
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    for (const engine::LineDrawing* l : d.lines) d.AddLine(*l);
+    for (const engine::ParticleEffect* p : d.particles) d.AddParticles(*p);
+    std::sort(d.sprites.begin(), d.sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+        if (a.sprite->sortingOrder != b.sprite->sortingOrder)
+            return a.sprite->sortingOrder < b.sprite->sortingOrder;
+        return a.depth > b.depth;
+    });
+    for (const SpriteDraw& s : d.sprites) d.AddSprite(*s.sprite);
+    for (const engine::TextLabel* label : d.worldLabels) d.AddWorldLabel(*label);
+    stats_.worldQuads = static_cast<int>(d.world.size() / 4);
+    d.DrawFlat(d.world, d.viewProjection, stats_);
+
+    // 5. UI on top.
+    glDisable(GL_DEPTH_TEST);
+    std::sort(d.canvases.begin(), d.canvases.end(), [](const CanvasDraw& a, const CanvasDraw& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.found < b.found;
+    });
+    for (const CanvasDraw& c : d.canvases) d.CollectUi(*c.object);
+    stats_.uiQuads = static_cast<int>(d.ui.size() / 4);
+    d.DrawFlat(d.ui, pixels, stats_);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "app/session/GameSession.h"
+
+#include <cstdio>
+
+#include "app/session/AppTypes.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/framework/SaveData.h"
+
+namespace app {
+
+std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
+    RegisterAppTypes();
+    engine::ContentLoader loader(engine::TypeRegistry::Global(), engine::AssetLibrary::Global(),
+                                 {.logProblems = false});
+    if (!loader.LoadFolder(contentDir)) {
+        for (const auto& p : loader.problems()) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+        std::fprintf(
+            stderr,
+            "pupline: the content in %s has %zu error(s); `pupline check-content %s` lists them\n",
+            contentDir.c_str(), loader.errorCount(), contentDir.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<GameSession> session(new GameSession());
+    engine::Engine& e = session->engine_;
+    e.SetBuildList(loader.BuildList());
+    engine::InputState& input = engine::Input::Simulate();
+    e.AddSystem<engine::UIEventSystem>(e, input);
+    return session;
+}
+
+GameSession::~GameSession() {
+    engine_.Shutdown();
+    // The save goes with the session; the game must not write to it once it is gone.
+    game::SaveData::SetStore(nullptr);
+}
+
+}  // namespace app

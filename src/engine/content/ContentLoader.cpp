@@ -1,0 +1,1328 @@
+// A load runs in three passes over all its documents:
+//   1. parse: JSON, document shapes, type names, field names and ids; asset instances and
+//      template objects are created but kept aside;
+//   2. check: every field value is decoded into a scratch value, which resolves references and
+//      operation names. A file that fails makes the files referring to it fail in turn, so the
+//      pass repeats until no more files fail;
+//   3. commit: assets get their field values and go to the asset library with the templates;
+//      scenes and the build list are kept for BuildList.
+// Templates and scenes stay descriptions; they are built object by object each time they are
+// instantiated or loaded.
+#include "engine/content/ContentLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/content/ContentChecks.h"
+#include "engine/content/JsonDocument.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::string ContentProblem::ToString() const {
+    std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line);
+    out += ": ";
+    if (!path.empty()) out += path + ": ";
+    if (!field.empty()) out += field + ": ";
+    if (severity == Severity::Warning) out += "warning: ";
+    return out + message;
+}
+
+namespace {
+
+// --- Descriptions -------------------------------------------------------------------------
+
+struct FieldDesc {
+    const FieldInfo* field = nullptr;
+    const Json* value = nullptr;
+    std::string pointer;  // JSON pointer of the value
+    std::string label;    // "Gate.amount"
+};
+
+struct ComponentDesc {
+    const TypeInfo* type = nullptr;
+    std::string id;
+    bool enabled = true;
+    std::vector<FieldDesc> fields;
+    std::string pointer;
+};
+
+struct TreeDesc;
+
+// Field values set on a component of a template instance, from the file holding the instance.
+struct OverrideDesc {
+    std::string target;  // a component id of the template
+    const Json* value = nullptr;
+    std::string pointer;
+    std::vector<FieldDesc> fields;  // filled by the check pass, once the template is known
+};
+
+struct ObjectDesc {
+    std::string name;
+    std::string id;
+    std::optional<std::string> tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<Vector3> position, rotation, scale;
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
+    // A template instance: built from the template, then given the settings above.
+    std::string prefabName;
+    bool nameGiven = false;
+    std::vector<OverrideDesc> overrides;
+    std::shared_ptr<const TreeDesc> prefab;  // set when the file commits
+    std::string path;
+    std::string pointer;
+};
+
+struct IdEntry {
+    const ObjectDesc* object = nullptr;
+    const ComponentDesc* component = nullptr;  // set for a component id
+    std::string pointer;
+};
+
+// A template (one root) or a scene (its roots), with the ids declared in it. Ids of a template
+// instance's own objects live in the template's tree, not here.
+struct TreeDesc {
+    std::string kind;  // "template" or "scene"
+    std::string name;
+    std::string file;
+    std::shared_ptr<JsonDocument> doc;
+    std::vector<ObjectDesc> roots;
+    std::unordered_map<std::string, IdEntry> ids;
+};
+
+struct AssetEntry {
+    std::string name;
+    const TypeInfo* type = nullptr;
+    std::unique_ptr<Asset> staged;
+    std::vector<FieldDesc> fields;
+    std::string pointer;
+};
+
+enum class UnitKind { Unknown, Assets, Template, Scene, Build };
+
+// One document of a load.
+struct Unit {
+    std::string file;
+    std::shared_ptr<JsonDocument> doc;
+    UnitKind kind = UnitKind::Unknown;
+    std::vector<ContentProblem> parseProblems;
+    std::vector<ContentProblem> checkProblems;
+    bool failed = false;
+    std::vector<AssetEntry> assets;
+    std::shared_ptr<TreeDesc> tree;
+    std::unique_ptr<Prefab> prefab;
+    std::vector<std::pair<std::string, std::string>> build;  // scene name, pointer
+};
+
+ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
+                           const std::string& pointer, std::string path, std::string field,
+                           std::string message) {
+    return {ContentProblem::Severity::Error,
+            file,
+            doc ? doc->LineOf(pointer) : 0,
+            std::move(path),
+            std::move(field),
+            std::move(message)};
+}
+
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}
+
+// The written form of a reference.
+struct RefSyntax {
+    enum Kind { Null, Local, Asset, Template } kind = Null;
+    std::string name;
+};
+
+std::optional<RefSyntax> ParseRef(const Json& v, DecodeContext& ctx) {
+    if (v.is_null()) return RefSyntax{};
+    if (v.is_object() && v.size() == 1) {
+        auto first = v.begin();
+        const std::string& key = first.key();
+        const Json& value = first.value();
+        RefSyntax::Kind kind = key == "ref"      ? RefSyntax::Local
+                               : key == "asset"  ? RefSyntax::Asset
+                               : key == "prefab" ? RefSyntax::Template
+                                                 : RefSyntax::Null;
+        if (kind != RefSyntax::Null && value.is_string() &&
+            !value.get_ref<const std::string&>().empty())
+            return RefSyntax{kind, value.get<std::string>()};
+    }
+    std::string shown = v.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    ctx.Error(
+        "expected a reference ({\"ref\": \"id\"}, {\"asset\": \"Name\"}, {\"prefab\": \"Name\"} or "
+        "null), got " +
+        shown);
+    return std::nullopt;
+}
+
+void ThrowAsSceneObject() {
+    throw static_cast<SceneObject*>(nullptr);
+}
+
+std::string Describe(const IdEntry& e) {
+    if (e.component) return "component " + e.component->type->name + " " + Quoted(e.component->id);
+    return "object " + Quoted(e.object->name);
+}
+
+// --- Building -----------------------------------------------------------------------------
+
+// The objects built for one tree (a scene, or one copy of a template), by id.
+struct BuildScope {
+    const TreeDesc* tree = nullptr;
+    std::unordered_map<std::string, Object*> objects;
+    std::unordered_map<std::string, BuildScope*> instances;  // by the instance's id
+    std::vector<std::unique_ptr<BuildScope>> owned;
+};
+
+// Decoding while building: references resolve to the objects just built. Content that got this
+// far was checked, so a problem here means the world changed since (an asset was removed); it
+// is logged and that field keeps its default.
+class BuildContext final : public DecodeContext {
+public:
+    BuildContext(const TypeRegistry& registry, AssetLibrary& library, const BuildScope& scope,
+                 std::string path, const FieldDesc& field)
+        : DecodeContext(registry),
+          library_(library),
+          scope_(scope),
+          path_(std::move(path)),
+          field_(field) {}
+
+    bool checking() const override { return false; }
+    void Error(std::string message) override {
+        std::string pointer = field_.pointer, label = field_.label;
+        for (const auto& [l, t] : stack_) {
+            pointer += "/" + t;
+            label += l;
+        }
+        const TreeDesc* tree = scope_.tree;
+        Log::Error(
+            MakeProblem(tree->file, tree->doc.get(), pointer, path_, label, std::move(message))
+                .ToString());
+    }
+    void Enter(std::string label, std::string token) override {
+        stack_.emplace_back(std::move(label), std::move(token));
+    }
+    void Leave() override { stack_.pop_back(); }
+    std::optional<ContentRef> Resolve(const Json& v) override {
+        std::optional<RefSyntax> syntax = ParseRef(v, *this);
+        if (!syntax) return std::nullopt;
+        Object* target = nullptr;
+        switch (syntax->kind) {
+            case RefSyntax::Null:
+                return ContentRef{};
+            case RefSyntax::Local: {
+                const BuildScope* scope = &scope_;
+                std::vector<std::string> parts = Split(syntax->name, '/');
+                for (size_t i = 0; scope && i + 1 < parts.size(); ++i) {
+                    auto it = scope->instances.find(parts[i]);
+                    scope = it == scope->instances.end() ? nullptr : it->second;
+                }
+                if (scope)
+                    if (auto it = scope->objects.find(parts.back()); it != scope->objects.end())
+                        target = it->second;
+                break;
+            }
+            case RefSyntax::Asset:
+                target = library_.Find<Asset>(syntax->name);
+                break;
+            case RefSyntax::Template:
+                target = library_.Find<Prefab>(syntax->name);
+                break;
+        }
+        if (!target) {
+            Error("the reference to " + Quoted(syntax->name) + " no longer resolves");
+            return std::nullopt;
+        }
+        return ContentRef{target, registry().TypeOf(*target), nullptr, Quoted(syntax->name)};
+    }
+
+private:
+    AssetLibrary& library_;
+    const BuildScope& scope_;
+    std::string path_;
+    const FieldDesc& field_;
+    std::vector<std::pair<std::string, std::string>> stack_;
+};
+
+// Builds object trees from descriptions. Everything is created first and the field values set
+// after, so a reference may point at an object further down; objects authored inactive are
+// deactivated last. The caller holds an Engine::CreationScope, so no component hook runs before
+// the whole tree has its values.
+class TreeBuilder {
+public:
+    TreeBuilder(const TypeRegistry& registry, AssetLibrary& library)
+        : registry_(registry), library_(library) {}
+
+    void Fill(const ObjectDesc& d, SceneObject& obj, BuildScope& scope) {
+        if (d.prefab) {
+            auto inner = std::make_unique<BuildScope>();
+            inner->tree = d.prefab.get();
+            Fill(d.prefab->roots.front(), obj, *inner);
+            if (d.nameGiven) obj.name = d.name;
+            Place(d, obj);
+            for (const OverrideDesc& o : d.overrides) {
+                auto it = inner->objects.find(o.target);
+                auto* c =
+                    it == inner->objects.end() ? nullptr : dynamic_cast<Component*>(it->second);
+                if (!c) continue;  // the check pass made sure it exists
+                for (const FieldDesc& f : o.fields) pending_.push_back({c, &f, &scope, d.path});
+            }
+            if (!d.id.empty()) {
+                scope.objects[d.id] = &obj;
+                scope.instances[d.id] = inner.get();
+            }
+            scope.owned.push_back(std::move(inner));
+            return;
+        }
+        obj.name = d.name;
+        Place(d, obj);
+        if (!d.id.empty()) scope.objects[d.id] = &obj;
+        for (const ComponentDesc& cd : d.components) {
+            Component& c = cd.type->addComponent(obj);
+            if (!cd.enabled) c.SetEnabled(false);
+            if (!cd.id.empty()) scope.objects[cd.id] = &c;
+            for (const FieldDesc& f : cd.fields) pending_.push_back({&c, &f, &scope, d.path});
+        }
+        for (const ObjectDesc& child : d.children) {
+            SceneObject& o = obj.engine().CreateObject(child.name, &obj.transform());
+            Fill(child, o, scope);
+        }
+    }
+
+    void Finish() {
+        for (const Pending& p : pending_) {
+            Handle alive = p.component->handle();
+            if (!Object::Resolve(alive)) continue;
+            BuildContext ctx(registry_, library_, *p.scope, p.path, *p.field);
+            p.field->field->Decode(*p.field->value, *p.component, ctx);
+        }
+        for (const Handle& h : inactive_)
+            if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) o->SetActive(false);
+    }
+
+private:
+    void Place(const ObjectDesc& d, SceneObject& obj) {
+        if (d.tag) obj.tag = *d.tag;
+        if (d.layer) obj.layer = *d.layer;
+        Transform& t = obj.transform();
+        if (d.position) t.SetLocalPosition(*d.position);
+        if (d.rotation) t.SetLocalEulerAngles(*d.rotation);
+        if (d.scale) t.SetLocalScale(*d.scale);
+        if (d.active) {
+            std::erase(inactive_, obj.handle());
+            if (!*d.active) inactive_.push_back(obj.handle());
+        }
+    }
+    struct Pending {
+        Component* component;
+        const FieldDesc* field;
+        const BuildScope* scope;
+        std::string path;
+    };
+    const TypeRegistry& registry_;
+    AssetLibrary& library_;
+    std::vector<Pending> pending_;
+    std::vector<Handle> inactive_;
+};
+
+// Walks a description tree, objects before their children.
+template <class Fn>
+void ForEachObject(std::vector<ObjectDesc>& objects, const Fn& fn) {
+    for (ObjectDesc& o : objects) {
+        fn(o);
+        ForEachObject(o.children, fn);
+    }
+}
+
+}  // namespace
+
+// --- The loader's state and one load -------------------------------------------------------
+
+struct ContentLoader::State {
+    const TypeRegistry& registry;
+    AssetLibrary& library;
+    Options options;
+    std::vector<ContentProblem> problems;
+    std::unordered_map<std::string, std::shared_ptr<const TreeDesc>> templates;
+    std::map<std::string, std::shared_ptr<const TreeDesc>, std::less<>> scenes;
+    std::map<std::string, SceneDescription, std::less<>> sceneDescriptions;
+    std::map<std::string, Prefab*, std::less<>> prefabs;
+    std::vector<std::string> buildList;
+    std::string buildFile;  // the document that gave the build list
+    std::unordered_map<std::string, std::string> loadedNames;  // asset and template names -> file
+};
+
+namespace {
+
+class LoadRun;
+
+// Decoding while parsing, checking, or setting asset fields: problems go to a unit, references
+// resolve against the descriptions of this load and what earlier loads added.
+class LoadContext final : public DecodeContext {
+public:
+    LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink, const TreeDesc* tree,
+                std::string path, std::string label, std::string pointer, bool applying = false);
+
+    bool checking() const override { return !applying_; }
+    void Error(std::string message) override {
+        std::string pointer = pointer_, label = label_;
+        for (const auto& [l, t] : stack_) {
+            pointer += "/" + t;
+            label += l;
+        }
+        if (!label.empty() && label[0] == '.') label.erase(0, 1);
+        sink_.push_back(
+            MakeProblem(unit_.file, unit_.doc.get(), pointer, path_, label, std::move(message)));
+    }
+    void Enter(std::string label, std::string token) override {
+        stack_.emplace_back(std::move(label), std::move(token));
+    }
+    void Leave() override { stack_.pop_back(); }
+    std::optional<ContentRef> Resolve(const Json& v) override;
+
+private:
+    LoadRun& run_;
+    Unit& unit_;
+    std::vector<ContentProblem>& sink_;
+    const TreeDesc* tree_;
+    std::string path_, label_, pointer_;
+    bool applying_;
+    std::vector<std::pair<std::string, std::string>> stack_;
+};
+
+class LoadRun final : public ContentCheckContext {
+public:
+    explicit LoadRun(ContentLoader::State& state) : state_(state) {}
+
+    void Parse(const ContentSource& source);
+    void Check();
+    void Commit();
+    void RunContentChecks() { ContentChecks::RunAll(*this); }
+    std::vector<ContentProblem> TakeProblems();
+
+    // ContentCheckContext
+    const std::vector<Asset*>& loaded() const override { return loaded_; }
+    void Warn(const Object* subject, std::string field, std::string message) override {
+        ContentProblem p{
+            ContentProblem::Severity::Warning, "", 0, "", std::move(field), std::move(message)};
+        if (auto it = origins_.find(subject); subject && it != origins_.end()) {
+            p.file = it->second.file;
+            p.line = it->second.line;
+            p.path = it->second.path;
+        } else {
+            p.file = "(content)";
+            if (subject) p.path = subject->name;
+        }
+        warnings_.push_back(std::move(p));
+    }
+
+    // Reference resolution for LoadContext.
+    std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, DecodeContext& ctx);
+    const TypeRegistry& registry() const { return state_.registry; }
+
+private:
+    struct Origin {
+        std::string file;
+        int line;
+        std::string path;
+    };
+    // A template by name, staged in this load or committed before; reports when unusable.
+    const TreeDesc* FindTemplate(const std::string& name, DecodeContext& ctx);
+    bool NameTaken(const std::string& name, Unit& unit, const std::string& pointer,
+                   const char* what);
+
+    void ParseAssets(Unit& u, const Json& list, const std::string& pointer);
+    void ParseAsset(Unit& u, const Json& j, const std::string& pointer);
+    void ParseTree(Unit& u, const Json& root);
+    void ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out,
+                     const std::string& pointer, const std::string& parentPath);
+    void ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out,
+                        const ObjectDesc& owner, const std::string& pointer);
+    void ParseFields(Unit& u, const TypeInfo& type, const Json& fields, const std::string& pointer,
+                     const std::string& path, std::vector<FieldDesc>& out);
+    void DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+                   const std::string& path);
+    void Problem(Unit& u, const std::string& pointer, const std::string& path,
+                 const std::string& field, std::string message) {
+        u.parseProblems.push_back(
+            MakeProblem(u.file, u.doc.get(), pointer, path, field, std::move(message)));
+    }
+    // Reports keys of an object that its kind doesn't have.
+    void OnlyKeys(Unit& u, const Json& j, const std::string& pointer, const std::string& path,
+                  std::initializer_list<const char*> keys, const char* what);
+
+    void CheckUnit(Unit& u);
+    void CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& objects);
+    void CheckFields(Unit& u, const TreeDesc* tree, const std::string& path,
+                     const std::vector<FieldDesc>& fields);
+    // The instance among `objects` (children included) through which they contain the template
+    // `name`, directly or through other templates; nullptr if none.
+    const ObjectDesc* SelfInstance(const std::vector<ObjectDesc>& objects, const std::string& name,
+                                   std::unordered_set<std::string>& seen);
+    std::shared_ptr<const TreeDesc> TemplateTree(const std::string& name) const;
+
+    ContentLoader::State& state_;
+    std::vector<std::unique_ptr<Unit>> units_;
+    std::unordered_map<std::string, std::pair<Unit*, Asset*>> stagedAssets_;
+    std::unordered_map<std::string, Unit*> stagedTemplates_;
+    std::unordered_map<std::string, Unit*> stagedScenes_;
+    std::unordered_map<std::string, std::string> nameFiles_;  // asset or template name -> file
+    std::vector<Asset*> loaded_;
+    std::unordered_map<const Object*, Origin> origins_;
+    std::vector<ContentProblem> warnings_;
+    std::vector<ContentProblem> commitProblems_;
+};
+
+LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink,
+                         const TreeDesc* tree, std::string path, std::string label,
+                         std::string pointer, bool applying)
+    : DecodeContext(run.registry()),
+      run_(run),
+      unit_(unit),
+      sink_(sink),
+      tree_(tree),
+      path_(std::move(path)),
+      label_(std::move(label)),
+      pointer_(std::move(pointer)),
+      applying_(applying) {}
+
+std::optional<ContentRef> LoadContext::Resolve(const Json& v) {
+    return run_.Resolve(v, tree_, *this);
+}
+
+// --- Parse --------------------------------------------------------------------------------
+
+void LoadRun::Parse(const ContentSource& source) {
+    auto unit = std::make_unique<Unit>();
+    Unit& u = *unit;
+    units_.push_back(std::move(unit));
+    u.file = source.path;
+    u.doc = JsonDocument::Parse(source.text);
+    if (!u.doc->ok()) {
+        u.parseProblems.push_back({ContentProblem::Severity::Error, u.file, u.doc->errorLine(), "",
+                                   "", "invalid JSON: " + u.doc->error()});
+        u.failed = true;
+        return;
+    }
+    for (const std::string& p : u.doc->duplicateKeys())
+        Problem(u, p, "", p.substr(p.rfind('/') + 1), "this key appears twice in its object");
+    const Json& root = u.doc->root();
+    if (root.is_object() && root.contains("assets")) {
+        u.kind = UnitKind::Assets;
+        OnlyKeys(u, root, "", "", {"assets"}, "an asset file");
+        ParseAssets(u, root["assets"], "/assets");
+    } else if (root.is_object() && root.contains("type")) {
+        u.kind = UnitKind::Assets;
+        ParseAsset(u, root, "");
+    } else if (root.is_object() && (root.contains("template") || root.contains("scene"))) {
+        u.kind = root.contains("template") ? UnitKind::Template : UnitKind::Scene;
+        ParseTree(u, root);
+    } else if (root.is_object() && root.contains("build")) {
+        u.kind = UnitKind::Build;
+        OnlyKeys(u, root, "", "", {"build"}, "a build list");
+        const Json& list = root["build"];
+        if (!list.is_array()) {
+            Problem(u, "/build", "", "build", "expected a list of scene names");
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                std::string pointer = "/build/" + std::to_string(i);
+                if (list[i].is_string())
+                    u.build.emplace_back(list[i].get<std::string>(), pointer);
+                else
+                    Problem(u, pointer, "", "build[" + std::to_string(i) + "]",
+                            "expected a scene name");
+            }
+        }
+        if (!state_.buildFile.empty() && state_.buildFile != u.file)
+            Problem(u, "", "", "", "a build list was already given by " + state_.buildFile);
+        for (auto& other : units_)
+            if (other.get() != &u && other->kind == UnitKind::Build)
+                Problem(u, "", "", "", "a build list is already given by " + other->file);
+    } else {
+        Problem(u, "", "", "",
+                "not a content document: expected an object with \"assets\", \"type\", "
+                "\"template\", \"scene\" or "
+                "\"build\"");
+    }
+    if (!u.parseProblems.empty()) u.failed = true;
+}
+
+void LoadRun::OnlyKeys(Unit& u, const Json& j, const std::string& pointer, const std::string& path,
+                       std::initializer_list<const char*> keys, const char* what) {
+    for (const auto& [key, value] : j.items()) {
+        bool known = false;
+        for (const char* k : keys) known = known || key == k;
+        if (known) continue;
+        std::string list;
+        for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+        Problem(u, pointer + "/" + JsonDocument::EscapeToken(key), path, key,
+                std::string("unknown key in ") + what + " (it may have " + list + ")");
+    }
+}
+
+bool LoadRun::NameTaken(const std::string& name, Unit& u, const std::string& pointer,
+                        const char* what) {
+    if (auto it = nameFiles_.find(name); it != nameFiles_.end()) {
+        Problem(u, pointer, name, "name",
+                std::string("duplicate ") + what + " name: " + Quoted(name) +
+                    " is already used in " + it->second);
+        return true;
+    }
+    if (auto it = state_.loadedNames.find(name); it != state_.loadedNames.end()) {
+        Problem(u, pointer, name, "name",
+                std::string("duplicate ") + what + " name: " + Quoted(name) + " was loaded from " +
+                    it->second);
+        return true;
+    }
+    if (state_.library.Find<Asset>(name)) {
+        Problem(u, pointer, name, "name",
+                std::string("duplicate ") + what + " name: " + Quoted(name) +
+                    " is already in the asset library");
+        return true;
+    }
+    nameFiles_[name] = u.file;
+    return false;
+}
+
+void LoadRun::ParseAssets(Unit& u, const Json& list, const std::string& pointer) {
+    if (!list.is_array()) {
+        Problem(u, pointer, "", "assets", "expected a list of assets");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        ParseAsset(u, list[i], pointer + "/" + std::to_string(i));
+}
+
+void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
+    if (!j.is_object()) {
+        Problem(u, pointer, "", "",
+                "expected an asset {\"type\": ..., \"name\": ..., \"fields\": {...}}");
+        return;
+    }
+    OnlyKeys(u, j, pointer, "", {"type", "name", "fields"}, "an asset");
+    AssetEntry entry;
+    entry.pointer = pointer;
+    if (!j.contains("name") || !j["name"].is_string() ||
+        j["name"].get_ref<const std::string&>().empty()) {
+        Problem(u, pointer + "/name", "", "name", "an asset needs a \"name\" (a non-empty text)");
+        return;
+    }
+    entry.name = j["name"].get<std::string>();
+    if (NameTaken(entry.name, u, pointer + "/name", "asset")) return;
+    if (!j.contains("type") || !j["type"].is_string()) {
+        Problem(u, pointer + "/type", entry.name, "type",
+                "an asset needs a \"type\" (a registered asset type)");
+        return;
+    }
+    const std::string& typeName = j["type"].get_ref<const std::string&>();
+    entry.type = state_.registry.Find(typeName);
+    if (!entry.type || entry.type->kind != TypeKind::Asset) {
+        Problem(u, pointer + "/type", entry.name, "type",
+                entry.type ? Quoted(typeName) + " is not an asset type"
+                           : "unknown asset type " + Quoted(typeName));
+        return;
+    }
+    if (!entry.type->createAsset) {
+        Problem(u, pointer + "/type", entry.name, "type",
+                Quoted(typeName) + " can't be created from content");
+        return;
+    }
+    if (j.contains("fields"))
+        ParseFields(u, *entry.type, j["fields"], pointer + "/fields", entry.name, entry.fields);
+    entry.staged = entry.type->createAsset();
+    entry.staged->name = entry.name;
+    stagedAssets_[entry.name] = {&u, entry.staged.get()};
+    u.assets.push_back(std::move(entry));
+}
+
+void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
+                          const std::string& pointer, const std::string& path,
+                          std::vector<FieldDesc>& out) {
+    if (!fields.is_object()) {
+        Problem(u, pointer, path, type.name,
+                "expected the fields as an object {\"field\": value, ...}");
+        return;
+    }
+    for (const auto& [key, value] : fields.items()) {
+        std::string p = pointer + "/" + JsonDocument::EscapeToken(key);
+        const FieldInfo* field = type.FindField(key);
+        if (!field) {
+            Problem(u, p, path, type.name + "." + key, type.name + " has no field " + Quoted(key));
+            continue;
+        }
+        if (!field->codec) {
+            Problem(u, p, path, type.name + "." + key, "the field can't be set from content");
+            continue;
+        }
+        out.push_back({field, &value, p, type.name + "." + key});
+    }
+}
+
+void LoadRun::ParseTree(Unit& u, const Json& root) {
+    auto tree = std::make_shared<TreeDesc>();
+    tree->file = u.file;
+    tree->doc = u.doc;
+    if (u.kind == UnitKind::Template) {
+        tree->kind = "template";
+        OnlyKeys(u, root, "", "", {"template"}, "a template file");
+        tree->roots.resize(1);
+        ParseObject(u, *tree, root["template"], tree->roots[0], "/template", "");
+        tree->name = tree->roots[0].name;
+        if (!tree->name.empty() && !NameTaken(tree->name, u, "/template/name", "template")) {
+            u.prefab = std::make_unique<Prefab>(tree->name, nullptr);
+            stagedTemplates_[tree->name] = &u;
+        }
+    } else {
+        tree->kind = "scene";
+        OnlyKeys(u, root, "", "", {"scene", "objects"}, "a scene file");
+        if (!root["scene"].is_string() || root["scene"].get_ref<const std::string&>().empty()) {
+            Problem(u, "/scene", "", "scene", "expected the scene's name");
+        } else {
+            tree->name = root["scene"].get<std::string>();
+            if (stagedScenes_.count(tree->name) || state_.scenes.count(tree->name))
+                Problem(u, "/scene", tree->name, "scene",
+                        "duplicate scene name " + Quoted(tree->name));
+            else
+                stagedScenes_[tree->name] = &u;
+        }
+        if (root.contains("objects")) {
+            const Json& objects = root["objects"];
+            if (!objects.is_array()) {
+                Problem(u, "/objects", tree->name, "objects", "expected a list of objects");
+            } else {
+                tree->roots.resize(objects.size());
+                for (size_t i = 0; i < objects.size(); ++i)
+                    ParseObject(u, *tree, objects[i], tree->roots[i],
+                                "/objects/" + std::to_string(i), "");
+            }
+        }
+    }
+    u.tree = std::move(tree);
+}
+
+void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+                        const std::string& path) {
+    if (id.find('/') != std::string::npos) {
+        Problem(u, entry.pointer, path, "id",
+                "an id can't contain '/' (it separates ids in references)");
+        return;
+    }
+    std::string at = entry.pointer;
+    auto [it, added] = tree.ids.emplace(id, std::move(entry));
+    if (!added) {
+        int line = u.doc->LineOf(it->second.pointer);
+        Problem(u, at, path, "id",
+                "duplicate id " + Quoted(id) + " (first used" +
+                    (line ? " on line " + std::to_string(line) : "") + ")");
+    }
+}
+
+void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out,
+                          const std::string& pointer, const std::string& parentPath) {
+    out.pointer = pointer;
+    if (!j.is_object()) {
+        Problem(u, pointer, parentPath, "",
+                "expected an object {\"name\": ..., \"components\": [...], ...}");
+        return;
+    }
+    bool instance = j.contains("prefab");
+    if (instance) {
+        OnlyKeys(u, j, pointer, parentPath,
+                 {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides"},
+                 "a template instance");
+        if (j["prefab"].is_string() && !j["prefab"].get_ref<const std::string&>().empty())
+            out.prefabName = j["prefab"].get<std::string>();
+        else
+            Problem(u, pointer + "/prefab", parentPath, "prefab", "expected the template's name");
+    } else {
+        OnlyKeys(u, j, pointer, parentPath,
+                 {"name", "id", "tag", "layer", "active", "transform", "components", "children"},
+                 "an object");
+    }
+    if (j.contains("name") && j["name"].is_string() &&
+        !j["name"].get_ref<const std::string&>().empty()) {
+        out.name = j["name"].get<std::string>();
+        out.nameGiven = true;
+    } else if (j.contains("name") || !instance) {
+        Problem(u, pointer + "/name", parentPath, "name",
+                "an object needs a \"name\" (a non-empty text)");
+        out.name = instance ? out.prefabName : "?";
+    } else {
+        out.name = out.prefabName;
+    }
+    out.path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+
+    // Plain settings decode through the same codecs as fields.
+    LoadContext ctx(*this, u, u.parseProblems, nullptr, out.path, "", pointer);
+    auto read = [&](const char* key, auto& target) {
+        if (!j.contains(key)) return;
+        DecodeScope scope(ctx, key, key);
+        std::remove_cvref_t<decltype(*target)> value{};
+        size_t before = u.parseProblems.size();
+        Codec<decltype(value)>::Decode(j[key], value, ctx);
+        if (u.parseProblems.size() == before) target = value;
+    };
+    read("tag", out.tag);
+    read("layer", out.layer);
+    read("active", out.active);
+    if (out.layer && (*out.layer < 0 || *out.layer > 31))
+        Problem(u, pointer + "/layer", out.path, "layer", "a layer is from 0 to 31");
+    if (j.contains("transform")) {
+        const Json& t = j["transform"];
+        DecodeScope scope(ctx, "transform", "transform");
+        if (!t.is_object()) {
+            ctx.Error(
+                "expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, "
+                "z]}");
+        } else {
+            OnlyKeys(u, t, pointer + "/transform", out.path, {"position", "rotation", "scale"},
+                     "a transform");
+            auto vec = [&](const char* key, std::optional<Vector3>& target) {
+                if (!t.contains(key)) return;
+                DecodeScope inner(ctx, std::string(".") + key, key);
+                Vector3 v;
+                if (codec::ReadFloats(t[key], &v.x, 3, ctx)) target = v;
+            };
+            vec("position", out.position);
+            vec("rotation", out.rotation);
+            vec("scale", out.scale);
+        }
+    }
+    if (j.contains("id")) {
+        if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
+            out.id = j["id"].get<std::string>();
+            DeclareId(u, tree, out.id, {&out, nullptr, pointer + "/id"}, out.path);
+        } else {
+            Problem(u, pointer + "/id", out.path, "id", "expected an id (a non-empty text)");
+        }
+    }
+    if (instance) {
+        if (j.contains("overrides")) {
+            const Json& o = j["overrides"];
+            if (!o.is_object()) {
+                Problem(u, pointer + "/overrides", out.path, "overrides",
+                        "expected {\"<component id>\": {\"field\": value, ...}, ...}");
+            } else {
+                for (const auto& [key, value] : o.items())
+                    out.overrides.push_back(
+                        {key,
+                         &value,
+                         pointer + "/overrides/" + JsonDocument::EscapeToken(key),
+                         {}});
+            }
+        }
+        return;
+    }
+    if (j.contains("components")) {
+        const Json& list = j["components"];
+        if (!list.is_array()) {
+            Problem(u, pointer + "/components", out.path, "components",
+                    "expected a list of components");
+        } else {
+            out.components.resize(list.size());
+            for (size_t i = 0; i < list.size(); ++i)
+                ParseComponent(u, tree, list[i], out.components[i], out,
+                               pointer + "/components/" + std::to_string(i));
+        }
+    }
+    if (j.contains("children")) {
+        const Json& list = j["children"];
+        if (!list.is_array()) {
+            Problem(u, pointer + "/children", out.path, "children", "expected a list of objects");
+        } else {
+            out.children.resize(list.size());
+            for (size_t i = 0; i < list.size(); ++i)
+                ParseObject(u, tree, list[i], out.children[i],
+                            pointer + "/children/" + std::to_string(i), out.path);
+        }
+    }
+}
+
+void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out,
+                             const ObjectDesc& owner, const std::string& pointer) {
+    out.pointer = pointer;
+    if (!j.is_object()) {
+        Problem(u, pointer, owner.path, "",
+                "expected a component {\"type\": ..., \"fields\": {...}}");
+        return;
+    }
+    OnlyKeys(u, j, pointer, owner.path, {"type", "id", "enabled", "fields"}, "a component");
+    if (!j.contains("type") || !j["type"].is_string()) {
+        Problem(u, pointer + "/type", owner.path, "type",
+                "a component needs a \"type\" (a registered component type)");
+        return;
+    }
+    const std::string& typeName = j["type"].get_ref<const std::string&>();
+    const TypeInfo* type = state_.registry.Find(typeName);
+    if (!type || type->kind != TypeKind::Component) {
+        Problem(u, pointer + "/type", owner.path, "type",
+                type ? Quoted(typeName) + " is not a component type"
+                     : "unknown component type " + Quoted(typeName));
+        return;
+    }
+    if (!type->addComponent) {
+        Problem(u, pointer + "/type", owner.path, "type",
+                Quoted(typeName) + " can't be created from content");
+        return;
+    }
+    out.type = type;
+    if (j.contains("enabled")) {
+        if (j["enabled"].is_boolean())
+            out.enabled = j["enabled"].get<bool>();
+        else
+            Problem(u, pointer + "/enabled", owner.path, typeName + ".enabled",
+                    "expected true or false");
+    }
+    if (j.contains("id")) {
+        if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
+            out.id = j["id"].get<std::string>();
+            DeclareId(u, tree, out.id, {&owner, &out, pointer + "/id"}, owner.path);
+        } else {
+            Problem(u, pointer + "/id", owner.path, typeName + ".id",
+                    "expected an id (a non-empty text)");
+        }
+    }
+    if (j.contains("fields"))
+        ParseFields(u, *type, j["fields"], pointer + "/fields", owner.path, out.fields);
+}
+
+// --- Check --------------------------------------------------------------------------------
+
+void LoadRun::Check() {
+    // Every document is checked once, even one that already failed to parse, so all the errors
+    // of a file come out together.
+    for (auto& u : units_) {
+        CheckUnit(*u);
+        if (!u->checkProblems.empty()) u->failed = true;
+    }
+    // A file failing can make others fail (they refer to it): repeat until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& u : units_) {
+            if (u->failed) continue;
+            u->checkProblems.clear();
+            CheckUnit(*u);
+            if (!u->checkProblems.empty()) {
+                u->failed = true;
+                changed = true;
+            }
+        }
+    }
+}
+
+void LoadRun::CheckFields(Unit& u, const TreeDesc* tree, const std::string& path,
+                          const std::vector<FieldDesc>& fields) {
+    for (const FieldDesc& f : fields) {
+        LoadContext ctx(*this, u, u.checkProblems, tree, path, f.label, f.pointer);
+        f.field->codec->Check(*f.value, ctx);
+    }
+}
+
+void LoadRun::CheckUnit(Unit& u) {
+    switch (u.kind) {
+        case UnitKind::Assets:
+            for (const AssetEntry& a : u.assets) CheckFields(u, nullptr, a.name, a.fields);
+            break;
+        case UnitKind::Template: {
+            std::unordered_set<std::string> seen;
+            if (const ObjectDesc* o = SelfInstance(u.tree->roots, u.tree->name, seen))
+                u.checkProblems.push_back(MakeProblem(
+                    u.file, u.doc.get(), o->pointer + "/prefab", o->path, "prefab",
+                    "the template " + Quoted(u.tree->name) + " contains itself" +
+                        (o->prefabName == u.tree->name ? ""
+                                                       : " through " + Quoted(o->prefabName))));
+            [[fallthrough]];
+        }
+        case UnitKind::Scene:
+            if (u.checkProblems.empty()) CheckTree(u, *u.tree, u.tree->roots);
+            break;
+        case UnitKind::Build:
+            for (const auto& [name, pointer] : u.build) {
+                auto it = stagedScenes_.find(name);
+                std::string problem;
+                if (it != stagedScenes_.end()) {
+                    if (it->second->failed) problem = "the scene " + Quoted(name) + " has errors";
+                } else if (!state_.scenes.count(name)) {
+                    problem = "unknown scene " + Quoted(name);
+                }
+                if (!problem.empty())
+                    u.checkProblems.push_back(
+                        MakeProblem(u.file, u.doc.get(), pointer, "", "build", problem));
+            }
+            break;
+        case UnitKind::Unknown:
+            break;
+    }
+}
+
+const ObjectDesc* LoadRun::SelfInstance(const std::vector<ObjectDesc>& objects,
+                                        const std::string& name,
+                                        std::unordered_set<std::string>& seen) {
+    for (const ObjectDesc& o : objects) {
+        if (!o.prefabName.empty()) {
+            if (o.prefabName == name) return &o;
+            if (seen.insert(o.prefabName).second)
+                if (auto inner = TemplateTree(o.prefabName);
+                    inner && SelfInstance(inner->roots, name, seen))
+                    return &o;
+        }
+        if (const ObjectDesc* found = SelfInstance(o.children, name, seen)) return found;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const TreeDesc> LoadRun::TemplateTree(const std::string& name) const {
+    if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end())
+        return it->second->tree;
+    if (auto it = state_.templates.find(name); it != state_.templates.end()) return it->second;
+    return nullptr;
+}
+
+const TreeDesc* LoadRun::FindTemplate(const std::string& name, DecodeContext& ctx) {
+    if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
+        if (it->second->failed) {
+            ctx.Error("the template " + Quoted(name) + " has errors (see " + it->second->file +
+                      ")");
+            return nullptr;
+        }
+        return it->second->tree.get();
+    }
+    if (auto it = state_.templates.find(name); it != state_.templates.end())
+        return it->second.get();
+    ctx.Error("unknown template " + Quoted(name));
+    return nullptr;
+}
+
+void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& objects) {
+    for (ObjectDesc& o : objects) {
+        for (const ComponentDesc& c : o.components) CheckFields(u, &tree, o.path, c.fields);
+        CheckTree(u, tree, o.children);
+        if (o.prefabName.empty()) continue;
+        LoadContext ctx(*this, u, u.checkProblems, &tree, o.path, "prefab", o.pointer + "/prefab");
+        const TreeDesc* templ = FindTemplate(o.prefabName, ctx);
+        for (OverrideDesc& ov : o.overrides) {
+            ov.fields.clear();
+            if (!templ) continue;
+            auto it = templ->ids.find(ov.target);
+            const ComponentDesc* target = it == templ->ids.end() ? nullptr : it->second.component;
+            if (!target) {
+                u.checkProblems.push_back(
+                    MakeProblem(u.file, u.doc.get(), ov.pointer, o.path, "overrides." + ov.target,
+                                "the template " + Quoted(o.prefabName) +
+                                    " has no component with the id " + Quoted(ov.target)));
+                continue;
+            }
+            if (!ov.value->is_object()) {
+                u.checkProblems.push_back(
+                    MakeProblem(u.file, u.doc.get(), ov.pointer, o.path, "overrides." + ov.target,
+                                "expected the fields as an object {\"field\": value, ...}"));
+                continue;
+            }
+            for (const auto& [key, value] : ov.value->items()) {
+                std::string p = ov.pointer + "/" + JsonDocument::EscapeToken(key);
+                std::string label = "overrides." + ov.target + "." + target->type->name + "." + key;
+                const FieldInfo* field = target->type->FindField(key);
+                if (!field || !field->codec) {
+                    u.checkProblems.push_back(
+                        MakeProblem(u.file, u.doc.get(), p, o.path, label,
+                                    target->type->name + " has no field " + Quoted(key)));
+                    continue;
+                }
+                ov.fields.push_back({field, &value, p, label});
+            }
+        }
+        if (templ) {
+            for (const OverrideDesc& ov : o.overrides) CheckFields(u, &tree, o.path, ov.fields);
+        }
+    }
+}
+
+std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
+                                           DecodeContext& ctx) {
+    std::optional<RefSyntax> syntax = ParseRef(v, ctx);
+    if (!syntax) return std::nullopt;
+    const std::string& name = syntax->name;
+    switch (syntax->kind) {
+        case RefSyntax::Null:
+            return ContentRef{};
+        case RefSyntax::Local: {
+            if (!tree) {
+                ctx.Error(
+                    "{\"ref\": ...} names an object or component of the same scene or template; an "
+                    "asset can "
+                    "only refer to assets and templates");
+                return std::nullopt;
+            }
+            std::vector<std::string> parts = Split(name, '/');
+            const TreeDesc* scope = tree;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                auto it = scope->ids.find(parts[i]);
+                if (it == scope->ids.end()) {
+                    ctx.Error("no object or component with the id " + Quoted(parts[i]) +
+                              " in the " + scope->kind + " " + Quoted(scope->name));
+                    return std::nullopt;
+                }
+                const IdEntry& e = it->second;
+                if (i + 1 == parts.size()) {
+                    if (e.component)
+                        return ContentRef{nullptr, e.component->type, e.component->type->throwAs,
+                                          Describe(e)};
+                    // Scene objects have operations once the registry knows them.
+                    return ContentRef{nullptr, state_.registry.Find<SceneObject>(),
+                                      &ThrowAsSceneObject, Describe(e)};
+                }
+                if (e.component || e.object->prefabName.empty()) {
+                    ctx.Error(Quoted(parts[i]) + " in " + Quoted(name) +
+                              " is not a template instance");
+                    return std::nullopt;
+                }
+                scope = TemplateTree(e.object->prefabName).get();
+                if (!scope || (stagedTemplates_.count(e.object->prefabName) &&
+                               stagedTemplates_[e.object->prefabName]->failed)) {
+                    ctx.Error("the template " + Quoted(e.object->prefabName) + " of " +
+                              Quoted(parts[i]) + " is unknown or has errors");
+                    return std::nullopt;
+                }
+            }
+            return std::nullopt;
+        }
+        case RefSyntax::Asset:
+            if (auto it = stagedAssets_.find(name); it != stagedAssets_.end()) {
+                if (it->second.first->failed) {
+                    ctx.Error("the asset " + Quoted(name) + " has errors (see " +
+                              it->second.first->file + ")");
+                    return std::nullopt;
+                }
+                Asset* a = it->second.second;
+                return ContentRef{a, state_.registry.TypeOf(*a), nullptr,
+                                  "the asset " + Quoted(name)};
+            }
+            if (Asset* a = state_.library.Find<Asset>(name))
+                return ContentRef{a, state_.registry.TypeOf(*a), nullptr,
+                                  "the asset " + Quoted(name)};
+            if (stagedTemplates_.count(name) || state_.templates.count(name)) {
+                ctx.Error(Quoted(name) + " is a template: refer to it as {\"prefab\": \"" + name +
+                          "\"}");
+                return std::nullopt;
+            }
+            ctx.Error("unknown asset " + Quoted(name));
+            return std::nullopt;
+        case RefSyntax::Template: {
+            if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
+                if (it->second->failed || !it->second->prefab) {
+                    ctx.Error("the template " + Quoted(name) + " has errors (see " +
+                              it->second->file + ")");
+                    return std::nullopt;
+                }
+                return ContentRef{it->second->prefab.get(), nullptr, nullptr,
+                                  "the template " + Quoted(name)};
+            }
+            if (Prefab* p = state_.library.Find<Prefab>(name))
+                return ContentRef{p, nullptr, nullptr, "the template " + Quoted(name)};
+            ctx.Error("unknown template " + Quoted(name));
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// --- Commit -------------------------------------------------------------------------------
+
+void LoadRun::Commit() {
+    const TypeRegistry& registry = state_.registry;
+    AssetLibrary& library = state_.library;
+    std::vector<Asset*> fresh;
+    for (auto& u : units_) {
+        if (u->failed || u->kind != UnitKind::Assets) continue;
+        for (AssetEntry& a : u->assets) {
+            for (const FieldDesc& f : a.fields) {
+                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
+                                true);
+                f.field->Decode(*f.value, *a.staged, ctx);
+            }
+            origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name};
+            state_.loadedNames[a.name] = u->file;
+            fresh.push_back(a.staged.get());
+            library.Add(std::move(a.staged));
+        }
+    }
+    for (auto& u : units_) {
+        if (u->failed || (u->kind != UnitKind::Template && u->kind != UnitKind::Scene)) continue;
+        ForEachObject(u->tree->roots, [&](ObjectDesc& o) {
+            if (!o.prefabName.empty()) o.prefab = TemplateTree(o.prefabName);
+        });
+        std::shared_ptr<const TreeDesc> tree = u->tree;
+        const TypeRegistry* reg = &registry;
+        AssetLibrary* lib = &library;
+        if (u->kind == UnitKind::Template) {
+            u->prefab->builder = [tree, reg, lib](SceneObject& root) {
+                TreeBuilder builder(*reg, *lib);
+                BuildScope scope;
+                scope.tree = tree.get();
+                builder.Fill(tree->roots.front(), root, scope);
+                builder.Finish();
+            };
+            state_.templates[tree->name] = tree;
+            state_.prefabs[tree->name] = u->prefab.get();
+            state_.loadedNames[tree->name] = u->file;
+            origins_[u->prefab.get()] = {u->file, u->doc->LineOf("/template"), tree->name};
+            loaded_.push_back(u->prefab.get());
+            library.Add(std::move(u->prefab));
+        } else {
+            state_.scenes[tree->name] = tree;
+            state_.sceneDescriptions[tree->name] =
+                SceneDescription{tree->name, [tree, reg, lib](Engine& engine) {
+                                     TreeBuilder builder(*reg, *lib);
+                                     BuildScope scope;
+                                     scope.tree = tree.get();
+                                     for (const ObjectDesc& r : tree->roots)
+                                         builder.Fill(r, engine.CreateObject(r.name), scope);
+                                     builder.Finish();
+                                 }};
+        }
+    }
+    for (auto& u : units_) {
+        if (u->failed || u->kind != UnitKind::Build) continue;
+        state_.buildList.clear();
+        for (const auto& [name, pointer] : u->build) state_.buildList.push_back(name);
+        state_.buildFile = u->file;
+    }
+    // Assets learn they are loaded once everything they may refer to is in place.
+    for (Asset* a : fresh) {
+        loaded_.push_back(a);
+        try {
+            a->OnLoaded();
+        } catch (const std::exception& e) {
+            const Origin& o = origins_[a];
+            commitProblems_.push_back(
+                {ContentProblem::Severity::Error, o.file, o.line, o.path, "",
+                 std::string("the asset failed to set itself up: ") + e.what()});
+        }
+    }
+}
+
+std::vector<ContentProblem> LoadRun::TakeProblems() {
+    std::vector<ContentProblem> out;
+    for (auto& u : units_) {
+        for (auto& p : u->parseProblems) out.push_back(std::move(p));
+        for (auto& p : u->checkProblems) out.push_back(std::move(p));
+    }
+    for (auto& p : commitProblems_) out.push_back(std::move(p));
+    for (auto& p : warnings_) out.push_back(std::move(p));
+    return out;
+}
+
+}  // namespace
+
+// --- ContentLoader ------------------------------------------------------------------------
+
+ContentLoader::ContentLoader(const TypeRegistry& registry, AssetLibrary& library)
+    : ContentLoader(registry, library, Options{}) {}
+
+ContentLoader::ContentLoader(const TypeRegistry& registry, AssetLibrary& library, Options options)
+    : state_(std::make_unique<State>(
+          State{registry, library, options, {}, {}, {}, {}, {}, {}, {}, {}})) {}
+
+ContentLoader::~ContentLoader() = default;
+
+bool ContentLoader::Load(const std::vector<ContentSource>& sources) {
+    LoadRun run(*state_);
+    for (const ContentSource& s : sources) run.Parse(s);
+    run.Check();
+    run.Commit();
+    run.RunContentChecks();
+    bool ok = true;
+    for (ContentProblem& p : run.TakeProblems()) {
+        ok = ok && !p.isError();
+        if (state_->options.logProblems) {
+            if (p.isError())
+                Log::Error(p.ToString());
+            else
+                Log::Warning(p.ToString());
+        }
+        state_->problems.push_back(std::move(p));
+    }
+    return ok;
+}
+
+bool ContentLoader::LoadFolder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        ContentProblem p{ContentProblem::Severity::Error, dir.string(), 0, "", "",
+                         "no such content folder"};
+        if (state_->options.logProblems) Log::Error(p.ToString());
+        state_->problems.push_back(std::move(p));
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::vector<ContentSource> sources;
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        sources.push_back({f.generic_string(), text.str()});
+    }
+    return Load(sources);
+}
+
+const std::vector<ContentProblem>& ContentLoader::problems() const {
+    return state_->problems;
+}
+
+size_t ContentLoader::errorCount() const {
+    return static_cast<size_t>(std::count_if(state_->problems.begin(), state_->problems.end(),
+                                             [](const ContentProblem& p) { return p.isError(); }));
+}
+
+size_t ContentLoader::warningCount() const {
+    return state_->problems.size() - errorCount();
+}
+
+std::vector<SceneDescription> ContentLoader::BuildList() const {
+    std::vector<SceneDescription> out;
+    for (const std::string& name : state_->buildList)
+        if (auto it = state_->sceneDescriptions.find(name); it != state_->sceneDescriptions.end())
+            out.push_back(it->second);
+    return out;
+}
+
+const SceneDescription* ContentLoader::FindScene(std::string_view name) const {
+    auto it = state_->sceneDescriptions.find(name);
+    return it == state_->sceneDescriptions.end() ? nullptr : &it->second;
+}
+
+Prefab* ContentLoader::FindPrefab(std::string_view name) const {
+    auto it = state_->prefabs.find(name);
+    return it == state_->prefabs.end() ? nullptr : it->second;
+}
+
+}  // namespace engine

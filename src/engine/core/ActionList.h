@@ -1,0 +1,112 @@
+// ActionList<Args...>: an event with designer-wired targets (set from content, each a target
+// object, a registered operation and an optional fixed argument) and listeners added by code.
+// Invoke calls the wired targets in order, then the listeners in the order they were added.
+// A wired target that has been destroyed is skipped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Operation.h"
+
+namespace engine {
+
+struct WiredAction {
+    Ref<Object> target;
+    const OperationInfo* operation = nullptr;
+    std::optional<ArgValue> argument;  // a fixed argument; without one the invoke's own is passed
+};
+
+template <class... Args>
+class ActionList {
+public:
+    using Listener = std::function<void(Args...)>;
+    using ListenerId = uint64_t;
+
+    void AddWired(WiredAction action) { wired_.push_back(std::move(action)); }
+    const std::vector<WiredAction>& wired() const { return wired_; }
+    // Some behaviours act only when designers wired something.
+    size_t wiredCount() const { return wired_.size(); }
+    void ClearWired() { wired_.clear(); }
+
+    ListenerId AddListener(Listener fn) {
+        listeners_.push_back({nextId_, std::move(fn)});
+        return nextId_++;
+    }
+    void RemoveListener(ListenerId id) {
+        for (auto& l : listeners_)
+            if (l.id == id) l.fn = nullptr;
+        Prune();
+    }
+    void RemoveAllListeners() {
+        for (auto& l : listeners_) l.fn = nullptr;
+        Prune();
+    }
+    size_t listenerCount() const {
+        size_t n = 0;
+        for (const auto& l : listeners_) n += static_cast<bool>(l.fn);
+        return n;
+    }
+
+    // An exception from a target or listener propagates and stops the rest.
+    void Invoke(Args... args) {
+        ++depth_;
+        struct DepthGuard {
+            ActionList* self;
+            ~DepthGuard() {
+                --self->depth_;
+                self->Prune();
+            }
+        } guard{this};
+        for (size_t i = 0; i < wired_.size(); ++i) {
+            const WiredAction& w = wired_[i];
+            Object* target = w.target.get();
+            if (!target || !w.operation) continue;
+            if (w.argument) {
+                w.operation->call(*target, *w.argument);
+            } else if constexpr (sizeof...(Args) == 1) {
+                if (w.operation->argKind == ArgKind::None)
+                    w.operation->call(*target, ArgValue{});
+                else
+                    w.operation->call(*target, ToArg(args...));
+            } else {
+                w.operation->call(*target, ArgValue{});
+            }
+        }
+        for (size_t i = 0, n = listeners_.size(); i < n; ++i)
+            if (listeners_[i].fn) listeners_[i].fn(args...);
+    }
+
+private:
+    template <class A>
+    static ArgValue ToArg(const A& a) {
+        using B = std::remove_cvref_t<A>;
+        if constexpr (std::is_same_v<B, bool> || std::is_same_v<B, int> ||
+                      std::is_same_v<B, float> || std::is_same_v<B, std::string>)
+            return ArgValue(a);
+        else if constexpr (std::is_pointer_v<B>)
+            return ArgValue(Ref<Object>(static_cast<Object*>(a)));
+        else if constexpr (std::is_convertible_v<B, Ref<Object>>)
+            return ArgValue(Ref<Object>(a));
+        else if constexpr (std::is_arithmetic_v<B>)
+            return ArgValue(static_cast<float>(a));
+        else
+            return ArgValue{};
+    }
+    void Prune() {
+        if (depth_ == 0) std::erase_if(listeners_, [](const Entry& l) { return !l.fn; });
+    }
+    struct Entry {
+        ListenerId id;
+        Listener fn;
+    };
+    std::vector<WiredAction> wired_;
+    std::vector<Entry> listeners_;
+    ListenerId nextId_ = 1;
+    int depth_ = 0;
+};
+
+}  // namespace engine

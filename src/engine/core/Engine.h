@@ -1,0 +1,217 @@
+// The engine: owns the loaded scenes, their objects and components, the clock, the routines and
+// the registered systems, and runs the frame.
+//
+// One frame, Engine::Step(dt):
+//   1. systems' BeginFrame (input)
+//   2. as many physics steps as the scaled time owes (none while the time scale is 0); each runs
+//      pending starts, OnFixedUpdate, the systems' PhysicsStep (contacts), then routines waiting
+//      for a physics step
+//   3. pending OnStart calls, then OnUpdate
+//   4. routines whose wait is over
+//   5. systems' AfterUpdate (tweens)
+//   6. OnLateUpdate, systems' LateUpdate
+//   7. deferred destruction, then a requested scene load
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// An engine-wide service stepped with the frame (input, physics, tweens, rendering data).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame() {}
+    virtual void PhysicsStep(float /*dt*/) {}
+    virtual void AfterUpdate() {}
+    virtual void LateUpdate() {}
+    // A component is about to be destroyed (systems drop what they hold of it).
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+enum class StartupPhase { BeforeSplashScreen, BeforeSceneLoad, AfterSceneLoad };
+
+// Process-wide start-up hooks; Engine::Boot runs them around the first scene load.
+class StartupHooks {
+public:
+    static void Register(StartupPhase phase, std::string name, std::function<void()> hook);
+    static void Clear();
+    static void Run(StartupPhase phase);
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (the most recently constructed one still alive).
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    TimeState& time() { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- Frame ---
+    void Step(float dt);
+    // Destroys every object of every scene (running their disable and destroy hooks).
+    void Shutdown();
+    // Starts the game: start-up hooks, then the scene at `firstScene` is loaded at once.
+    void Boot(int firstScene = 0);
+
+    // --- Systems ---
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- Scenes ---
+    void SetBuildList(std::vector<SceneDescription> scenes) { buildList_ = std::move(scenes); }
+    const std::vector<SceneDescription>& buildList() const { return buildList_; }
+    // Carried out at the end of the frame: every object not marked to survive is destroyed and
+    // the scene is built again from its description. Throws ArgumentOutOfRangeError.
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    // Loads now; for start-up and tests.
+    void LoadSceneNow(int buildIndex);
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    // Moves a root object into the scene that survives loads.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // --- Objects ---
+    // Creates an active, empty object in the active scene, or under `parent`.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Builds a copy of the template under `parent`, keeping the template's local placement.
+    SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    SceneObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
+    // Destroys an object (with its children) or a component at the end of the frame.
+    void Destroy(Object& target);
+    void Destroy(Object* target) {
+        if (target) Destroy(*target);
+    }
+    // Destroys at once; not from inside the target's own callbacks.
+    void DestroyImmediate(Object& target);
+
+    // Groups object creation: components are created and enabled when the outermost group
+    // ends, after the whole tree exists.
+    class CreationScope {
+    public:
+        explicit CreationScope(Engine& e);
+        ~CreationScope();
+        CreationScope(const CreationScope&) = delete;
+        CreationScope& operator=(const CreationScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // --- Queries over the loaded scenes ---
+    // The first component of type T on an active object, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c && !c->destroyPending_ && c->object().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroyPending_ && c->object().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // The first active object with this name (or path from a root), or nullptr.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    size_t componentCount() const { return components_.size() - freeComponentSlots_; }
+
+    // Calls fn, logging (not propagating) any exception, with `what` naming the callback.
+    static void Guard(const char* what, const Object* source, const std::function<void()>& fn);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    void RegisterComponent(Component& c);
+    void Awaken(SceneObject& object);
+    void CreateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void QueueStart(Component& c);
+    void RunPendingStarts();
+    void FixedStep();
+    void ProcessDestroys();
+    void ProcessSceneLoad();
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void TearDown(SceneObject& object);
+    void UnregisterComponent(Component& c);
+    void CompactComponents();
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene);
+    void UnloadScene(Scene& scene);
+    SceneObject* FindIn(const Scene& scene, std::string_view name, bool byTag) const;
+
+    TimeState time_;
+    double fixedAccumulator_ = 0;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<SceneDescription> buildList_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    int pendingSceneLoad_ = -1;
+
+    std::vector<Component*> components_;  // creation order; null slots until compaction
+    size_t freeComponentSlots_ = 0;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Handle> pendingDestroys_;
+    int creationDepth_ = 0;
+    std::vector<Handle> constructing_;
+    bool inUpdateLoop_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Convenience access to the current engine.
+inline SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(prefab, parent);
+}
+inline void Destroy(Object* target) {
+    Engine::Current().Destroy(target);
+}
+inline void Destroy(Object& target) {
+    Engine::Current().Destroy(target);
+}
+template <class T>
+T* FindObjectOfType() {
+    return Engine::Current().FindObjectOfType<T>();
+}
+
+}  // namespace engine

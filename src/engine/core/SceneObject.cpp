@@ -1,0 +1,66 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::string n) : engine_(engine), transform_(*this) {
+    name = std::move(n);
+}
+
+SceneObject::~SceneObject() = default;
+
+Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.object_ = this;
+    components_.push_back(std::move(c));
+    engine_.RegisterComponent(ref);
+    if (activeInHierarchy_ && !constructing_ && !destroyPending_) {
+        engine_.CreateComponent(ref);
+        if (ref.enabled_ && activeInHierarchy_) engine_.EnableComponent(ref);
+    }
+    return ref;
+}
+
+void SceneObject::UpdateActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& ch : children_) ch->UpdateActiveInHierarchy();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    bool parentActive = !parent_ || parent_->activeInHierarchy_;
+    if (parentActive) PropagateActive(active);
+}
+
+// Called for an object whose activeInHierarchy changes to `active`.
+void SceneObject::PropagateActive(bool active) {
+    activeInHierarchy_ = active;
+    Handle self = handle();
+    if (active) {
+        if (!constructing_) {
+            for (size_t i = 0; i < components_.size(); ++i) {
+                Component& c = *components_[i];
+                if (c.destroyPending_) continue;
+                engine_.CreateComponent(c);
+                if (!Object::Resolve(self) || !activeInHierarchy_) return;
+                if (c.enabled_) engine_.EnableComponent(c);
+                if (!Object::Resolve(self) || !activeInHierarchy_) return;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            engine_.routines().StopAll(c);
+            if (c.created_ && c.enabled_ && !constructing_) engine_.DisableComponent(c);
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        SceneObject& ch = *children_[i];
+        if (ch.activeSelf_ && ch.activeInHierarchy_ != active) ch.PropagateActive(active);
+    }
+}
+
+}  // namespace engine

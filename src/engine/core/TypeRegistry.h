@@ -1,0 +1,265 @@
+// The type registry: every component and asset type that content may create registers its name,
+// a factory, its designer fields (member pointers with names) and the operations designers may
+// wire. Content is built through it by name; nothing about a type is hard-coded elsewhere.
+//
+//   registry.AddComponent<Gate>("Gate")
+//       .Field("amount", &Gate::amount)
+//       .Operation("Open", &Gate::Open);
+//   registry.AddRecord<Gate::GateParameters>("GateParameters").Field("amount",
+//   &Gate::GateParameters::amount); registry.AddEnum<GateAction>("GateAction", {{"ADD",
+//   GateAction::ADD}, {"SUB", GateAction::SUB}});
+//
+// Each field carries the codec of its C++ type (engine/FieldCodec.h), so content can set it. A
+// value kept private behind a setter is registered as a property, so content goes through the
+// setter (its clamping, its lazy rebuilds):
+//
+//   registry.AddComponent<CanvasGroup>("CanvasGroup")
+//       .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/content/FieldCodec.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/Operation.h"
+
+namespace engine {
+
+// Records are plain structs nested in fields (a gate's parameters); they have no identity.
+// SceneObject is the scene object itself, registered for its operations only, so designers can
+// wire an object (switch it on or off) and not just its components.
+enum class TypeKind { Component, Asset, Record, SceneObject };
+
+struct FieldInfo {
+    using Setter = std::function<void(void* owner, const Json& value, DecodeContext& ctx)>;
+
+    std::string name;
+    std::type_index type;  // the C++ type of the field
+    // The field inside an object of the owning type (not records); empty for a property.
+    std::function<void*(Object&)> address;
+    // The field inside an owner given as a pointer to the owning type; empty for a property.
+    std::function<void*(void*)> member;
+    const FieldCodec* codec = nullptr;  // decodes content values of the field's type
+    // A property: decodes into a copy of the current value and hands it to the setter. `owner`
+    // points to the owning type; `setObject` takes the owner as an Object (not records).
+    Setter setMember;
+    std::function<void(Object& owner, const Json& value, DecodeContext& ctx)> setObject;
+
+    bool isProperty() const { return static_cast<bool>(setMember); }
+    // Decodes `value` into the field of `owner` (of the owning type), through the setter of a
+    // property. Problems are reported through ctx.
+    void Decode(const Json& value, Object& owner, DecodeContext& ctx) const;
+    // The same for an owner given as a pointer to the owning type (records).
+    void DecodeMember(const Json& value, void* owner, DecodeContext& ctx) const;
+};
+
+// An enumeration that content names by value name ("ADD").
+struct EnumInfo {
+    std::string name;
+    std::type_index type;
+    std::vector<std::pair<std::string, long long>> values;
+
+    const long long* Find(std::string_view valueName) const;
+    std::string Names() const;  // "ADD, SUB", for messages
+};
+
+class TypeRegistry;
+
+namespace detail {
+// The value type a setter member function takes.
+template <class S>
+struct SetterArg {
+    static_assert(kNoCodec<S>, "give the property's value type: Property<M>(name, get, set)");
+};
+template <class C, class R, class A>
+struct SetterArg<R (C::*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A>
+struct SetterArg<R (C::*)(A) noexcept> {
+    using type = std::remove_cvref_t<A>;
+};
+// A property's value type: M when given, else the setter's parameter type.
+template <class M, class Set>
+struct PropertyValue {
+    using type = M;
+};
+template <class Set>
+struct PropertyValue<void, Set> {
+    using type = typename SetterArg<Set>::type;
+};
+}  // namespace detail
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type;
+    TypeKind kind;
+    std::type_index base;  // typeid(void) when registered without a base
+    std::function<Component&(SceneObject&)> addComponent;  // components
+    std::function<std::unique_ptr<Asset>()> createAsset;   // assets
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    const TypeRegistry* registry = nullptr;
+    // Throws a null pointer of the type, so content checks can ask "is it a T" before any
+    // instance exists (see ContentRef::Is).
+    void (*throwAs)() = nullptr;
+
+    const TypeInfo* baseInfo() const;
+    // Own fields first, then the base types'.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view opName) const;
+    std::vector<const FieldInfo*> AllFields() const;
+    bool IsA(std::string_view typeName) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
+
+    // Fields and operations of the base are found through it; the base must be registered.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.base = std::type_index(typeid(B));
+        return *this;
+    }
+    template <class M, class C>
+    TypeBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo field{std::move(name),
+                        std::type_index(typeid(M)),
+                        nullptr,
+                        [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
+                        &CodecFor<M>(),
+                        nullptr,
+                        nullptr};
+        if constexpr (std::is_base_of_v<Object, T>)
+            field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+    // A value behind a getter and a setter. `get` is a const member function (or a data member,
+    // or a callable taking const T&); `set` a member function taking the value (or a callable
+    // taking T& and the value). M, the value's type, is the setter's parameter type; give it
+    // when `set` is not a member function:
+    //   .Property<Ref<SplinePath>>("path", [](const SplineFollower& f) { ... },
+    //                              [](SplineFollower& f, Ref<SplinePath> p) { ... })
+    // Content decodes into a copy of the current value, then calls the setter once with it.
+    template <class M = void, class Get, class Set>
+    TypeBuilder& Property(std::string name, Get get, Set set) {
+        using V = typename detail::PropertyValue<M, Set>::type;
+        auto apply = [get, set](T& owner, const Json& value, DecodeContext& ctx) {
+            V v = std::invoke(get, std::as_const(owner));
+            Codec<V>::Decode(value, v, ctx);
+            std::invoke(set, owner, std::move(v));
+        };
+        FieldInfo field{std::move(name),
+                        std::type_index(typeid(V)),
+                        nullptr,
+                        nullptr,
+                        &CodecFor<V>(),
+                        [apply](void* owner, const Json& value, DecodeContext& ctx) {
+                            apply(*static_cast<T*>(owner), value, ctx);
+                        },
+                        nullptr};
+        if constexpr (std::is_base_of_v<Object, T>)
+            field.setObject = [apply](Object& o, const Json& value, DecodeContext& ctx) {
+                apply(static_cast<T&>(o), value, ctx);
+            };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+    // A member function taking nothing or one argument of a plain kind, or a function of the
+    // target (`+[](ParticleEffect& p) { p.Play(); }`) for members with default arguments or
+    // argument types content can't give.
+    template <class Method>
+    TypeBuilder& Operation(std::string name, Method method) {
+        info_.operations.push_back(MakeOperation<T>(std::move(name), method));
+        return *this;
+    }
+    const TypeInfo& info() const { return info_; }
+
+private:
+    TypeRegistry& registry_;
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Global();
+
+    template <class T>
+    TypeBuilder<T> AddComponent(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Component);
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info.addComponent = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
+        info.throwAs = [] { throw static_cast<T*>(nullptr); };
+        return TypeBuilder<T>(*this, info);
+    }
+    template <class T>
+    TypeBuilder<T> AddAsset(std::string name) {
+        static_assert(std::is_base_of_v<Asset, T>);
+        TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Asset);
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
+        info.throwAs = [] { throw static_cast<T*>(nullptr); };
+        return TypeBuilder<T>(*this, info);
+    }
+    // A plain struct that fields hold by value; content writes it as {"member": value, ...}.
+    template <class T>
+    TypeBuilder<T> AddRecord(std::string name) {
+        static_assert(std::is_default_constructible_v<T>);
+        return TypeBuilder<T>(*this, Add(std::move(name), typeid(T), TypeKind::Record));
+    }
+    // The scene object itself, for the operations designers wire on it ("SetActive"); it has no
+    // fields (an object's settings are its own keys in content).
+    TypeBuilder<SceneObject> AddSceneObject(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(SceneObject), TypeKind::SceneObject);
+        info.throwAs = [] { throw static_cast<SceneObject*>(nullptr); };
+        return TypeBuilder<SceneObject>(*this, info);
+    }
+    // Registering an enumeration again replaces its value names.
+    template <class E>
+    const EnumInfo& AddEnum(std::string name,
+                            std::initializer_list<std::pair<const char*, E>> values) {
+        static_assert(std::is_enum_v<E>);
+        std::vector<std::pair<std::string, long long>> named;
+        for (const auto& [n, v] : values) named.emplace_back(n, static_cast<long long>(v));
+        return AddEnum(std::move(name), typeid(E), std::move(named));
+    }
+    const EnumInfo* FindEnum(std::type_index type) const;
+    const EnumInfo* FindEnum(std::string_view name) const;
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The registered type of an object (its most derived registered type), or nullptr.
+    const TypeInfo* TypeOf(const Object& object) const {
+        return Find(std::type_index(typeid(object)));
+    }
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    TypeInfo& Add(std::string name, std::type_index type, TypeKind kind);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    const EnumInfo& AddEnum(std::string name, std::type_index type,
+                            std::vector<std::pair<std::string, long long>> values);
+    std::vector<std::unique_ptr<EnumInfo>> enums_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
+
+Color Graphic::drawColor() const {
+    Color c = color_;
+    c.a *= CanvasGroup::EffectiveAlpha(object());
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// A text label. With a RectTransform it is a UI element laid out on a canvas; without one it is
+// a world label, drawn at its object's world position facing the camera.
+//
+// Labels do not take pointer hits unless asked (raycastTarget starts off), so text laid over a
+// control never swallows its presses.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class TextLabel : public Graphic {
+public:
+    enum class Alignment {
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight,
+    };
+
+    TextLabel() : Graphic(false) {}
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    Alignment alignment() const { return alignment_; }
+    void SetAlignment(Alignment a) { alignment_ = a; }
+
+    // True for a world label (no RectTransform on the object).
+    bool worldSpace() const;
+
+private:
+    std::string text_;
+    float fontSize_ = 36;
+    Alignment alignment_ = Alignment::Center;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// The UI event system: turns the primary pointer into pointer events on UI elements.
+//
+// It runs in the engine's BeginFrame, after the input system has built the frame (it asks the
+// input system to do so first, so the order the two systems were added in does not matter), and
+// before physics and OnUpdate: handlers see the same frame's input that OnUpdate reads.
+//
+// Hits: an element takes a pointer hit when its object is active, has a RectTransform that
+// contains the point and an enabled Graphic (Image, TextLabel) with raycastTarget on, sits under
+// a canvas with every canvas on its path enabled, and no enabled CanvasGroup on its path has
+// blocksRaycasts off. The topmost hit wins: higher root canvas sortingOrder first, then later in
+// the hierarchy (depth first, children above their parent, later siblings above earlier ones).
+//
+// Delivery: each event goes to the handler components (see PointerEvents.h) on the hit object
+// or, failing that, on its nearest ancestor that has a handler of that kind, so a press on a
+// button's label reaches the button.
+//   press      down to the pressed element's down handler
+//   movement   drag, every frame the pointer moves while pressed, to the element the press began on
+//   release    up to the pressed element; then click, when the release is over an element whose
+//              click handler is the one the press found (a cancelled touch gives no click)
+//   hover      enter and exit to each object of the hierarchy under the pointer that the pointer
+//              comes onto or leaves (exits deepest first, enters outermost first); a finger
+//              leaving the screen exits everything, a desktop mouse keeps hovering
+// Handlers run guarded: an exception is logged and the other handlers still run.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class Canvas;
+
+class UIEventSystem : public System {
+public:
+    UIEventSystem(Engine& engine, InputState& input) : engine_(engine), input_(input) {}
+
+    void BeginFrame() override;
+
+    // The topmost element under a screen point that takes pointer hits, or nullptr.
+    SceneObject* Raycast(Vector2 screenPoint) const;
+    // Every element under the point that takes hits, topmost first.
+    std::vector<SceneObject*> RaycastAll(Vector2 screenPoint) const;
+    // Whether the primary pointer (pressed, or a hovering mouse) is over an element that takes
+    // hits.
+    bool IsPointerOverUI() const;
+
+    // The element the current press began on (nullptr when nothing is pressed).
+    SceneObject* pressedObject() const { return pressing_ ? pressHit_.get() : nullptr; }
+
+private:
+    struct Hit {
+        SceneObject* object;
+        int sortingOrder;
+        int order;
+    };
+    void Collect(SceneObject& o, const Canvas* root, Vector2 point, int& order,
+                 std::vector<Hit>& hits) const;
+    std::vector<Hit> Hits(Vector2 screenPoint) const;
+    void UpdateHover(SceneObject* hit, const PointerEventData& e);
+    PointerEventData EventData() const;
+
+    Engine& engine_;
+    InputState& input_;
+    bool pressing_ = false;
+    bool dragging_ = false;
+    Vector2 pressPosition_;
+    Ref<SceneObject> pressHit_;
+    Ref<SceneObject> downTarget_, upTarget_, clickTarget_, dragTarget_;
+    std::vector<Ref<SceneObject>> hoverChain_;  // the hovered object, then its ancestors
+};
+
+}  // namespace engine

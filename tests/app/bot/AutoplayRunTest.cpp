@@ -1,0 +1,212 @@
+// The autoplay runner on the run's authored gate row (content/game/run) with the game's
+// steering: the game's signals come out as events, the bot's finger steers through the
+// PlayerController into the better gate of every row, and the end of the track ends the level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/bot/Autoplay.h"
+#include "app/bot/AutoplayEvents.h"
+#include "app/bot/GameEventAdapter.h"
+#include "app/bot/GateSteering.h"
+#include "app/session/AppTypes.h"
+#include "app/session/GameHooks.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/track/SplineFollower.h"
+#include "engine/track/SplinePath.h"
+#include "game/DataBankFixture.h"
+#include "game/framework/IntScriptableData.h"
+#include "game/run/Gate.h"
+#include "game/run/Player.h"
+#include "game/run/PlayerController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Action = game::EvolutionUnitManager::evolutionUnitAction;
+
+// What the level's set-up and the in-game state will do before the race: the player on the
+// scene's track at a starting value of 30, and the game's steering (a PlayerController on the
+// runner, driving its controller follower) switched on.
+struct TrackSetup : engine::Component {
+    void OnStart() override {
+        game::Player& player = *game::Player::Instance();
+        auto* track = engine().Find("Track")->GetComponent<engine::SplinePath>();
+        player.Init(*track, 30);
+        engine::SceneObject& camera = engine().CreateObject("Camera");
+        camera.tag = engine::Camera::MainCameraTag;
+        camera.AddComponent<engine::Camera>();
+        auto& steering = player.object().AddComponent<game::PlayerController>();
+        steering.mainFollower = player.controllerFollower;
+        steering.horizontalInputSensitivity = 100;
+        steering.furthestLeftOffset = -4;
+        steering.furthestRightOffset = 4;
+        steering.canMove = true;
+        player.controllerFollower->SetEnabled(true);
+        player.controllerFollower->followSpeed = 12;
+    }
+};
+
+class AutoplayRunTest : public testing_support::DataBankTest {
+protected:
+    engine::AssetLibrary library;
+    engine::ContentLoader loader{engine::TypeRegistry::Global(), library, {.logProblems = false}};
+    std::FILE* out = std::tmpfile();
+    app::AutoplayEvents events{out, app::AutoplayEvents::Format::Json};
+
+    void TearDown() override {
+        DataBankTest::TearDown();
+        std::fclose(out);
+    }
+    // Every event printed so far.
+    std::vector<nlohmann::json> Printed() {
+        std::fflush(out);
+        std::rewind(out);
+        std::vector<nlohmann::json> all;
+        char line[4096];
+        while (std::fgets(line, sizeof line, out)) all.push_back(nlohmann::json::parse(line));
+        std::fseek(out, 0, SEEK_END);
+        return all;
+    }
+    static std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& all,
+                                              const std::string& kind) {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : all)
+            if (e["event"] == kind) out.push_back(e);
+        return out;
+    }
+
+    void SetUp() override {
+        DataBankTest::SetUp();
+        engine::Screen::SetSize(540, 960);
+        app::RegisterAppTypes();
+        ASSERT_TRUE(loader.LoadFolder(fs::path(PUPLINE_CONTENT_DIR) / "game"));
+        const engine::SceneDescription* gates = loader.FindScene("run_gates");
+        ASSERT_NE(gates, nullptr);
+        engine.SetBuildList({{"run_track", [this, gates](engine::Engine& e) {
+                                  // Set up first, so its start runs before the player's.
+                                  e.CreateObject("Setup").AddComponent<TrackSetup>();
+                                  gates->build(e);
+                              }}});
+    }
+};
+
+TEST_F(AutoplayRunTest, BotTakesTheBetterGateOfEveryRowAndTheTrackEndsTheLevel) {
+    app::Autoplay run(engine, events,
+                      {.levels = 2, .seed = 5, .fps = 60, .levelSeconds = 30, .screenshotDir = {}});
+    const app::AutoplaySummary summary = run.Run();
+    const auto all = Printed();
+    EXPECT_EQ(summary.levels, 2);
+    if (std::getenv("AUTOPLAY_EVENTS"))
+        for (const auto& e : all) std::printf("%s\n", e.dump().c_str());
+
+    const auto ends = OfKind(all, "level_end");
+    ASSERT_EQ(ends.size(), 2u);
+    for (const auto& e : ends) EXPECT_EQ(e["reason"], "track_end") << e.dump();
+    const auto trackEnds = OfKind(all, "track_end");
+    ASSERT_EQ(trackEnds.size(), 2u);
+    EXPECT_EQ(trackEnds[0]["level"], 1);
+    EXPECT_EQ(trackEnds[1]["level"], 2);
+    EXPECT_EQ(OfKind(all, "track").size(), 2u) << "one track a level, the reload's new one too";
+
+    // Rows 1, 4 and 5 offer an ADD beside a REMOVE (20 | -15, 1500 | -400, -5000 | 1); rows 2
+    // and 3 a single ADD (a random lane, a sweeping one), which the bot may or may not catch.
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        std::vector<int> adds;
+        int value = 0;
+        for (const auto& g : OfKind(all, "gate")) {
+            if (g["level"] != level) continue;
+            EXPECT_EQ(g["op"], "add") << "took a REMOVE beside an ADD: " << g.dump();
+            adds.push_back(g["amount"].get<int>());
+            value = g["value"].get<int>();
+        }
+        const std::vector<int> pairs = {20, 1500, 1};
+        std::vector<int> taken;
+        for (int a : adds)
+            if (a == 20 || a == 1500 || a == 1) taken.push_back(a);
+        EXPECT_EQ(taken, pairs);
+        EXPECT_GE(value, 30 + 20 + 1500 + 1);
+    }
+    // The value crossed stage thresholds: a stage change after the first stage shown.
+    const auto stages = OfKind(all, "stage");
+    EXPECT_TRUE(std::any_of(stages.begin(), stages.end(),
+                            [](const nlohmann::json& s) { return s["from"].get<int>() >= 0; }));
+    EXPECT_LT(summary.frames, 2u * 30u * 60u) << "a level ran out of time";
+}
+
+TEST_F(AutoplayRunTest, ScreenshotMomentsAreTheFirstGateStageChangesAndTheTrackEnd) {
+    app::AutoplayEvents counting(nullptr);
+    app::GameEventAdapter adapter(counting);
+    engine.Boot(0);
+    Step();  // the set-up puts the runner on the track
+    adapter.BeginLevel(1);
+    adapter.Watch(engine);
+    // Steered by hand: the left lane through Row1 (an ADD), then the right lane (Row4's REMOVE
+    // and Row5's ADD); the fixed lanes make at least three gates.
+    auto* follower = app::MainFollower(engine);
+    ASSERT_NE(follower, nullptr);
+    std::vector<std::string> moments;
+    for (int i = 0; i < 60 * 8 && !adapter.trackEnded(); ++i) {
+        follower->motionOffset.x = follower->percent() < 0.3 ? -2.5f : 2.5f;
+        Step();
+        adapter.Watch(engine);
+        for (auto& m : counting.TakeScreenshotRequests()) moments.push_back(m);
+    }
+    ASSERT_TRUE(adapter.trackEnded());
+    ASSERT_GE(counting.Count("gate"), 3);
+    ASSERT_NE(std::find(moments.begin(), moments.end(), "gate"), moments.end())
+        << "the first gate is worth a picture";
+    EXPECT_EQ(std::count(moments.begin(), moments.end(), "gate"), 1) << "only the first";
+    EXPECT_EQ(moments.back(), "track_end");
+    EXPECT_EQ(counting.Count("track_end"), 1);
+}
+
+struct RankCase {
+    Action a;
+    int amountA;
+    Action b;
+    int amountB;
+    bool aBetter;
+};
+
+class GateRankTest : public testing_support::EngineTest,
+                     public ::testing::WithParamInterface<RankCase> {};
+
+TEST_P(GateRankTest, BetterGate) {
+    const RankCase c = GetParam();
+    auto make = [&](Action action, int amount) -> game::Gate& {
+        auto& g = Create("Gate").AddComponent<game::Gate>();
+        g._gateParameters._gateAction = action;
+        g.gateValue = amount;
+        return g;
+    };
+    game::Gate& a = make(c.a, c.amountA);
+    game::Gate& b = make(c.b, c.amountB);
+    EXPECT_EQ(app::GateSteering::Better(a, b), c.aBetter);
+    EXPECT_FALSE(app::GateSteering::Better(a, b) && app::GateSteering::Better(b, a));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranking, GateRankTest,
+                         ::testing::Values(RankCase{Action::ADD, 1, Action::REMOVE, 1, true},
+                                           RankCase{Action::REMOVE, 1000, Action::ADD, 1, false},
+                                           RankCase{Action::ADD, 5, Action::ADD, 30, false},
+                                           RankCase{Action::ADD, 30, Action::ADD, 5, true},
+                                           RankCase{Action::REMOVE, 3, Action::REMOVE, 9, true},
+                                           RankCase{Action::REMOVE, 9, Action::REMOVE, 3, false},
+                                           RankCase{Action::MULTIPLY, 2, Action::REMOVE, 1, true},
+                                           RankCase{Action::ADD, 1, Action::DIVIDE, 50, true},
+                                           RankCase{Action::MULTIPLY, 3, Action::DIVIDE, 2, true},
+                                           RankCase{Action::ADD, 7, Action::ADD, 7, false}));
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Parsing the pupline command line, and where the save file goes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/cli/CommandLine.h"
+#include "app/session/SavePath.h"
+
+namespace {
+
+using app::Command;
+
+app::ParseResult Parse(std::vector<std::string> args) {
+    return app::ParseCommandLine(args);
+}
+
+TEST(CommandLine, ReadsEachCommandsOptions) {
+    auto a =
+        Parse({"autoplay", "--levels", "3", "--seed", "42", "--save", "s.db", "--screenshots",
+               "shots", "--fps", "30", "--json", "--level-seconds", "5.5", "--size", "360x640"});
+    ASSERT_TRUE(a.options) << a.error;
+    EXPECT_EQ(a.options->command, Command::Autoplay);
+    EXPECT_EQ(a.options->levels, 3);
+    EXPECT_EQ(a.options->seed, 42u);
+    EXPECT_EQ(a.options->savePath, "s.db");
+    EXPECT_EQ(a.options->screenshotDir, "shots");
+    EXPECT_EQ(a.options->fps, 30);
+    EXPECT_TRUE(a.options->json);
+    EXPECT_EQ(a.options->levelSeconds, 5.5f);
+    EXPECT_EQ(a.options->width, 360);
+    EXPECT_EQ(a.options->height, 640);
+
+    auto s = Parse({"screenshot", "--scene", "2", "--frames", "10", "--out", "x.png"});
+    ASSERT_TRUE(s.options) << s.error;
+    EXPECT_EQ(s.options->command, Command::Screenshot);
+    EXPECT_EQ(s.options->scene, 2);
+    EXPECT_EQ(s.options->frames, 10);
+    EXPECT_EQ(s.options->out, "x.png");
+
+    auto c = Parse({"check-content", "elsewhere"});
+    ASSERT_TRUE(c.options);
+    EXPECT_EQ(c.options->command, Command::CheckContent);
+    EXPECT_EQ(c.options->contentDir, "elsewhere");
+}
+
+TEST(CommandLine, DefaultsAndTheImpliedPlay) {
+    const std::map<std::vector<std::string>, Command> cases = {
+        {{}, Command::Play},
+        {{"play"}, Command::Play},
+        {{"--save", "my.db"}, Command::Play},
+        {{"--help"}, Command::Help},
+        {{"-h"}, Command::Help},
+        {{"check-content"}, Command::CheckContent},
+    };
+    for (const auto& [args, command] : cases) {
+        auto r = Parse(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->command, command);
+    }
+    auto a = Parse({"autoplay"});
+    ASSERT_TRUE(a.options);
+    EXPECT_EQ(a.options->levels, 1);
+    EXPECT_FALSE(a.options->seed);
+    EXPECT_TRUE(a.options->screenshotDir.empty());
+    EXPECT_EQ(a.options->width, 540);
+    EXPECT_EQ(a.options->height, 960);
+}
+
+TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"fly"}, "unknown command 'fly'"},
+        {{"autoplay", "--levels"}, "--levels needs a value"},
+        {{"autoplay", "--levels", "--json"}, "--levels needs a value"},
+        {{"autoplay", "--levels", "zero"}, "--levels takes a number from 1 to 1000, not 'zero'"},
+        {{"autoplay", "--levels", "0"}, "--levels takes a number from 1"},
+        {{"autoplay", "--levels", "3x"}, "not '3x'"},
+        {{"autoplay", "--fps", "0"}, "--fps takes a number from 1 to 1000"},
+        {{"autoplay", "--fps", "nan"}, "--fps takes a number"},
+        {{"autoplay", "--size", "540"}, "--size takes WIDTHxHEIGHT"},
+        {{"autoplay", "--out", "x.png"}, "unknown option '--out' for autoplay"},
+        {{"autoplay", "extra"}, "unexpected argument 'extra' for autoplay"},
+        {{"play", "--levels", "2"}, "unknown option '--levels' for play"},
+        {{"screenshot"}, "screenshot needs --out FILE.png"},
+        {{"screenshot", "--out", "a.png", "--scene", "-1"}, "--scene takes a number from 0"},
+        {{"check-content", "a", "b"}, "at most one folder"},
+        {{"check-content", "--json"}, "unknown option '--json' for check-content"},
+        {{"--help", "me"}, "--help takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.options) << c.message;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+    }
+}
+
+TEST(CommandLine, UsageListsEveryCommand) {
+    const std::string usage = app::Usage();
+    for (const char* word :
+         {"play", "autoplay", "screenshot", "check-content", "--help", "--levels", "--seed",
+          "--save", "--screenshots", "--fps", "--json", "--scene", "--frames", "--out"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+TEST(SavePath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/pupline/save.db"},
+        {"", "/home/u", "/home/u/.local/share/pupline/save.db"},
+        {nullptr, "/home/u", "/home/u/.local/share/pupline/save.db"},
+        {"relative/dir", "/home/u", "/home/u/.local/share/pupline/save.db"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        auto env = [&](const char* name) -> const char* {
+            if (std::string(name) == "XDG_DATA_HOME") return c.xdg;
+            if (std::string(name) == "HOME") return c.home;
+            return nullptr;
+        };
+        EXPECT_EQ(app::DefaultSavePath(env), c.expected);
+    }
+}
+
+TEST(SavePath, OpenSaveMakesTheFolderAndTheFile) {
+    const std::string dir =
+        ::testing::TempDir() + "pupline_save_test_" + std::to_string(::getpid()) + "/nested";
+    std::filesystem::remove_all(::testing::TempDir() + "pupline_save_test_" +
+                                std::to_string(::getpid()));
+    const std::string path = dir + "/save.db";
+    {
+        auto store = app::OpenSave(path);
+        store->SetInt("coins", 7);
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(app::OpenSave(path)->GetInt("coins"), 7);
+    std::filesystem::remove_all(::testing::TempDir() + "pupline_save_test_" +
+                                std::to_string(::getpid()));
+}
+
+}  // namespace

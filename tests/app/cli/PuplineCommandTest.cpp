@@ -1,0 +1,206 @@
+// End to end: the real `pupline` executable, run as a player or a script would run it.
+// Autoplay plays what exists of the game through the content's build list; these checks grow
+// with the game loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PuplineCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The process id keeps test runs of other checkouts on this machine out of the way.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("pupline_cmd_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs pupline with these arguments (shell-quoted by the caller where needed).
+    Result Run(const std::string& args) {
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        // No display: the headless paths must not need one.
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args +
+                                    " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(command.c_str());
+        Result r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+    static std::vector<nlohmann::json> JsonLines(const std::string& text) {
+        std::vector<nlohmann::json> events;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            events.push_back(nlohmann::json::parse(line));
+        }
+        return events;
+    }
+    static int CountKind(const std::vector<nlohmann::json>& events, const std::string& kind) {
+        int n = 0;
+        for (const auto& e : events) n += e["event"] == kind ? 1 : 0;
+        return n;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
+    const fs::path save = dir_ / "save.db";
+    const Result r =
+        Run("autoplay --levels 2 --level-seconds 1 --seed 7 --json --save '" + save.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto events = JsonLines(r.out);
+    ASSERT_GE(events.size(), 6u) << r.out;
+    EXPECT_EQ(events.front()["event"], "autoplay");
+    EXPECT_EQ(events.front()["seed"], 7);
+    EXPECT_EQ(CountKind(events, "level_start"), 2);
+    EXPECT_EQ(CountKind(events, "level_end"), 2);
+    EXPECT_GE(CountKind(events, "scene_loaded"), 2);
+    // Time only moves forward, and every line is stamped.
+    double last = 0;
+    for (const auto& e : events) {
+        ASSERT_TRUE(e.contains("t") && e.contains("frame")) << e.dump();
+        EXPECT_GE(e["t"].get<double>(), last);
+        last = e["t"].get<double>();
+    }
+    const auto& summary = events.back();
+    EXPECT_EQ(summary["event"], "summary");
+    EXPECT_EQ(summary["levels"], 2);
+    EXPECT_GE(summary["frames"].get<int>(), 120);
+    EXPECT_EQ(summary["events"].get<size_t>(), events.size() - 1);
+    EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
+}
+
+// The game's run through the real executable: the bot plays two levels of the build list's first
+// scene. Gate, stage and track events need the content's game scene (a runner on a track); on
+// content without one the run still plays and reports its levels, and the game checks are
+// skipped.
+TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsLevels) {
+    const fs::path save = dir_ / "game-save.db";
+    const Result r =
+        Run("autoplay --levels 2 --level-seconds 30 --json --save '" + save.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto events = JsonLines(r.out);
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
+    const auto& summary = events.back();
+    ASSERT_EQ(summary["event"], "summary");
+    EXPECT_EQ(summary["levels"], 2);
+
+    std::vector<nlohmann::json> starts;
+    for (const auto& e : events)
+        if (e["event"] == "level_start") starts.push_back(e);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0]["level"], 1);
+    EXPECT_EQ(starts[1]["level"], 2);
+    // With a level loader the game's own number moves on by one.
+    if (starts[0].contains("level_number")) {
+        ASSERT_TRUE(starts[1].contains("level_number"));
+        EXPECT_EQ(starts[1]["level_number"].get<int>(), starts[0]["level_number"].get<int>() + 1);
+    }
+
+    const bool gameScene = std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
+        return e["event"] == "track" && e["level"] == 1 && e["player"] == true;
+    });
+    ASSERT_TRUE(gameScene) << "the content's first scene has no player on a track";
+    // Every level ends at the end of its track, after at least one gate taken with the value.
+    EXPECT_EQ(CountKind(events, "track_end"), 2);
+    int gates[3] = {0, 0, 0};
+    for (const auto& e : events) {
+        if (e["event"] == "gate" && e["value"].is_number_integer() && e["op"].is_string())
+            ++gates[e["level"].get<int>() == 1 ? 1 : 2];
+        if (e["event"] == "level_end") {
+            EXPECT_EQ(e["reason"], "track_end") << e.dump();
+        }
+    }
+    EXPECT_GE(gates[1], 1);
+    EXPECT_GE(gates[2], 1);
+    EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
+
+    // A new process on the same save builds the level number the last one was on.
+    const Result again =
+        Run("autoplay --levels 1 --level-seconds 1 --json --save '" + save.string() + "'");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto second = JsonLines(again.out);
+    const auto start = std::find_if(second.begin(), second.end(), [](const nlohmann::json& e) {
+        return e["event"] == "level_start";
+    });
+    ASSERT_NE(start, second.end());
+    EXPECT_EQ((*start)["level_number"], starts[1]["level_number"]);
+}
+
+TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
+    const fs::path shots = dir_ / "shots";
+    const Result r = Run("autoplay --levels 1 --level-seconds 1 --size 270x480 --screenshots '" +
+                         shots.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("level_start level=1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("summary levels=1"), std::string::npos) << r.out;
+    for (const char* name : {"level01-start.png", "level01-middle.png", "level01-end.png"}) {
+        const std::string png = Slurp(shots / name);
+        ASSERT_GT(png.size(), 8u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    }
+}
+
+TEST_F(PuplineCommandTest, ScreenshotWritesAPng) {
+    const fs::path file = dir_ / "preview.png";
+    const Result r =
+        Run("screenshot --preview --frames 5 --size 270x480 --out '" + file.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Slurp(file).substr(1, 3), "PNG");
+    const Result outOfRange = Run("screenshot --scene 99 --out '" + file.string() + "'");
+    EXPECT_NE(outOfRange.exitCode, 0);
+    EXPECT_NE(outOfRange.err.find("--scene 99 is out of range"), std::string::npos)
+        << "stderr: " << outOfRange.err << "\nstdout: " << outOfRange.out;
+}
+
+TEST_F(PuplineCommandTest, HelpAndWrongArguments) {
+    const Result help = Run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("pupline autoplay"), std::string::npos);
+
+    const Result wrong = Run("autoplay --levels none");
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_NE(wrong.err.find("--levels takes a number"), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("usage:"), std::string::npos) << wrong.err;
+}
+
+TEST_F(PuplineCommandTest, PlayWithoutADisplaySuggestsAutoplay) {
+    const Result r = Run("play --save '" + (dir_ / "save.db").string() + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("autoplay"), std::string::npos) << r.err;
+}
+
+}  // namespace

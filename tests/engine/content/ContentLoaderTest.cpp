@@ -1,0 +1,411 @@
+#include "engine/content/ContentLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "EngineFixture.h"
+#include "EngineSampleContent.h"
+#include "SampleComponents.h"
+#include "engine/content/ContentChecks.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+enum class Mode { ADD, SUB };
+
+struct Params {
+    Mode mode = Mode::ADD;
+    int amount = 0;
+};
+
+// A field type the engine knows nothing of, given a codec by specialisation the way the
+// animation curve gets one.
+struct Curve {
+    std::vector<Vector2> keys;
+};
+
+struct Kitchen : Asset {
+    bool flag = false;
+    int count = 0;
+    int64_t big = 0;
+    float ratio = 0;
+    double precise = 0;
+    std::string label;
+    Mode mode = Mode::ADD;
+    Color tint, hex;
+    Vector2 v2;
+    Vector3 v3;
+    Quaternion rotation;
+    std::vector<int> list;
+    std::vector<Params> params;
+    Params one;
+    Curve curve;
+    Ref<Kitchen> other;
+    Ref<Prefab> prefab;
+    ActionList<int> onUse;
+
+    int loaded = 0;
+    int used = 0;
+    void OnLoaded() override { ++loaded; }
+    void Use(int n) { used += n; }
+};
+
+struct Counter : Component {
+    int count = 0;
+    int step = 1;
+    std::string said;
+    Ref<Counter> peer;
+    Ref<SceneObject> anchor;
+    void Bump() { count += step; }
+    void Add(int n) { count += n; }
+    void Say(const std::string& s) { said = s; }
+};
+
+struct Trigger : Component {
+    ActionList<> onFire;
+    ActionList<int> onValue;
+};
+}  // namespace
+
+template <>
+struct engine::Codec<Curve> {
+    static void Decode(const Json& v, Curve& out, DecodeContext& ctx) {
+        Codec<std::vector<Vector2>>::Decode(v, out.keys, ctx);
+    }
+};
+
+namespace {
+TypeRegistry& Registry() {
+    static TypeRegistry r;
+    static bool once = [] {
+        r.AddEnum<Mode>("Mode", {{"ADD", Mode::ADD}, {"SUB", Mode::SUB}});
+        r.AddRecord<Params>("Params").Field("mode", &Params::mode).Field("amount", &Params::amount);
+        r.AddAsset<Kitchen>("Kitchen")
+            .Field("flag", &Kitchen::flag)
+            .Field("count", &Kitchen::count)
+            .Field("big", &Kitchen::big)
+            .Field("ratio", &Kitchen::ratio)
+            .Field("precise", &Kitchen::precise)
+            .Field("label", &Kitchen::label)
+            .Field("mode", &Kitchen::mode)
+            .Field("tint", &Kitchen::tint)
+            .Field("hex", &Kitchen::hex)
+            .Field("v2", &Kitchen::v2)
+            .Field("v3", &Kitchen::v3)
+            .Field("rotation", &Kitchen::rotation)
+            .Field("list", &Kitchen::list)
+            .Field("params", &Kitchen::params)
+            .Field("one", &Kitchen::one)
+            .Field("curve", &Kitchen::curve)
+            .Field("other", &Kitchen::other)
+            .Field("prefab", &Kitchen::prefab)
+            .Field("onUse", &Kitchen::onUse)
+            .Operation("Use", &Kitchen::Use);
+        r.AddComponent<Counter>("Counter")
+            .Field("count", &Counter::count)
+            .Field("step", &Counter::step)
+            .Field("peer", &Counter::peer)
+            .Field("anchor", &Counter::anchor)
+            .Operation("Bump", &Counter::Bump)
+            .Operation("Add", &Counter::Add)
+            .Operation("Say", &Counter::Say);
+        r.AddComponent<Trigger>("Trigger")
+            .Field("onFire", &Trigger::onFire)
+            .Field("onValue", &Trigger::onValue);
+        return true;
+    }();
+    (void)once;
+    return r;
+}
+
+TypeRegistry& DemoRegistry() {
+    static TypeRegistry r;
+    static bool once = (RegisterEngineTypes(r), testing_support::RegisterSampleTypes(r), true);
+    (void)once;
+    return r;
+}
+
+const std::filesystem::path kMalformed =
+    std::filesystem::path(PUPLINE_ENGINE_FIXTURES) / "malformed";
+
+ContentSource ReadSource(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return {file.filename().string(), text.str()};
+}
+
+std::string AllProblems(const ContentLoader& loader) {
+    std::string out;
+    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
+    return out;
+}
+
+const char* kBoxTemplate = R"({"template": {"name": "Box", "components": [{"type": "Counter"}]}})";
+}  // namespace
+
+class ContentLoaderTest : public EngineTest {
+protected:
+    AssetLibrary library;
+    ContentLoader loader{Registry(), library, {.logProblems = false}};
+};
+
+TEST_F(ContentLoaderTest, AssetWithEveryKindOfFieldLoads) {
+    const char* assets = R"({"assets": [
+      {"type": "Kitchen", "name": "Full", "fields": {
+        "flag": true, "count": -3, "big": 9000000000, "ratio": 0.25, "precise": 2.5,
+        "label": "hi", "mode": "SUB",
+        "tint": [1, 0.5, 0], "hex": "#FF000080",
+        "v2": [1, 2], "v3": [1, 2, 3], "rotation": [0, 90, 0],
+        "list": [4, 5, 6],
+        "params": [{"mode": "SUB", "amount": 7}, {"amount": 2}],
+        "one": {"amount": 11},
+        "curve": [[0, 0], [1, 2]],
+        "other": {"asset": "Plain"},
+        "prefab": {"prefab": "Box"},
+        "onUse": [{"target": {"asset": "Plain"}, "op": "Use"},
+                  {"target": {"asset": "Plain"}, "op": "Use", "arg": 100}]
+      }},
+      {"type": "Kitchen", "name": "Plain"}
+    ]})";
+    ASSERT_TRUE(loader.Load({{"assets.json", assets}, {"box.json", kBoxTemplate}}))
+        << AllProblems(loader);
+
+    auto* full = library.Find<Kitchen>("Full");
+    auto* plain = library.Find<Kitchen>("Plain");
+    ASSERT_TRUE(full && plain);
+    EXPECT_TRUE(full->flag);
+    EXPECT_EQ(full->count, -3);
+    EXPECT_EQ(full->big, 9000000000LL);
+    EXPECT_FLOAT_EQ(full->ratio, 0.25f);
+    EXPECT_DOUBLE_EQ(full->precise, 2.5);
+    EXPECT_EQ(full->label, "hi");
+    EXPECT_EQ(full->mode, Mode::SUB);
+    EXPECT_EQ(full->tint, Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(full->hex, Color::FromBytes(255, 0, 0, 128));
+    EXPECT_EQ(full->v2, Vector2(1, 2));
+    EXPECT_EQ(full->v3, Vector3(1, 2, 3));
+    EXPECT_EQ(full->rotation, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(full->list, (std::vector<int>{4, 5, 6}));
+    ASSERT_EQ(full->params.size(), 2u);
+    EXPECT_EQ(full->params[0].mode, Mode::SUB);
+    EXPECT_EQ(full->params[0].amount, 7);
+    EXPECT_EQ(full->params[1].mode, Mode::ADD);
+    EXPECT_EQ(full->one.amount, 11);
+    ASSERT_EQ(full->curve.keys.size(), 2u);
+    EXPECT_EQ(full->curve.keys[1], Vector2(1, 2));
+    EXPECT_EQ(full->other.get(), plain);
+    EXPECT_EQ(full->prefab.get(), loader.FindPrefab("Box"));
+    EXPECT_EQ(full->loaded, 1);
+    EXPECT_EQ(plain->loaded, 1);
+
+    full->onUse.Invoke(5);  // the first target takes the invoke's argument, the second its own
+    EXPECT_EQ(plain->used, 105);
+}
+
+TEST_F(ContentLoaderTest, TemplateInstancesGetOverridesAndReferencesIntoTheirOwnCopy) {
+    const char* pair = R"({"template": {
+      "name": "Pair",
+      "components": [{"type": "Counter", "id": "a", "fields": {"peer": {"ref": "b"}, "anchor": {"ref": "tip"}}}],
+      "children": [
+        {"name": "Tip", "id": "tip", "tag": "Tip", "layer": 3, "transform": {"position": [0, 1, 0]},
+         "components": [{"type": "Counter", "id": "b", "fields": {"step": 2}}]}
+      ]}})";
+    const char* scene = R"({"scene": "Pairs", "objects": [
+      {"prefab": "Pair", "name": "First", "id": "first", "transform": {"position": [5, 0, 0]},
+       "overrides": {"a": {"step": 5}, "b": {"peer": {"ref": "watcher"}}}},
+      {"prefab": "Pair", "id": "second"},
+      {"name": "Watcher", "components": [{"type": "Counter", "id": "watcher", "fields": {"peer": {"ref": "second/b"}}}]}
+    ]})";
+    ASSERT_TRUE(loader.Load({{"pair.json", pair}, {"pairs.json", scene}})) << AllProblems(loader);
+    ASSERT_NE(loader.FindScene("Pairs"), nullptr);
+    engine.SetBuildList({*loader.FindScene("Pairs")});
+    engine.LoadSceneNow(0);
+
+    SceneObject* first = engine.Find("First");
+    SceneObject* second = engine.Find("Pair");
+    SceneObject* watcher = engine.Find("Watcher");
+    ASSERT_TRUE(first && second && watcher);
+    EXPECT_EQ(first->transform().position(), Vector3(5, 0, 0));
+    for (SceneObject* copy : {first, second}) {
+        auto* a = copy->GetComponent<Counter>();
+        Transform* tip = copy->transform().Find("Tip");
+        ASSERT_TRUE(a && tip);
+        EXPECT_EQ(a->peer.get(), tip->object().GetComponent<Counter>()) << copy->name;
+        EXPECT_EQ(a->anchor.get(), &tip->object()) << copy->name;
+        EXPECT_EQ(tip->object().tag, "Tip");
+        EXPECT_EQ(tip->object().layer, 3);
+        EXPECT_EQ(tip->localPosition(), Vector3(0, 1, 0));
+    }
+    EXPECT_EQ(first->GetComponent<Counter>()->step, 5);
+    EXPECT_EQ(second->GetComponent<Counter>()->step, 1);
+    Counter* firstB = first->transform().Find("Tip")->object().GetComponent<Counter>();
+    EXPECT_EQ(firstB->step, 2);  // the template's own value stays where not overridden
+    EXPECT_EQ(firstB->peer.get(), watcher->GetComponent<Counter>());
+    EXPECT_EQ(watcher->GetComponent<Counter>()->peer.get(),
+              second->transform().Find("Tip")->object().GetComponent<Counter>());
+
+    // Instantiating from code builds yet another self-contained copy.
+    SceneObject& third = engine.Instantiate(*loader.FindPrefab("Pair"));
+    EXPECT_EQ(third.GetComponent<Counter>()->peer.get(),
+              third.transform().Find("Tip")->object().GetComponent<Counter>());
+}
+
+TEST_F(ContentLoaderTest, SceneActionListCallsOperationsWithAndWithoutArgument) {
+    const char* scene = R"({"scene": "Wired", "objects": [
+      {"name": "Target", "components": [{"type": "Counter", "id": "t", "fields": {"step": 2}}]},
+      {"name": "Sleeper", "active": false, "components": [{"type": "Counter"}]},
+      {"name": "Source", "components": [
+        {"type": "Counter", "enabled": false},
+        {"type": "Trigger", "fields": {
+          "onFire": [{"target": {"ref": "t"}, "op": "Bump"},
+                     {"target": {"ref": "t"}, "op": "Add", "arg": 10},
+                     {"target": {"ref": "t"}, "op": "Say", "arg": "fired"}],
+          "onValue": [{"target": {"ref": "t"}, "op": "Add"}]}}]}
+    ]})";
+    ASSERT_TRUE(loader.Load({{"wired.json", scene}, {"build.json", R"({"build": ["Wired"]})"}}))
+        << AllProblems(loader);
+    engine.SetBuildList(loader.BuildList());
+    engine.LoadSceneNow(0);
+    Step(3);
+
+    SceneObject* source = engine.Find("Source");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(engine.Find("Sleeper"), nullptr);  // authored inactive
+    EXPECT_FALSE(source->GetComponent<Counter>()->enabled());
+    auto* trigger = source->GetComponent<Trigger>();
+    auto* target = engine.Find("Target")->GetComponent<Counter>();
+    trigger->onFire.Invoke();
+    EXPECT_EQ(target->count, 12);
+    EXPECT_EQ(target->said, "fired");
+    trigger->onValue.Invoke(3);
+    EXPECT_EQ(target->count, 15);
+
+    // A reload builds the scene again, wiring included.
+    engine.LoadSceneNow(0);
+    engine.Find("Source")->GetComponent<Trigger>()->onValue.Invoke(4);
+    EXPECT_EQ(engine.Find("Target")->GetComponent<Counter>()->count, 4);
+}
+
+struct MalformedCase {
+    const char* file;
+    int line;
+    const char* message;
+};
+
+TEST_F(ContentLoaderTest, MalformedContentIsReportedWithFileLineAndFieldAndAddsNothing) {
+    const MalformedCase cases[] = {
+        {"bad_json.json", 4, "invalid JSON: syntax error"},
+        {"not_content.json", 1, "not a content document"},
+        {"duplicate_key.json", 5, "tag: this key appears twice"},
+        {"unknown_type.json", 6, "Level/Wheel: type: unknown component type 'Spiner'"},
+        {"unknown_field.json", 6,
+         "Wheel: Spinner.degreesPerSec: Spinner has no field 'degreesPerSec'"},
+        {"wrong_value_type.json", 6, "Spinner.degreesPerSecond: expected a number, got \"fast\""},
+        {"wrong_list_element.json", 4, "Broken: Script.lines[1]: expected a text, got 2"},
+        {"dangling_reference.json", 6,
+         "onDone[0].target: no object or component with the id 'nobody'"},
+        {"unknown_asset.json", 5, "Announcer.script: unknown asset 'Missing'"},
+        {"reference_of_wrong_type.json", 5, "the template 'Probe' is not a Script"},
+        {"local_reference_of_wrong_type.json", 6,
+         "Announcer.script: component Spinner 'wheel' is not a Script"},
+        {"template_contains_itself.json", 4,
+         "Loop/Loop: prefab: the template 'Loop' contains itself"},
+        {"unknown_operation.json", 7, "Spinner has no operation 'Spin' (it has: Stop, SetSpeed)"},
+        {"missing_argument.json", 7, "operation 'SetSpeed' takes a number: give it an \"arg\""},
+        {"wrong_argument.json", 7, "onDone[0].arg: expected a number, got \"quick\""},
+        {"argument_not_taken.json", 7, "operation 'Stop' takes no argument"},
+        {"duplicate_id.json", 5, "duplicate id 'wheel' (first used on line 4)"},
+        {"duplicate_asset_name.json", 2,
+         "duplicate asset name: 'Words' was loaded from _support_assets.json"},
+        {"unknown_template.json", 4, "unknown template 'Nope'"},
+        {"unknown_override_target.json", 5,
+         "the template 'Probe' has no component with the id 'spinner'"},
+        {"override_of_unknown_field.json", 5,
+         "overrides.spin.Spinner.speed: Spinner has no field 'speed'"},
+        {"unknown_build_scene.json", 1, "build: unknown scene 'Nowhere'"},
+    };
+    for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        AssetLibrary lib;
+        ContentLoader l(DemoRegistry(), lib, {.logProblems = false});
+        ASSERT_TRUE(l.Load({ReadSource(kMalformed / "_support_assets.json"),
+                            ReadSource(kMalformed / "_support_template.json")}));
+        size_t before = lib.size();
+        EXPECT_FALSE(l.Load({ReadSource(kMalformed / c.file)}));
+        ASSERT_GE(l.problems().size(), 1u);
+        const ContentProblem& p = l.problems().front();
+        EXPECT_EQ(p.file, c.file);
+        EXPECT_EQ(p.line, c.line) << p.ToString();
+        EXPECT_NE(p.ToString().find(c.message), std::string::npos) << p.ToString();
+        EXPECT_EQ(lib.size(), before);
+        EXPECT_TRUE(l.BuildList().empty());
+        EXPECT_EQ(l.FindScene(std::filesystem::path(c.file).stem().string()), nullptr);
+    }
+}
+
+TEST_F(ContentLoaderTest, EveryErrorOfAFileIsReportedAndFilesDependingOnItFailToo) {
+    LogCapture capture;
+    ContentLoader logging(Registry(), library);  // logs what it finds
+    const char* bad = R"({"template": {"name": "Bad", "components": [
+      {"type": "Counter", "fields": {"count": "many", "step": 1.5, "nope": 1}},
+      {"type": "Missing"}]}})";
+    const char* user = R"({"scene": "User", "objects": [{"prefab": "Bad"}]})";
+    const char* fine =
+        R"({"assets": [{"type": "Kitchen", "name": "Fine", "fields": {"count": 1}}]})";
+    EXPECT_FALSE(logging.Load({{"bad.json", bad}, {"user.json", user}, {"fine.json", fine}}));
+    std::string all = AllProblems(logging);
+    EXPECT_EQ(logging.errorCount(), 5u) << all;
+    for (const char* text :
+         {"bad.json:2: Bad: Counter.count: expected an integer, got \"many\"",
+          "bad.json:2: Bad: Counter.step: expected an integer, got 1.5",
+          "bad.json:2: Bad: Counter.nope: Counter has no field 'nope'",
+          "bad.json:3: Bad: type: unknown component type 'Missing'",
+          "user.json:1: Bad: prefab: the template 'Bad' has errors (see bad.json)"})
+        EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+    EXPECT_EQ(capture.Count(LogLevel::Error), 5);
+    EXPECT_EQ(logging.FindPrefab("Bad"), nullptr);
+    EXPECT_EQ(logging.FindScene("User"), nullptr);
+    EXPECT_NE(library.Find<Kitchen>("Fine"), nullptr);  // files on their own still load
+}
+
+TEST_F(ContentLoaderTest, RegisteredContentChecksWarnWithTheAssetsFileAndLine) {
+    ContentChecks::Register("kitchens count up", [](ContentCheckContext& ctx) {
+        for (Kitchen* k : ctx.Loaded<Kitchen>())
+            if (k->count < 0) ctx.Warn(k, "Kitchen.count", "a kitchen counts from 0");
+    });
+    const char* assets = R"({"assets": [
+      {"type": "Kitchen", "name": "Good", "fields": {"count": 1}},
+      {"type": "Kitchen", "name": "Odd", "fields": {"count": -1}}
+    ]})";
+    bool ok = loader.Load({{"kitchens.json", assets}});
+    ContentChecks::Unregister("kitchens count up");
+    EXPECT_TRUE(ok);  // warnings don't fail a load
+    ASSERT_EQ(loader.warningCount(), 1u) << AllProblems(loader);
+    EXPECT_EQ(loader.problems()[0].ToString(),
+              "kitchens.json:3: Odd: Kitchen.count: warning: a kitchen counts from 0");
+}
+
+TEST_F(ContentLoaderTest, SampleContentLoadsAndItsWiredActionsRun) {
+    ContentLoader sample(DemoRegistry(), library, {.logProblems = false});
+    ASSERT_TRUE(sample.Load(testing_support::EngineSampleContent())) << AllProblems(sample);
+    EXPECT_EQ(sample.problems().size(), 0u) << AllProblems(sample);
+    ASSERT_NE(sample.FindScene("demo"), nullptr);
+    engine.SetBuildList({*sample.FindScene("demo")});
+    engine.Boot(0);
+    auto spinnerOf = [&](const char* name) {
+        return engine.Find(name)->GetComponent<testing_support::Spinner>();
+    };
+    EXPECT_FLOAT_EQ(spinnerOf("FastSpinner")->degreesPerSecond, 135);
+    Step(150);  // the countdown ends after 2 s and runs onDone
+    EXPECT_EQ(engine.Find("Announcer")->GetComponent<testing_support::Announcer>()->announced, 4);
+    EXPECT_FLOAT_EQ(spinnerOf("FastSpinner")->degreesPerSecond, 0);
+    EXPECT_FLOAT_EQ(spinnerOf("SlowSpinner")->degreesPerSecond, 30);
+}

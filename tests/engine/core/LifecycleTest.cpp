@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+using testing_support::Recorder;
+using Journal = std::vector<std::string>;
+
+class Lifecycle : public EngineTest {
+protected:
+    Journal journal;
+};
+
+TEST_F(Lifecycle, CreationRunsCreateEnableAndStartBeforeFirstUpdate) {
+    auto& o = Create("a");
+    auto& r = o.AddComponent<Recorder>(journal, "a");
+    r.recordFrames = true;
+    EXPECT_EQ(journal, (Journal{"a.create", "a.enable"}));
+    Step();
+    // One frame at 1/60 s owes no physics step yet (0.02 s), so the order is start, update, late.
+    EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "a.start", "a.update", "a.late"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectCreatesComponentsWhenFirstActivated) {
+    auto& parent = Create("p");
+    parent.SetActive(false);
+    auto& child = Create("c", &parent.transform());
+    child.AddComponent<Recorder>(journal, "c");
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c.create", "c.enable"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"c.create", "c.enable", "c.disable", "c.enable", "c.start"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
+    auto& o = Create("a");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>(journal, "a");
+    r.SetEnabled(false);
+    o.SetActive(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.create"}));
+    r.SetEnabled(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "a.start"}));
+}
+
+TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
+    auto& o = Create("a");
+    auto& child = Create("b", &o.transform());
+    child.AddComponent<Recorder>(journal, "b");
+    o.AddComponent<Recorder>(journal, "a");
+    Step();
+    journal.clear();
+    Ref<SceneObject> ref(o), childRef(child);
+    engine.Destroy(o);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_TRUE(o.destroyed());
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(journal, (Journal{"b.disable", "b.destroy", "a.disable", "a.destroy"}));
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    auto& o = Create("a");
+    auto& r = o.AddComponent<Recorder>(journal, "a");
+    Ref<Recorder> ref(r);
+    engine.Destroy(r);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(journal.back(), "a.destroy");
+}
+
+TEST_F(Lifecycle, EmptyRefThrowsNullReference) {
+    Ref<SceneObject> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_THROW(empty->SetActive(true), NullReferenceError);
+    auto& o = Create("a");
+    Ref<SceneObject> ref(o);
+    engine.DestroyImmediate(o);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_THROW(*ref, NullReferenceError);
+    // A new object reusing the slot is not reached through the old handle.
+    auto& again = Create("b");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Ref<SceneObject>(again));
+}
+
+struct Thrower : Component {
+    int updates = 0;
+    void OnUpdate() override {
+        ++updates;
+        throw ArgumentOutOfRangeError("boom");
+    }
+};
+struct Counter : Component {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+};
+
+TEST_F(Lifecycle, ExceptionInOneComponentIsLoggedAndTheFrameGoesOn) {
+    auto& o = Create("a");
+    auto& t = o.AddComponent<Thrower>();
+    auto& c = Create("b").AddComponent<Counter>();
+    LogCapture capture;
+    Step(2);
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_EQ(c.updates, 2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "OnUpdate (Thrower on 'a'): boom"));
+}
+
+TEST_F(Lifecycle, ComponentLookupOnObjectChildrenAndParents) {
+    auto& root = Create("root");
+    auto& mid = Create("mid", &root.transform());
+    auto& leaf = Create("leaf", &mid.transform());
+    auto& c = leaf.AddComponent<Counter>();
+    auto& t = root.AddComponent<Thrower>();
+    t.SetEnabled(false);
+    EXPECT_EQ(root.GetComponentInChildren<Counter>(), &c);
+    EXPECT_EQ(leaf.GetComponentInParent<Thrower>(), &t);
+    EXPECT_EQ(leaf.GetComponent<Thrower>(), nullptr);
+    mid.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Counter>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Counter>(true), &c);
+    EXPECT_EQ(root.GetComponentsInChildren<Component>(true).size(), 2u);
+}
+
+TEST_F(Lifecycle, FindObjectOfTypeSkipsInactiveObjects) {
+    auto& a = Create("a");
+    auto& ca = a.AddComponent<Counter>();
+    auto& cb = Create("b").AddComponent<Counter>();
+    EXPECT_EQ(engine.FindObjectOfType<Counter>(), &ca);
+    a.SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Counter>(), &cb);
+    cb.object().SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Counter>(), nullptr);
+    EXPECT_EQ(engine.Find("a"), nullptr);
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeOwed) {
+    auto& r = Create("a").AddComponent<Recorder>(journal, "a");
+    r.recordFrames = true;
+    auto fixedCount = [&] { return std::count(journal.begin(), journal.end(), "a.fixed"); };
+    Step(1, 0.05f);  // 2.5 steps owed
+    EXPECT_EQ(fixedCount(), 2);
+    Step(1, 0.05f);  // 0.5 carried + 2.5
+    EXPECT_EQ(fixedCount(), 5);
+    Time::SetTimeScale(0.5f);
+    Step(1, 0.04f);
+    EXPECT_EQ(fixedCount(), 6);
+    Time::SetTimeScale(0);
+    Step(10, 0.05f);
+    EXPECT_EQ(fixedCount(), 6);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.05f);
+}
+
+TEST_F(Lifecycle, StepWithOneFixedStepPerFrameRunsFixedBeforeUpdate) {
+    auto& r = Create("a").AddComponent<Recorder>(journal, "a");
+    r.recordFrames = true;
+    Step(1, 0.02f);
+    EXPECT_EQ(journal,
+              (Journal{"a.create", "a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/TypeRegistry.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+struct Lamp : Component {
+    int value = 0;
+    float brightness = 1;
+    std::string label;
+    std::vector<std::string> calls;
+    void Toggle() { calls.push_back("Toggle"); }
+    void SetValue(int v) {
+        value = v;
+        calls.push_back("SetValue");
+    }
+    void SetLabel(const std::string& s) { label = s; }
+    int Count() { return static_cast<int>(calls.size()); }
+    void Follow(Lamp& other) { calls.push_back("Follow " + other.object().name); }
+};
+struct FancyLamp : Lamp {
+    bool fancy = true;
+};
+struct Palette : Asset {
+    float hue = 0;
+};
+
+TypeRegistry& Registry() {
+    static TypeRegistry r;
+    static bool once = [] {
+        r.AddComponent<Lamp>("Lamp")
+            .Field("value", &Lamp::value)
+            .Field("brightness", &Lamp::brightness)
+            .Operation("Toggle", &Lamp::Toggle)
+            .Operation("SetValue", &Lamp::SetValue)
+            .Operation("SetLabel", &Lamp::SetLabel)
+            .Operation("Count", &Lamp::Count)
+            .Operation("Follow", &Lamp::Follow);
+        r.AddComponent<FancyLamp>("FancyLamp").Base<Lamp>().Field("fancy", &FancyLamp::fancy);
+        r.AddAsset<Palette>("Palette").Field("hue", &Palette::hue);
+        return true;
+    }();
+    (void)once;
+    return r;
+}
+}  // namespace
+
+class Wiring : public EngineTest {};
+
+TEST_F(Wiring, RegistryCreatesTypesAndReachesFieldsThroughBases) {
+    const TypeInfo* fancy = Registry().Find("FancyLamp");
+    ASSERT_NE(fancy, nullptr);
+    auto& o = Create("o");
+    Component& c = fancy->addComponent(o);
+    ASSERT_NE(dynamic_cast<FancyLamp*>(&c), nullptr);
+    const FieldInfo* value = fancy->FindField("value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->type, std::type_index(typeid(int)));
+    *static_cast<int*>(value->address(c)) = 7;
+    EXPECT_EQ(static_cast<FancyLamp&>(c).value, 7);
+    EXPECT_TRUE(fancy->IsA("Lamp"));
+    EXPECT_EQ(fancy->FindField("missing"), nullptr);
+    EXPECT_EQ(fancy->AllFields().size(), 3u);
+    EXPECT_EQ(Registry().TypeOf(c), fancy);
+    auto asset = Registry().Find("Palette")->createAsset();
+    EXPECT_NE(dynamic_cast<Palette*>(asset.get()), nullptr);
+}
+
+TEST_F(Wiring, OperationsConvertTheirArgumentOrRefuseIt) {
+    auto& lamp = Create("a").AddComponent<Lamp>();
+    auto& other = Create("b").AddComponent<Lamp>();
+    const TypeInfo* t = Registry().Find("Lamp");
+    t->FindOperation("SetValue")->call(lamp, 5);
+    t->FindOperation("SetLabel")->call(lamp, std::string("hi"));
+    t->FindOperation("Count")->call(lamp, {});
+    t->FindOperation("Follow")->call(lamp, Ref<Object>(other));
+    EXPECT_EQ(lamp.value, 5);
+    EXPECT_EQ(lamp.label, "hi");
+    EXPECT_EQ(lamp.calls.back(), "Follow b");
+    EXPECT_EQ(t->FindOperation("SetValue")->argKind, ArgKind::Int);
+    EXPECT_THROW(t->FindOperation("SetValue")->call(lamp, std::string("x")),
+                 ArgumentOutOfRangeError);
+    EXPECT_THROW(t->FindOperation("Follow")->call(lamp, Ref<Object>()), NullReferenceError);
+}
+
+TEST_F(Wiring, ActionListCallsWiredTargetsThenListenersAndSkipsDestroyedTargets) {
+    auto& a = Create("a").AddComponent<Lamp>();
+    auto& b = Create("b").AddComponent<Lamp>();
+    const TypeInfo* t = Registry().Find("Lamp");
+    ActionList<int> list;
+    list.AddWired({a, t->FindOperation("SetValue"), std::nullopt});  // takes the invoke's argument
+    list.AddWired({b, t->FindOperation("SetValue"), ArgValue(9)});   // fixed argument
+    list.AddWired({b, t->FindOperation("Toggle"), std::nullopt});
+    std::vector<int> heard;
+    auto id = list.AddListener([&](int v) { heard.push_back(v); });
+    list.Invoke(3);
+    EXPECT_EQ(list.wiredCount(), 3u);
+    EXPECT_EQ(a.value, 3);
+    EXPECT_EQ(b.value, 9);
+    EXPECT_EQ(b.calls, (std::vector<std::string>{"SetValue", "Toggle"}));
+    EXPECT_EQ(heard, (std::vector<int>{3}));
+    list.RemoveListener(id);
+    engine.DestroyImmediate(a.object());
+    list.Invoke(4);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(b.calls.size(), 4u);
+}
+
+TEST_F(Wiring, ListenerRemovedDuringInvokeIsNotCalledAgain) {
+    ActionList<> list;
+    int calls = 0;
+    ActionList<>::ListenerId second = 0;
+    list.AddListener([&] {
+        ++calls;
+        list.RemoveListener(second);
+    });
+    second = list.AddListener([&] { calls += 100; });
+    list.Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(list.listenerCount(), 1u);
+}

@@ -1,0 +1,458 @@
+// Tests of the key-value store: typed entries on both backends, plus the SQLite file's
+// persistence, its refusal of damaged or foreign files and its failing writes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory for one test's files, removed with everything in it afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        static int counter = 0;
+        path_ = fs::path(::testing::TempDir()) /
+                ("pupline_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void OverwriteBytes(const std::string& path, size_t offset, const std::string& bytes) {
+    std::string contents = ReadBytes(path);
+    ASSERT_LE(offset + bytes.size(), contents.size());
+    contents.replace(offset, bytes.size(), bytes);
+    WriteBytes(path, contents);
+}
+
+// Runs constant SQL on a plain SQLite connection, to build files the store did not write.
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+using Value = std::variant<int32_t, float, std::string>;
+
+struct Entry {
+    std::string key;
+    Value value;
+};
+
+float FloatFromBits(uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+// One entry of every kind worth keeping apart: extreme ints, floats whose bits must survive
+// (signed zero, NaN payloads, subnormals, infinities) and strings with awkward contents.
+const std::vector<Entry>& SampleEntries() {
+    static const std::vector<Entry> entries = {
+        {"int.zero", int32_t{0}},
+        {"int.negative", int32_t{-1}},
+        {"int.max", std::numeric_limits<int32_t>::max()},
+        {"int.min", std::numeric_limits<int32_t>::min()},
+        {"float.zero", 0.0f},
+        {"float.negative_zero", -0.0f},
+        {"float.third", 1.0f / 3.0f},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.lowest", std::numeric_limits<float>::lowest()},
+        {"float.subnormal", std::numeric_limits<float>::denorm_min()},
+        {"float.infinity", std::numeric_limits<float>::infinity()},
+        {"float.minus_infinity", -std::numeric_limits<float>::infinity()},
+        {"float.nan_payload", FloatFromBits(0x7fc01234u)},
+        {"float.negative_nan", FloatFromBits(0xffc00001u)},
+        {"string.empty", std::string()},
+        {"string.plain", std::string("hello")},
+        {"string.quotes", std::string("it's \"quoted\"")},
+        {"string.sql", std::string("'); DROP TABLE entries; --")},
+        {"string.nul", std::string("nul\0inside", 10)},
+        {"string.unicode", std::string("ünïcødé ✓")},
+        {"string.long", std::string(10000, 'x')},
+    };
+    return entries;
+}
+
+void Put(KeyValueStore& store, const std::string& key, const Value& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>) store.SetInt(key, v);
+            if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+            if constexpr (std::is_same_v<T, std::string>) store.SetString(key, v);
+        },
+        value);
+}
+
+// Defaults that differ from every sample value, so that a default can be told from a read.
+constexpr int32_t kIntDefault = -424242;
+constexpr float kFloatDefault = 77.25f;
+const std::string kStringDefault = "(default)";
+
+// Expects key to hold exactly value: it reads back bit-exact as its own type and as the default
+// when read as either other type.
+void ExpectHolds(const KeyValueStore& store, const std::string& key, const Value& value) {
+    SCOPED_TRACE("key '" + key + "'");
+    EXPECT_TRUE(store.HasKey(key));
+    const int32_t asInt = store.GetInt(key, kIntDefault);
+    const float asFloat = store.GetFloat(key, kFloatDefault);
+    const std::string asString = store.GetString(key, kStringDefault);
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        EXPECT_EQ(asInt, *i);
+    } else {
+        EXPECT_EQ(asInt, kIntDefault);
+    }
+    if (const auto* f = std::get_if<float>(&value)) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(asFloat), std::bit_cast<uint32_t>(*f));
+    } else {
+        EXPECT_EQ(asFloat, kFloatDefault);
+    }
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        EXPECT_EQ(asString, *s);
+    } else {
+        EXPECT_EQ(asString, kStringDefault);
+    }
+}
+
+void ExpectMissing(const KeyValueStore& store, const std::string& key) {
+    SCOPED_TRACE("key '" + key + "'");
+    EXPECT_FALSE(store.HasKey(key));
+    EXPECT_EQ(store.GetInt(key, kIntDefault), kIntDefault);
+    EXPECT_EQ(store.GetFloat(key, kFloatDefault), kFloatDefault);
+    EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
+}
+
+// ---- Behaviour shared by both backends ----
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<KeyValueStore>(const ScratchDir&)> open;
+};
+
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
+
+class KeyValueStoreTest : public ::testing::TestWithParam<Backend> {
+protected:
+    ScratchDir dir_;
+    std::unique_ptr<KeyValueStore> store_ = GetParam().open(dir_);
+};
+
+TEST_P(KeyValueStoreTest, EntriesReadBackAsTheirOwnTypeOnly) {
+    for (const Entry& entry : SampleEntries()) Put(*store_, entry.key, entry.value);
+    for (const Entry& entry : SampleEntries()) ExpectHolds(*store_, entry.key, entry.value);
+    ExpectMissing(*store_, "never.set");
+    // The built-in defaults apply when none is given.
+    EXPECT_EQ(store_->GetInt("never.set"), 0);
+    EXPECT_EQ(store_->GetFloat("never.set"), 0.0f);
+    EXPECT_EQ(store_->GetString("never.set"), "");
+}
+
+TEST_P(KeyValueStoreTest, SettingReplacesAnEntryOfAnyType) {
+    const std::vector<Value> values = {int32_t{7}, 2.5f, std::string("seven")};
+    for (size_t from = 0; from < values.size(); ++from) {
+        for (size_t to = 0; to < values.size(); ++to) {
+            const std::string key = "key." + std::to_string(from) + "." + std::to_string(to);
+            Put(*store_, key, values[from]);
+            Put(*store_, key, values[to]);
+            ExpectHolds(*store_, key, values[to]);
+        }
+    }
+    store_->SetInt("counter", 1);
+    store_->SetInt("counter", 2);
+    EXPECT_EQ(store_->GetInt("counter"), 2);
+}
+
+TEST_P(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
+    for (const Entry& entry : SampleEntries()) Put(*store_, entry.key, entry.value);
+
+    store_->DeleteKey("int.max");
+    store_->DeleteKey("never.set");  // deleting a missing key is harmless
+    ExpectMissing(*store_, "int.max");
+    for (const Entry& entry : SampleEntries()) {
+        if (entry.key != "int.max") ExpectHolds(*store_, entry.key, entry.value);
+    }
+
+    store_->DeleteAll();
+    for (const Entry& entry : SampleEntries()) ExpectMissing(*store_, entry.key);
+
+    store_->SetString("after", "still usable");
+    ExpectHolds(*store_, "after", std::string("still usable"));
+    store_->Save();
+}
+
+TEST_P(KeyValueStoreTest, AwkwardKeysAreKeptApart) {
+    // Keys that would break or rewrite SQL built from text; each must stay its own entry.
+    const std::vector<std::string> keys = {
+        "",
+        "a",
+        std::string("a\0b", 3),
+        "it's",
+        "\"double\"",
+        "'; DELETE FROM entries; --",
+        "x' OR '1'='1",
+        "?1",
+        ":name",
+        "%_",
+        "key with spaces",
+        "ключ",
+    };
+    for (size_t i = 0; i < keys.size(); ++i) store_->SetInt(keys[i], static_cast<int32_t>(i));
+    for (size_t i = 0; i < keys.size(); ++i) ExpectHolds(*store_, keys[i], int32_t(i));
+
+    store_->DeleteKey("'; DELETE FROM entries; --");
+    ExpectMissing(*store_, "'; DELETE FROM entries; --");
+    EXPECT_EQ(store_->GetInt("x' OR '1'='1", -1), 6);
+    EXPECT_EQ(store_->GetInt("a", -1), 1);
+    EXPECT_EQ(store_->GetInt(std::string("a\0b", 3), -1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, KeyValueStoreTest,
+    ::testing::Values(Backend{"Memory", [](const ScratchDir&) { return MakeMemoryStore(); }},
+                      Backend{"Sqlite",
+                              [](const ScratchDir& dir) {
+                                  return OpenSqliteStore(dir.File("save.db"));
+                              }}),
+    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+// ---- The SQLite save file ----
+
+TEST(SqliteStore, EntriesSurviveClosingAndReopening) {
+    const ScratchDir dir;
+    const std::string path = dir.File("save.db");
+    {
+        auto store = OpenSqliteStore(path);
+        for (const Entry& entry : SampleEntries()) Put(*store, entry.key, entry.value);
+        store->SetString("int.zero", "now a string");
+        store->DeleteKey("string.plain");
+    }
+    {
+        auto store = OpenSqliteStore(path);
+        for (const Entry& entry : SampleEntries()) {
+            if (entry.key == "int.zero") {
+                ExpectHolds(*store, entry.key, std::string("now a string"));
+            } else if (entry.key == "string.plain") {
+                ExpectMissing(*store, entry.key);
+            } else {
+                ExpectHolds(*store, entry.key, entry.value);
+            }
+        }
+        store->SetFloat("after.save", 1.5f);
+        store->Save();
+    }
+    EXPECT_EQ(OpenSqliteStore(path)->GetFloat("after.save"), 1.5f);
+
+    // The file records WAL mode and the save-store marker in its header.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto pragma = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        std::string text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return text;
+    };
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
+    EXPECT_NE(pragma("PRAGMA application_id"), "0");
+    sqlite3_close(db);
+}
+
+TEST(SqliteStore, EverySetIsCommittedBeforeItReturns) {
+    const ScratchDir dir;
+    const std::string path = dir.File("save.db");
+    auto writer = OpenSqliteStore(path);
+    auto reader = OpenSqliteStore(path);  // a second connection sees only committed changes
+    writer->SetInt("coins", 12);
+    EXPECT_EQ(reader->GetInt("coins"), 12);
+    writer->SetString("coins", "many");
+    EXPECT_EQ(reader->GetString("coins"), "many");
+    writer->DeleteKey("coins");
+    EXPECT_FALSE(reader->HasKey("coins"));
+    writer->SetInt("lives", 3);
+    writer->DeleteAll();
+    EXPECT_FALSE(reader->HasKey("lives"));
+}
+
+TEST(SqliteStore, CreatesAMissingFileAndInitialisesAnEmptyOne) {
+    for (const bool startEmpty : {false, true}) {
+        SCOPED_TRACE(startEmpty ? "empty file" : "missing file");
+        const ScratchDir dir;
+        const std::string path = dir.File("save.db");
+        if (startEmpty) WriteBytes(path, "");
+        OpenSqliteStore(path)->SetString("name", "Pup");
+        EXPECT_EQ(ReadBytes(path).substr(0, 16), std::string("SQLite format 3\0", 16));
+        EXPECT_EQ(OpenSqliteStore(path)->GetString("name"), "Pup");
+    }
+}
+
+TEST(SqliteStore, RefusesDamagedOrForeignFilesAndLeavesThemUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* problem;  // expected in the message
+    };
+    const auto makeStore = [](const std::string& path, int entries) {
+        auto store = OpenSqliteStore(path);
+        for (int i = 0; i < entries; ++i) {
+            store->SetString("entry." + std::to_string(i), std::string(200, char('a' + i % 26)));
+        }
+    };
+    const std::vector<Case> cases = {
+        {"random bytes",
+         [](const std::string& path) {
+             std::mt19937 random(1234);
+             std::string bytes(8192, '\0');
+             for (char& byte : bytes) byte = static_cast<char>(random());
+             WriteBytes(path, bytes);
+         },
+         "not a SQLite database"},
+        {"text file", [](const std::string& path) { WriteBytes(path, "{\"coins\": 3}\n"); },
+         "not a SQLite database"},
+        {"store with a damaged header",
+         [&](const std::string& path) {
+             makeStore(path, 3);
+             OverwriteBytes(path, 0, "Not SQLite at all");
+         },
+         "not a SQLite database"},
+        {"store with a damaged page",
+         [&](const std::string& path) {
+             makeStore(path, 200);
+             // Page 2 is the entries table's root: scramble its cell pointers.
+             OverwriteBytes(path, 4096 + 8, std::string(64, '\x7f'));
+         },
+         "is damaged"},
+        {"foreign database",
+         [](const std::string& path) {
+             RunSql(path,
+                    "CREATE TABLE scores (name TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES ('pup', 10);");
+         },
+         "not a save store"},
+        {"foreign database with an entries table",
+         [](const std::string& path) {
+             RunSql(path, "CREATE TABLE entries (key TEXT PRIMARY KEY, type INTEGER, value);");
+         },
+         "not a save store"},
+        {"store with an extra table",
+         [&](const std::string& path) {
+             makeStore(path, 1);
+             RunSql(path, "CREATE TABLE extra (x);");
+         },
+         "not a save store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        const std::string path = dir.File("save.db");
+        c.make(path);
+        const std::string before = ReadBytes(path);
+        ASSERT_FALSE(before.empty());
+        try {
+            OpenSqliteStore(path);
+            ADD_FAILURE() << "opened without error";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
+    }
+}
+
+TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {
+    const ScratchDir dir;
+    for (const std::string& path : {dir.File("missing/dir/save.db"), dir.File("")}) {
+        SCOPED_TRACE(path);
+        try {
+            OpenSqliteStore(path);
+            ADD_FAILURE() << "opened without error";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(SqliteStore, FailingWritesThrowNamingTheFile) {
+    const ScratchDir dir;
+    const std::string path = dir.File("save.db");
+    auto store = OpenSqliteStore(path);
+    store->SetInt("coins", 1);
+
+    // Another connection holding the write lock makes every write fail at once.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"SetInt", [&] { store->SetInt("coins", 2); }},
+        {"SetFloat", [&] { store->SetFloat("speed", 2.0f); }},
+        {"SetString", [&] { store->SetString("name", "Pup"); }},
+        {"DeleteKey", [&] { store->DeleteKey("coins"); }},
+        {"DeleteAll", [&] { store->DeleteAll(); }},
+        {"Save", [&] { store->Save(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        try {
+            write();
+            ADD_FAILURE() << "wrote without error";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(store->GetInt("coins"), 1);  // reads still work, and nothing changed
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store->SetInt("coins", 3);
+    EXPECT_EQ(store->GetInt("coins"), 3);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,438 @@
+// Tweens: timing, completion order, kill and restart, punch, time scale, target lifetime,
+// failures in callbacks; eases and animation curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/core/Log.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+constexpr float kTol = 1e-4f;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tol = kTol) {
+    EXPECT_NEAR(actual.x, expected.x, tol);
+    EXPECT_NEAR(actual.y, expected.y, tol);
+    EXPECT_NEAR(actual.z, expected.z, tol);
+}
+}  // namespace
+
+class Tweening : public EngineTest {
+protected:
+    SceneObject& object = Create("target");
+    std::vector<std::string> journal;
+
+    // A float tween of `value` towards `to`, noting its completion as `name`.
+    Tween& Counter(float& value, float to, float duration, std::string name) {
+        return Tweens::To(
+                   object, [&value] { return value; }, [&value](float v) { value = v; }, to,
+                   duration)
+            .OnComplete([this, name] { journal.push_back(name); });
+    }
+};
+
+TEST_F(Tweening, DefaultEaseIsOutQuadAndCompletionFollowsTheFinalWrite) {
+    float value = 0;
+    bool sawFinalValue = false;
+    Tweens::To(
+        object, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
+        .OnComplete([&] { sawFinalValue = value == 10.0f; });
+    Step(30);
+    EXPECT_NEAR(value, 7.5f, kTol);  // OutQuad(0.5) = 0.75
+    Step(29);
+    EXPECT_LT(value, 10.0f);
+    EXPECT_FALSE(sawFinalValue);
+    Step(1);
+    EXPECT_EQ(value, 10.0f);
+    EXPECT_TRUE(sawFinalValue);
+    EXPECT_EQ(TweenSystem::Current().activeCount(), 0u);
+}
+
+TEST_F(Tweening, SameFrameCompletionsRunInCreationOrderWhateverSlotTheyReuse) {
+    // Three finished tweens leave their slots free, to be reused in the reverse order.
+    float scratch[6] = {};
+    for (int i = 0; i < 3; ++i) Counter(scratch[i], 1, 0.1f, "old");
+    Step(6);
+    journal.clear();
+    Counter(scratch[3], 1, 0.5f, "a");
+    Counter(scratch[4], 1, 0.5f, "b");
+    Counter(scratch[5], 1, 0.5f, "c");
+    Step(30);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(Tweening, TweensCreatedInACallbackStartNextFrameAndChainOnTime) {
+    float first = 0, second = 0;
+    Counter(first, 1, 0.5f, "first").OnComplete([&] {
+        journal.push_back("first");
+        Counter(second, 1, 0.5f, "second");
+    });
+    Step(30);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(second, 0.0f);  // created during the step: untouched until the next frame
+    Step(29);
+    EXPECT_EQ(journal.size(), 1u);
+    Step(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "second"}));
+}
+
+namespace {
+// Starts a 0.5 s tween from its first update, as game code does.
+struct Starter : Component {
+    float value = 0;
+    bool done = false;
+    void OnUpdate() override {
+        if (started) return;
+        started = true;
+        Tweens::To(
+            object(), [this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.5f)
+            .OnComplete([this] { done = true; });
+    }
+    bool started = false;
+};
+}  // namespace
+
+TEST_F(Tweening, TweenStartedInAnUpdateTakesItsFullDurationFromThatFrame) {
+    auto& starter = object.AddComponent<Starter>();
+    Step(1);
+    EXPECT_TRUE(starter.started);
+    EXPECT_EQ(starter.value, 0.0f);  // no time has passed for it yet
+    Step(29);
+    EXPECT_FALSE(starter.done);
+    Step(1);
+    EXPECT_TRUE(starter.done);
+}
+
+TEST_F(Tweening, KilledTweensNeverComplete) {
+    float a = 0, b = 0, c = 0, d = 0;
+    TweenHandle byHandle = Counter(a, 1, 0.5f, "a");
+    Tween& bySelf = Counter(b, 1, 0.5f, "b");
+    bySelf.OnUpdate([&bySelf, &b] {
+        if (b > 0.5f) bySelf.Kill();
+    });
+    // Both would complete on the same frame; the first one's completion kills the second.
+    TweenHandle killedByOther;
+    Counter(c, 1, 1.0f, "c").OnComplete([&] {
+        journal.push_back("c");
+        killedByOther.Kill();
+    });
+    killedByOther = Counter(d, 1, 1.0f, "d");
+    Step(10);
+    byHandle.Kill();
+    EXPECT_FALSE(byHandle.IsActive());
+    float aAtKill = a;
+    Step(90);
+    EXPECT_EQ(a, aAtKill);
+    EXPECT_GT(b, 0.5f);
+    EXPECT_LT(b, 1.0f);
+    EXPECT_GT(d, 0.99f);
+    EXPECT_LT(d, 1.0f);  // killed before its last step
+    EXPECT_EQ(journal, (std::vector<std::string>{"c"}));
+}
+
+TEST_F(Tweening, KillWithCompleteJumpsToTheEndAndKillByTargetSparesOthers) {
+    SceneObject& other = Create("other");
+    float a = 0, b = 0, c = 0;
+    Counter(a, 4, 1.0f, "a").SetDelay(2.0f);
+    Counter(b, 6, 1.0f, "b");
+    Tween& kept = Tweens::To(
+        other, [&] { return c; }, [&](float v) { c = v; }, 1.0f, 1.0f);
+    Step(1);
+    EXPECT_EQ(Tweens::Kill(object, true), 2);
+    EXPECT_EQ(a, 4.0f);  // still in its delay: the start is read, then the end written
+    EXPECT_EQ(b, 6.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(kept.IsActive());
+    EXPECT_EQ(Tweens::Count(object), 0);
+    EXPECT_EQ(Tweens::Count(other), 1);
+}
+
+TEST_F(Tweening, HandlesGoInactiveWhenTheirSlotIsReusedOrTheEngineIsGone) {
+    float a = 0, b = 0;
+    TweenHandle first = Counter(a, 1, 0.1f, "a");
+    Step(6);
+    TweenHandle second = Counter(b, 1, 0.5f, "b");  // takes the first one's slot
+    EXPECT_FALSE(first.IsActive());
+    first.Kill();
+    EXPECT_TRUE(second.IsActive());
+
+    TweenHandle orphan;
+    {
+        Engine inner;
+        orphan = Tweens::Scale(inner.CreateObject("x").transform(), 2.0f, 1.0f);
+        EXPECT_TRUE(orphan.IsActive());
+    }
+    EXPECT_FALSE(orphan.IsActive());
+    orphan.Kill();
+}
+
+TEST_F(Tweening, RestartReplaysFromTheStartDelayIncluded) {
+    float value = 0;
+    int completions = 0;
+    Tween& t = Tweens::To(
+                   object, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f)
+                   .From(0.2f)
+                   .SetEase(Ease::Linear)
+                   .SetDelay(0.5f);
+    std::vector<float> valuesAtCompletion;
+    t.OnComplete([&] {
+        valuesAtCompletion.push_back(value);
+        if (++completions == 1) t.Restart();
+    });
+    Step(29);
+    EXPECT_EQ(value, 0.0f);  // the explicit start is only written once the delay is over
+    Step(31);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(value, 0.2f);  // rewound at once, and waiting for its delay again
+    Step(29);
+    EXPECT_EQ(value, 0.2f);
+    Step(16);
+    EXPECT_NEAR(value, 0.6f, kTol);
+    Step(15);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(valuesAtCompletion, (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(Tweening, PunchScaleSwingsBothWaysAndEndsExactlyOnTheStart) {
+    struct Case {
+        float elasticity;
+        bool goesBelowStart;
+    };
+    for (Case c : {Case{0.4f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.elasticity);
+        Transform& t = Create("tag").transform();
+        const Vector3 start{1.5f, 1.5f, 1.5f};
+        t.SetLocalScale(start);
+        bool completed = false;
+        Tweens::PunchScale(t, Vector3{0.8f, 0.8f, 0.8f}, 0.5f, 3, c.elasticity).OnComplete([&] {
+            completed = true;
+        });
+        float lowest = start.x, highest = start.x;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            lowest = std::min(lowest, t.localScale().x);
+            highest = std::max(highest, t.localScale().x);
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_GT(highest, start.x + 0.4f);
+        EXPECT_EQ(lowest < start.x - 0.01f, c.goesBelowStart);
+        EXPECT_EQ(t.localScale().x, start.x);
+        EXPECT_EQ(t.localScale().y, start.y);
+        EXPECT_EQ(t.localScale().z, start.z);
+    }
+}
+
+TEST_F(Tweening, ScaledTweenFreezesAtTimeScaleZeroWhileARealtimeOneRuns) {
+    float scaled = 0, real = 0;
+    Counter(scaled, 1, 0.5f, "scaled");
+    Counter(real, 1, 0.5f, "real").SetRealtime();
+    Time::SetTimeScale(0);
+    Step(60);
+    EXPECT_EQ(scaled, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"real"}));
+    Time::SetTimeScale(0.5f);
+    Step(59);
+    EXPECT_LT(scaled, 1.0f);
+    Step(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST_F(Tweening, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
+    float value = 0;
+    int updates = 0;
+    TweenHandle h = Counter(value, 1, 1.0f, "done").OnUpdate([&] { ++updates; });
+    Step(10);
+    engine.Destroy(object);
+    Step(1);  // destruction takes effect at the end of this frame
+    float last = value;
+    int updatesAtDestruction = updates;
+    Step(60);
+    EXPECT_EQ(value, last);
+    EXPECT_EQ(updates, updatesAtDestruction);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(h.IsActive());
+}
+
+TEST_F(Tweening, ExceptionsInCallbacksAreLoggedAndKillOnlyThatTween) {
+    LogCapture capture;
+    float a = 0, b = 0, c = 0;
+    Counter(a, 1, 0.2f, "a").OnUpdate([&] {
+        if (a > 0.5f) throw NullReferenceError("no label");
+    });
+    Tweens::To(
+        object, [&] { return b; }, [](float) { throw ArgumentOutOfRangeError("bad alpha"); }, 1.0f,
+        0.2f)
+        .OnComplete([&] { journal.push_back("b"); });
+    Counter(c, 1, 0.2f, "c");
+    Step(20);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no label"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tween.OnUpdate"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad alpha"));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    EXPECT_LT(a, 1.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c"}));
+}
+
+TEST_F(Tweening, SpeedBasedRelativeAndLoopedDurations) {
+    Transform& t = object.transform();
+    bool moved = false;
+    Tweens::MoveLocal(t, Vector3{0, 0, 3}, 6.0f).SetSpeedBased().OnComplete([&] { moved = true; });
+    Step(29);
+    EXPECT_FALSE(moved);
+    Step(1);  // 3 units at 6 per second
+    EXPECT_TRUE(moved);
+
+    Transform& popup = Create("popup").transform();
+    popup.SetLocalPosition({1, 1, 0});
+    Tweens::MoveLocalY(popup, 0.2f, 0.5f).SetRelative().SetEase(Ease::OutExpo);
+    Step(30);
+    ExpectNear(popup.localPosition(), {1, 1.2f, 0});
+
+    float yoyo = 0, restart = 0;
+    Counter(yoyo, 1, 0.5f, "yoyo").SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear);
+    Counter(restart, 1, 0.5f, "restart").SetLoops(3).SetEase(Ease::Linear);
+    Step(45);
+    EXPECT_NEAR(yoyo, 0.5f, kTol);  // half way back
+    EXPECT_NEAR(restart, 0.5f, kTol);
+    Step(15);
+    EXPECT_EQ(yoyo, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"yoyo"}));
+    Step(30);
+    EXPECT_EQ(restart, 1.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"yoyo", "restart"}));
+}
+
+TEST_F(Tweening, MovesAndRotationsFollowTheirSpaceAndMode) {
+    Transform& parent = Create("parent").transform();
+    parent.SetPosition({10, 0, 0});
+    Transform& child = Create("child", &parent).transform();
+    Tweens::MoveY(parent, 3.0f, 0.5f).SetEase(Ease::Linear);
+    Tweens::Move(child, Vector3{12, 0, 0}, 0.5f);
+    Step(30);
+    ExpectNear(child.position(), {12, 0, 0});  // in world space, though the parent moved
+    ExpectNear(child.localPosition(), {2, -3, 0});
+    ExpectNear(parent.position(), {10, 3, 0});
+
+    Transform& fast = Create("fast").transform();
+    Transform& euler = Create("euler").transform();
+    Tweens::Rotate(fast, Vector3{0, 270, 0}, 1.0f).SetEase(Ease::Linear);
+    Tweens::RotateLocal(euler, Vector3{0, 720, 0}, 1.0f, RotateMode::Euler).SetEase(Ease::Linear);
+    Step(15);
+    EXPECT_TRUE(euler.localRotation() == Quaternion::Euler(0, 180, 0));  // a quarter of two turns
+    Step(15);
+    EXPECT_TRUE(fast.rotation() == Quaternion::Euler(0, -45, 0));  // half of the short way
+    Step(30);
+    EXPECT_TRUE(fast.rotation() == Quaternion::Euler(0, 270, 0));
+    EXPECT_TRUE(euler.localRotation() == Quaternion::identity());
+}
+
+// --- Eases ---
+
+TEST(Eases, ValuesAtStartMiddleAndEnd) {
+    struct Case {
+        Ease ease;
+        float middle;
+    };
+    const Case cases[] = {
+        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f}, {Ease::InExpo, 0.03125f},    {Ease::OutExpo, 0.96875f},
+        {Ease::InOutExpo, 0.5f},  {Ease::OutBack, 1.0876975f}, {Ease::OutElastic, 1.015625f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Easing::ToString(c.ease));
+        EXPECT_EQ(Easing::Evaluate(c.ease, 0.0f), 0.0f);
+        EXPECT_NEAR(Easing::Evaluate(c.ease, 0.5f), c.middle, 1e-5f);
+        EXPECT_EQ(Easing::Evaluate(c.ease, 1.0f), 1.0f);
+        EXPECT_EQ(Easing::Evaluate(c.ease, 1.5f), 1.0f);
+        EXPECT_EQ(Easing::Parse(Easing::ToString(c.ease)), c.ease);
+    }
+    EXPECT_EQ(Easing::Parse("out-quad"), Ease::OutQuad);
+    EXPECT_EQ(Easing::Parse("IN_OUT_EXPO"), Ease::InOutExpo);
+    EXPECT_EQ(Easing::Parse("bounce"), std::nullopt);
+    // A stronger overshoot goes further past the end.
+    EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.7f, 3.0f, 0),
+              Easing::Evaluate(Ease::OutBack, 0.7f));
+}
+
+TEST_F(Tweening, CurveEaseScalesTheChange) {
+    // Rises to 1 at the middle and falls back: a flash.
+    AnimationCurve flash({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+    float alpha = 0;
+    Counter(alpha, 0.8f, 1.0f, "flash").From(0.0f).SetEase(flash);
+    Step(30);
+    EXPECT_NEAR(alpha, 0.8f, kTol);
+    Step(30);
+    EXPECT_EQ(alpha, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"flash"}));
+}
+
+// --- Animation curves ---
+
+TEST(AnimationCurves, HermiteSegmentsClampedOutsideTheKeys) {
+    const float inf = std::numeric_limits<float>::infinity();
+    AnimationCurve curve({{0, 0, 0, 2}, {1, 1, 0, -1}, {3, 0, 0.5f, 0}});
+    struct Case {
+        float t;
+        float value;
+    };
+    const Case cases[] = {
+        {-1.0f, 0.0f},                               // before the first key
+        {0.0f, 0.0f},   {1.0f, 1.0f}, {3.0f, 0.0f},  // at keys
+        {0.5f, 0.75f},                               // 0.125 * 2 + 0.5 * 1
+        {2.0f, 0.125f},                              // 0.5 * 1 + 0.125 * 2 * -1 - 0.125 * 2 * 0.5
+        {7.0f, 0.0f},                                // after the last key
+    };
+    for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.value, 1e-6f) << "t = " << c.t;
+
+    AnimationCurve line = AnimationCurve::Linear(0, 10, 2, 30);
+    EXPECT_NEAR(line.Evaluate(0.5f), 15.0f, 1e-5f);
+    EXPECT_NEAR(line.Evaluate(1.0f), 20.0f, 1e-5f);
+    EXPECT_EQ(line.Evaluate(5.0f), 30.0f);
+    EXPECT_EQ(AnimationCurve::Constant(0, 1, 4).Evaluate(0.3f), 4.0f);
+    EXPECT_EQ(AnimationCurve().Evaluate(0.3f), 0.0f);
+
+    AnimationCurve step({{0, 1, 0, inf}, {1, 2, 0, 0}});
+    EXPECT_EQ(step.Evaluate(0.99f), 1.0f);
+    EXPECT_EQ(step.Evaluate(1.0f), 2.0f);
+
+    AnimationCurve added;
+    added.AddKey(1, 5);
+    EXPECT_EQ(added.AddKey(0, 3), 0);
+    EXPECT_EQ(added.keys[1].value, 5.0f);
+}
+
+TEST_F(Tweening, ValueTweensCarryTheirOwnValueOfEveryKind) {
+    Vector2 anchored;
+    Color tint;
+    std::vector<int> shown;
+    Tweens::Value(object, Vector2{0, 0}, Vector2{4, -2}, 0.5f, [&](Vector2 v) {
+        anchored = v;
+    }).SetEase(Ease::Linear);
+    Tweens::Value(object, Color::white(), Color::clear(), 0.5f, [&](Color c) {
+        tint = c;
+    }).SetEase(Ease::Linear);
+    Tweens::Value(object, 0.0f, 3.0f, 0.5f, [&](float v) {
+        shown.push_back(Mathf::RoundToInt(v));
+    }).SetEase(Ease::Linear);
+    Step(15);
+    EXPECT_NEAR(anchored.x, 2.0f, kTol);
+    EXPECT_NEAR(anchored.y, -1.0f, kTol);
+    EXPECT_NEAR(tint.r, 0.5f, kTol);
+    EXPECT_NEAR(tint.a, 0.5f, kTol);
+    Step(15);
+    EXPECT_TRUE(anchored == (Vector2{4, -2}));
+    EXPECT_EQ(tint, Color::clear());
+    EXPECT_EQ(shown.size(), 30u);
+    EXPECT_EQ(shown.back(), 3);
+}
