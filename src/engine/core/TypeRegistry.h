@@ -9,7 +9,7 @@
 //   &Gate::GateParameters::amount); registry.AddEnum<GateAction>("GateAction", {{"ADD",
 //   GateAction::ADD}, {"SUB", GateAction::SUB}});
 //
-// Each field carries the codec of its C++ type (engine/FieldCodec.h), so content can set it. A
+// Each field carries the codec of its C++ type (engine/content/FieldCodec.h), so content can set it. A
 // value kept private behind a setter is registered as a property, so content goes through the
 // setter (its clamping, its lazy rebuilds):
 //
