@@ -9,8 +9,8 @@
 //   &Gate::GateParameters::amount); registry.AddEnum<GateAction>("GateAction", {{"ADD",
 //   GateAction::ADD}, {"SUB", GateAction::SUB}});
 //
-// Each field carries the codec of its C++ type (engine/content/FieldCodec.h), so content can set it. A
-// value kept private behind a setter is registered as a property, so content goes through the
+// Each field carries the codec of its C++ type (engine/content/FieldCodec.h), so content can set
+// it. A value kept private behind a setter is registered as a property, so content goes through the
 // setter (its clamping, its lazy rebuilds):
 //
 //   registry.AddComponent<CanvasGroup>("CanvasGroup")
