@@ -17,7 +17,6 @@
 #include "app/bot/GameEventAdapter.h"
 #include "app/bot/GateSteering.h"
 #include "app/session/AppTypes.h"
-#include "app/session/GameHooks.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -151,16 +150,17 @@ TEST_F(AutoplayRunTest, ScreenshotMomentsAreTheFirstGateStageChangesAndTheTrackE
     engine.Boot(0);
     Step();  // the set-up puts the runner on the track
     adapter.BeginLevel(1);
-    adapter.Watch(engine);
+    adapter.StartLevel(engine);
     // Steered by hand: the left lane through Row1 (an ADD), then the right lane (Row4's REMOVE
     // and Row5's ADD); the fixed lanes make at least three gates.
-    auto* follower = app::MainFollower(engine);
+    auto* controller = engine.FindObjectOfType<game::PlayerController>();
+    ASSERT_NE(controller, nullptr);
+    engine::SplineFollower* follower = controller->mainFollower.get();
     ASSERT_NE(follower, nullptr);
     std::vector<std::string> moments;
     for (int i = 0; i < 60 * 8 && !adapter.trackEnded(); ++i) {
         follower->motionOffset.x = follower->percent() < 0.3 ? -2.5f : 2.5f;
         Step();
-        adapter.Watch(engine);
         for (auto& m : counting.TakeScreenshotRequests()) moments.push_back(m);
     }
     ASSERT_TRUE(adapter.trackEnded());
