@@ -144,6 +144,33 @@ TEST_F(AutoplayRunTest, BotTakesTheBetterGateOfEveryRowAndTheTrackEndsTheLevel) 
     EXPECT_LT(summary.frames, 2u * 30u * 60u) << "a level ran out of time";
 }
 
+// The game's steering answers a finger slide about as dt squared; the bot plans through that
+// response, so the runner's path, and with it every gate taken and the value after it, is the
+// one of any frame rate.
+TEST_F(AutoplayRunTest, TheBotTakesTheSameGatesAtEveryFrameRate) {
+    std::vector<std::vector<std::string>> runs;
+    for (float fps : {30.0f, 60.0f, 120.0f, 240.0f}) {
+        SCOPED_TRACE(fps);
+        const size_t before = Printed().size();
+        app::Autoplay run(
+            engine, events,
+            {.levels = 2, .seed = 5, .fps = fps, .levelSeconds = 30, .screenshotDir = {}});
+        run.Run();
+        const auto all = Printed();
+        std::vector<std::string> gates;
+        for (size_t i = before; i < all.size(); ++i) {
+            const auto& e = all[i];
+            if (e["event"] != "gate") continue;
+            // Not its side: the sweeping gate is met wherever it is on the frame of contact.
+            gates.push_back(e["level"].dump() + " " + e["op"].get<std::string>() + " " +
+                            e["amount"].dump() + " " + e["value"].dump());
+        }
+        EXPECT_GE(gates.size(), 6u) << "three pairs a level";
+        runs.push_back(gates);
+    }
+    for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i], runs[0]) << "run " << i;
+}
+
 TEST_F(AutoplayRunTest, ScreenshotMomentsAreTheFirstGateStageChangesAndTheTrackEnd) {
     app::AutoplayEvents counting(nullptr);
     app::GameEventAdapter adapter(counting);
