@@ -13,8 +13,9 @@
 // most `maxLateralSpeed`, and that is turned into finger speed through the game's own steering
 // response (game::SteeringResponse) at this frame's step. The steering answers a slide about as
 // dt squared, so at high frame rates the finger slides much faster for the same runner path, and
-// the path (and the gates taken) stays the one of any other frame rate. With nothing ahead it
-// steers back to the middle.
+// the path (and the gates taken) stays the one of any other frame rate, as long as strokes
+// across the screen carry enough steering (up to some 750 frames a second with the game's
+// content). With nothing ahead it steers back to the middle.
 //
 // The eye looks over the scene only when the game puts the runner on a new track (and once at
 // the start): it keeps the steering component and the level's gates, so a frame costs no scene
