@@ -23,6 +23,9 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };
+    bot_.chooseSpeedLimit = [this](engine::Engine& e, float dt) {
+        return steering_.FingerSpeedLimit(e, dt);
+    };
 }
 
 void Autoplay::WatchScene() {
@@ -39,14 +42,13 @@ void Autoplay::WatchScene() {
                                     {"objects", static_cast<int64_t>(scene.roots().size())}});
 }
 
-void Autoplay::Frame(bool watchGame) {
+void Autoplay::Frame() {
     const float dt = 1.0f / settings_.fps;
     bot_.Step(engine_, dt);
     engine_.Step(dt);
     ++summary_.frames;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
     WatchScene();
-    if (watchGame) game_.Watch(engine_);
 }
 
 void Autoplay::LoadNextLevel() {
@@ -54,7 +56,7 @@ void Autoplay::LoadNextLevel() {
         engine_.LoadScene(nextScene_);
         nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
     }
-    Frame(false);  // the load happens at the end of this frame
+    Frame();  // the load happens at the end of this frame
 }
 
 void Autoplay::Screenshot(int level, const std::string& moment) {
@@ -106,7 +108,7 @@ AutoplaySummary Autoplay::Run() {
         else
             events_.Report("level_start",
                            {{"level", level}, {"scene", engine_.activeScene().name()}});
-        game_.Watch(engine_);
+        game_.StartLevel(engine_);
         if (StartGameRace(engine_)) events_.Report("race_start", {{"level", level}});
         events_.ClearLevelEnd();
         bot_.Press(engine_);

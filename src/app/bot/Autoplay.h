@@ -8,8 +8,8 @@
 // on: through the level loader's next level and a reload of the scene when the scene has a
 // loader, else with the build list's next scene (wrapping round).
 //
-// The game's own moments are reported by a GameEventAdapter, and the bot's finger is steered by
-// GateSteering (the better gate ahead).
+// The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
+// finger is steered by GateSteering (the better gate ahead) through the game's steering response.
 //
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end, and
 // after every event reported worth one; named DIR/levelNN-<moment>.png.
@@ -64,7 +64,7 @@ public:
     AutoplaySummary Run();
 
 private:
-    void Frame(bool watchGame = true);
+    void Frame();
     void WatchScene();
     // Loads the next level: the game's own next level, or the build list's next scene.
     void LoadNextLevel();

@@ -28,7 +28,10 @@ void BotFinger::Step(engine::Engine& engine, float dt) {
         chooseVelocity ? chooseVelocity(engine, dt) : std::nullopt;
     float next = x_;
     if (velocity) {
-        next = x_ + std::clamp(*velocity, -speed, speed) * dt;
+        const std::optional<float> limit =
+            chooseSpeedLimit ? chooseSpeedLimit(engine, dt) : std::nullopt;
+        const float fastest = limit ? *limit : speed;
+        next = x_ + std::clamp(*velocity, -fastest, fastest) * dt;
         weave_ = 0;
     } else {
         weave_ += dt;

@@ -6,7 +6,10 @@
 // `chooseVelocity`, given the engine and the frame step, returns the sideways speed in screen
 // widths per second (+ right), or nothing when it has nothing to steer. GateSteering (the better
 // gate ahead) is plugged in here; without a chooser, or when it returns nothing, the finger weaves
-// gently across the middle. A finger that reaches a screen edge while asked to go further is
+// gently across the middle. The finger slides at most `speed`, or at what `chooseSpeedLimit` says
+// for the frame: a chooser that steers through the game's steering knows how much finger
+// movement its asks take at this frame step (far more at high frame rates), which no fixed
+// speed can. A finger that reaches a screen edge while asked to go further is
 // lifted and put down again at the centre, as a thumb would: the release and the new press are
 // frames of their own, and the game's steering does not move the runner on them.
 #pragma once
@@ -22,6 +25,8 @@ namespace app {
 class BotFinger {
 public:
     using Chooser = std::function<std::optional<float>(engine::Engine&, float dt)>;
+    // The fastest slide for this frame, screen widths per second; nothing leaves it at `speed`.
+    using SpeedLimit = std::function<std::optional<float>(engine::Engine&, float dt)>;
 
     static constexpr int kFingerId = 1;
     // Screen widths per second the finger can slide.
@@ -31,6 +36,7 @@ public:
     // Fraction of the width kept clear at each side; past it the finger re-centres.
     float edge = 0.05f;
     Chooser chooseVelocity;
+    SpeedLimit chooseSpeedLimit;
 
     // Puts the finger down at the centre. Does nothing when already down.
     void Press(engine::Engine& engine);

@@ -1,20 +1,44 @@
 #include "app/bot/GameEventAdapter.h"
 
-#include <algorithm>
+#include <string>
 
-#include "app/session/GameHooks.h"
+#include "game/run/Gate.h"
 
 namespace app {
 
+using game::RunEvents;
+
+GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
+    placed_ = RunEvents::runnerPlaced().AddListener(
+        [this](const RunEvents::RunnerPlaced& e) { OnRunnerPlaced(e); });
+    gate_ =
+        RunEvents::gateTaken().AddListener([this](const RunEvents::GateTaken& e) { OnGate(e); });
+    stage_ = RunEvents::stageChanged().AddListener(
+        [this](const RunEvents::StageChanged& e) { OnStage(e); });
+    end_ = RunEvents::trackEnded().AddListener(
+        [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
+}
+
 GameEventAdapter::~GameEventAdapter() {
-    for (auto& l : listening_)
-        if (l.target) l.list->RemoveListener(l.id);
+    RunEvents::runnerPlaced().RemoveListener(placed_);
+    RunEvents::gateTaken().RemoveListener(gate_);
+    RunEvents::stageChanged().RemoveListener(stage_);
+    RunEvents::trackEnded().RemoveListener(end_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
     level_ = level;
+    started_ = false;
     trackEnded_ = false;
     gatesTaken_ = 0;
+}
+
+void GameEventAdapter::StartLevel(engine::Engine& engine) {
+    engine_ = &engine;
+    started_ = true;
+    player_ = engine.FindObjectOfType<game::Player>();
+    if (const engine::SplinePath* track = placedTrack_.get()) ReportTrack(*track);
+    placedTrack_ = nullptr;
 }
 
 std::optional<int> GameEventAdapter::value() const {
@@ -23,38 +47,24 @@ std::optional<int> GameEventAdapter::value() const {
     return std::nullopt;
 }
 
-bool GameEventAdapter::Seen(const engine::Object* o) const {
-    return std::any_of(listening_.begin(), listening_.end(),
-                       [o](const auto& l) { return l.target.get() == o; });
+void GameEventAdapter::OnRunnerPlaced(const RunEvents::RunnerPlaced& placed) {
+    if (!placed.track) return;
+    if (!started_) {
+        placedTrack_ = placed.track;
+        return;
+    }
+    ReportTrack(*placed.track);
 }
 
-void GameEventAdapter::Watch(engine::Engine& engine) {
-    std::erase_if(listening_, [](const auto& l) { return !l.target; });
-
-    auto* player = engine.FindObjectOfType<game::Player>();
-    if (player && !Seen(player)) {
-        player_ = player;
-        listening_.push_back(
-            {player, &player->onEvolve, player->onEvolve.AddListener([this] { OnStage(); })});
-    }
-    const std::vector<game::Gate*> gates = engine.FindObjectsOfType<game::Gate>();
-    for (game::Gate* gate : gates) {
-        if (Seen(gate)) continue;
-        engine::Ref<game::Gate> ref = gate;
-        listening_.push_back({gate, &gate->onTriggered,
-                              gate->onTriggered.AddListener([this, ref] { OnGate(ref); })});
-    }
-    engine::SplineFollower* follower = MainFollower(engine);
-    if (follower && follower->path() && !Seen(follower)) {
-        follower_ = follower;
-        listening_.push_back({follower, &follower->onEndReached,
-                              follower->onEndReached.AddListener([this] { OnTrackEnd(); })});
-        const engine::SplinePath* path = follower->path();
-        events_.Report("track", {{"level", level_},
-                                 {"length", path ? path->length() : 0.0f},
-                                 {"player", player != nullptr},
-                                 {"gates", static_cast<int64_t>(gates.size())}});
-    }
+void GameEventAdapter::ReportTrack(const engine::SplinePath& track) {
+    // Only the runner's placing announces a track, so the player is there; it is found here
+    // when the level put it on the track after StartLevel.
+    if (!player_ && engine_) player_ = engine_->FindObjectOfType<game::Player>();
+    const size_t gates = engine_ ? engine_->FindObjectsOfType<game::Gate>().size() : 0;
+    events_.Report("track", {{"level", level_},
+                             {"length", track.length()},
+                             {"player", true},
+                             {"gates", static_cast<int64_t>(gates)}});
 }
 
 std::string_view GameEventAdapter::OperationName(
@@ -73,48 +83,36 @@ std::string_view GameEventAdapter::OperationName(
     return "unknown";
 }
 
-void GameEventAdapter::OnGate(const engine::Ref<game::Gate>& ref) {
-    const game::Gate* gate = ref.get();
-    if (!gate) return;
+void GameEventAdapter::OnGate(const RunEvents::GateTaken& gate) {
+    if (!started_) return;
     ++gatesTaken_;
-    // Which side of the track: the sign of the gate's offset from the path, when there is one.
-    std::string side = "centre";
-    if (const engine::SplineFollower* f = follower_.get(); f && f->path()) {
-        const engine::Vector3 at = gate->transform().position();
-        const engine::SplineSample s = f->path()->Evaluate(f->path()->Project(at));
-        const float lateral = engine::Vector3::Dot(at - s.position, s.right());
-        side = lateral < -0.5f ? "left" : lateral > 0.5f ? "right" : "centre";
-    }
-    const std::optional<int> v = value();
+    const char* side = gate.lateral < -0.5f ? "left" : gate.lateral > 0.5f ? "right" : "centre";
     events_.Report("gate",
                    {{"level", level_},
-                    {"op", OperationName(gate->_gateParameters._gateAction)},
-                    {"amount", gate->gateValue},
+                    {"op", OperationName(gate.action)},
+                    {"amount", gate.amount},
                     {"side", side},
-                    {"value", v.value_or(0)}},
+                    {"value", gate.value}},
                    gatesTaken_ == 1);
 }
 
-void GameEventAdapter::OnStage() {
-    const game::Player* p = player_.get();
-    if (!p) return;
-    const game::ObjectData* stage = p->currentObjectData.get();
+void GameEventAdapter::OnStage(const RunEvents::StageChanged& stage) {
+    if (!started_) return;
     // The first stage shown at a level's start is no change worth a picture.
-    const bool change = p->oldObjectIndex >= 0;
+    const bool change = stage.from >= 0;
     events_.Report("stage",
                    {{"level", level_},
-                    {"index", p->currentObjectIndex},
-                    {"name", stage ? stage->name : std::string()},
-                    {"from", p->oldObjectIndex},
-                    {"value", value().value_or(0)}},
+                    {"index", stage.index},
+                    {"name", stage.name},
+                    {"from", stage.from},
+                    {"value", stage.value}},
                    change);
 }
 
-void GameEventAdapter::OnTrackEnd() {
-    if (trackEnded_) return;
+void GameEventAdapter::OnTrackEnd(const RunEvents::TrackEnded& end) {
+    if (!started_ || trackEnded_) return;
     trackEnded_ = true;
-    events_.Report("track_end",
-                   {{"level", level_}, {"gates", gatesTaken_}, {"value", value().value_or(0)}},
+    events_.Report("track_end", {{"level", level_}, {"gates", gatesTaken_}, {"value", end.value}},
                    true);
 }
 

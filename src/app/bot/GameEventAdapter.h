@@ -1,56 +1,55 @@
-// Turns the game's own signals into AutoplayEvents lines. The game can't know the app, so this
-// listens from the outside: after every frame it looks over the loaded scene and adds a listener
-// to each game piece it hasn't seen yet (every gate's onTriggered, the player's onEvolve, the
-// main follower's onEndReached), and reports:
+// Turns the game's run milestones (game::RunEvents) into AutoplayEvents lines. It subscribes once,
+// when made, and unsubscribes when it goes; the game announces the moments from the pieces where
+// they happen, so nothing here looks over the scene frame by frame. It reports:
 //
-//   track      a follower is on a track: its length, whether the scene has the player, and the
-//              gates standing in the scene
+//   track      the runner was put on a level's track: its length, whether the scene has the
+//              player, and the gates standing in the scene (counted once, then)
 //   gate       a gate was taken: its operation, amount, side and the player's value after it
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
 //
+// Moments are this level's from StartLevel on; before it (while a level is being built) only the
+// runner's placing is kept, and its track reported at StartLevel, after the level's start line.
 // The first gate of a level, every stage change after the first stage shown and the end of the
 // track are marked worth a screenshot.
 //
 // Still to come with the game's ending and economy: payout, collectible, kept or sold, money.
-// Their report calls are below (ReportPayout, ...); their adapters subscribe in Watch, next to
-// the gates, once the components they listen to exist.
+// Their report calls are below (ReportPayout, ...); they become RunEvents of their own once the
+// components that see those moments exist.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/bot/AutoplayEvents.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/track/SplineFollower.h"
-#include "game/run/Gate.h"
+#include "engine/track/SplinePath.h"
 #include "game/run/Player.h"
+#include "game/run/RunEvents.h"
 
 namespace app {
 
 class GameEventAdapter {
 public:
-    explicit GameEventAdapter(AutoplayEvents& events) : events_(events) {}
-    // Takes its listeners off the pieces still alive.
+    explicit GameEventAdapter(AutoplayEvents& events);
     ~GameEventAdapter();
     GameEventAdapter(const GameEventAdapter&) = delete;
     GameEventAdapter& operator=(const GameEventAdapter&) = delete;
 
-    // A level begins (numbered from 1 in this run): the first-gate and track-end marks reset.
+    // A level is about to be loaded (numbered from 1 in this run): the counts and the first-gate
+    // and track-end marks reset, and the game's moments wait for StartLevel.
     void BeginLevel(int level);
-    // Listens to the pieces of the loaded scene it hasn't seen; call after every frame.
-    void Watch(engine::Engine& engine);
+    // The level is loaded and its start reported: its track is reported when the runner is
+    // already on it, and from now on the game's moments as they come.
+    void StartLevel(engine::Engine& engine);
 
-    // Whether the main follower reached the end of the track since BeginLevel.
+    // Whether the runner reached the end of the track since BeginLevel.
     [[nodiscard]] bool trackEnded() const { return trackEnded_; }
     // Gates taken since BeginLevel.
     [[nodiscard]] int gatesTaken() const { return gatesTaken_; }
-    // The player's value, when the scene has a player with its value asset.
+    // The player's value, when the level has a player with its value asset.
     [[nodiscard]] std::optional<int> value() const;
 
     // The economy's moments, for the adapters still to come.
@@ -64,25 +63,26 @@ public:
         game::EvolutionUnitManager::evolutionUnitAction action);
 
 private:
-    // A listener added to one of a piece's action lists (valid while the piece lives).
-    struct Listening {
-        engine::Ref<engine::Object> target;
-        engine::ActionList<>* list;
-        engine::ActionList<>::ListenerId id;
-    };
-
-    void OnGate(const engine::Ref<game::Gate>& gate);
-    void OnStage();
-    void OnTrackEnd();
-    bool Seen(const engine::Object* o) const;
+    void OnRunnerPlaced(const game::RunEvents::RunnerPlaced& placed);
+    void OnGate(const game::RunEvents::GateTaken& gate);
+    void OnStage(const game::RunEvents::StageChanged& stage);
+    void OnTrackEnd(const game::RunEvents::TrackEnded& end);
+    void ReportTrack(const engine::SplinePath& track);
 
     AutoplayEvents& events_;
+    engine::Engine* engine_ = nullptr;
     int level_ = 0;
+    bool started_ = false;
     bool trackEnded_ = false;
     int gatesTaken_ = 0;
     engine::Ref<game::Player> player_;
-    engine::Ref<engine::SplineFollower> follower_;
-    std::vector<Listening> listening_;
+    // The track the runner was put on while the level was still being built.
+    engine::Ref<engine::SplinePath> placedTrack_;
+
+    engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
+    engine::ActionList<const game::RunEvents::GateTaken&>::ListenerId gate_ = 0;
+    engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
+    engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
 };
 
 }  // namespace app

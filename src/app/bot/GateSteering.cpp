@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/track/SplineFollower.h"
+#include "game/run/SteeringResponse.h"
 
 namespace app {
 
@@ -30,6 +29,15 @@ int Rank(Action a) {
 
 }  // namespace
 
+GateSteering::GateSteering() {
+    placed_ = game::RunEvents::runnerPlaced().AddListener(
+        [this](const game::RunEvents::RunnerPlaced&) { look_ = true; });
+}
+
+GateSteering::~GateSteering() {
+    game::RunEvents::runnerPlaced().RemoveListener(placed_);
+}
+
 bool GateSteering::Better(const game::Gate& a, const game::Gate& b) {
     const Action actionA = a._gateParameters._gateAction, actionB = b._gateParameters._gateAction;
     if (Rank(actionA) != Rank(actionB)) return Rank(actionA) > Rank(actionB);
@@ -37,78 +45,84 @@ bool GateSteering::Better(const game::Gate& a, const game::Gate& b) {
     return a.gateValue > b.gateValue;
 }
 
-std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) const {
-    const engine::SplineFollower* follower = MainFollower(engine);
-    const engine::SplinePath* path = follower ? follower->path() : nullptr;
-    if (!path) return std::nullopt;
-    const float here = path->DistanceAtPercent(follower->percent());
-    const float offset = follower->motionOffset.x;
-
-    std::vector<GateChoice> ahead;
-    for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) {
-        if (!gate->isGateActive) continue;
-        const engine::Vector3 at = gate->transform().position();
-        const double percent = path->Project(at);
-        const float distance = path->DistanceAtPercent(percent) - here;
-        if (distance <= 0) continue;
-        const engine::SplineSample s = path->Evaluate(percent);
-        ahead.push_back({gate, engine::Vector3::Dot(at - s.position, s.right()), distance});
+const engine::SplineFollower* GateSteering::Runner(engine::Engine& engine) {
+    if (look_) {
+        look_ = false;
+        controller_ = engine.FindObjectOfType<game::PlayerController>();
+        gates_.clear();
+        for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) gates_.emplace_back(gate);
     }
-    if (ahead.empty()) return std::nullopt;
-    const float nearest =
-        std::min_element(ahead.begin(), ahead.end(), [](const auto& a, const auto& b) {
-            return a.distance < b.distance;
-        })->distance;
-    std::erase_if(ahead, [&](const GateChoice& c) { return c.distance > nearest + rowDepth; });
-
-    // Best first; among equals the nearer lane, then a draw.
-    std::vector<GateChoice*> best;
-    for (GateChoice& c : ahead) {
-        if (best.empty() || Better(*c.gate, *best.front()->gate)) {
-            best = {&c};
-        } else if (!Better(*best.front()->gate, *c.gate)) {
-            const float dc = std::abs(c.lateral - offset);
-            const float db = std::abs(best.front()->lateral - offset);
-            if (dc < db - 0.01f)
-                best = {&c};
-            else if (dc <= db + 0.01f)
-                best.push_back(&c);
-        }
-    }
-    if (best.size() == 1) return *best.front();
-    return *best[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(best.size())))];
+    const game::PlayerController* controller = controller_.get();
+    const engine::SplineFollower* follower = controller ? controller->mainFollower.get() : nullptr;
+    return follower && follower->path() ? follower : nullptr;
 }
 
-float GateSteering::TargetLateral(engine::Engine& engine, const std::optional<GateChoice>& choice,
-                                  const SteeringModel& steering) const {
-    const float lo = std::min(steering.left, steering.right);
-    const float hi = std::max(steering.left, steering.right);
+void GateSteering::GatesAhead(const engine::SplineFollower& follower, float within) {
+    const engine::SplinePath& path = *follower.path();
+    const float here = path.DistanceAtPercent(follower.percent());
+    ahead_.clear();
+    for (const engine::Ref<game::Gate>& ref : gates_) {
+        game::Gate* gate = ref.get();
+        if (!gate || !gate->isGateActive || !gate->object().activeInHierarchy()) continue;
+        const engine::Vector3 at = gate->transform().position();
+        const double percent = path.Project(at);
+        const float distance = path.DistanceAtPercent(percent) - here;
+        if (distance <= 0 || distance > within) continue;
+        const engine::SplineSample s = path.Evaluate(percent);
+        ahead_.push_back({gate, engine::Vector3::Dot(at - s.position, s.right()), distance});
+    }
+}
+
+std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
+    const engine::SplineFollower* follower = Runner(engine);
+    if (!follower) return std::nullopt;
+    GatesAhead(*follower, std::numeric_limits<float>::infinity());
+    if (ahead_.empty()) return std::nullopt;
+    const float offset = follower->motionOffset.x;
+    const float nearest =
+        std::min_element(ahead_.begin(), ahead_.end(), [](const auto& a, const auto& b) {
+            return a.distance < b.distance;
+        })->distance;
+
+    // Best first; among equals the nearer lane, then a draw.
+    best_.clear();
+    for (const GateChoice& c : ahead_) {
+        if (c.distance > nearest + rowDepth) continue;
+        if (best_.empty() || Better(*c.gate, *best_.front()->gate)) {
+            best_.assign(1, &c);
+        } else if (!Better(*best_.front()->gate, *c.gate)) {
+            const float dc = std::abs(c.lateral - offset);
+            const float db = std::abs(best_.front()->lateral - offset);
+            if (dc < db - 0.01f)
+                best_.assign(1, &c);
+            else if (dc <= db + 0.01f)
+                best_.push_back(&c);
+        }
+    }
+    if (best_.size() == 1) return *best_.front();
+    return *best_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(best_.size())))];
+}
+
+float GateSteering::TargetLateral(const engine::SplineFollower& follower,
+                                  const std::optional<GateChoice>& choice) {
+    const game::PlayerController& controller = *controller_;
+    const float lo = std::min(controller.furthestLeftOffset, controller.furthestRightOffset);
+    const float hi = std::max(controller.furthestLeftOffset, controller.furthestRightOffset);
     if (!choice || !choice->gate) return std::clamp(0.0f, lo, hi);
     if (choice->gate->_gateParameters._gateAction != Action::REMOVE)
         return std::clamp(choice->lateral, lo, hi);
     // Every gate of the row is a REMOVE: look for the lane farthest from all of them.
-    const engine::SplineFollower* follower = MainFollower(engine);
-    const engine::SplinePath* path = follower->path();
-    std::vector<float> row;
-    const float here = path->DistanceAtPercent(follower->percent());
-    for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) {
-        if (!gate->isGateActive) continue;
-        const engine::Vector3 at = gate->transform().position();
-        const double percent = path->Project(at);
-        const float distance = path->DistanceAtPercent(percent) - here;
-        if (distance <= 0 || distance > choice->distance + rowDepth) continue;
-        const engine::SplineSample s = path->Evaluate(percent);
-        row.push_back(engine::Vector3::Dot(at - s.position, s.right()));
-    }
+    GatesAhead(follower, choice->distance + rowDepth);
     float bestLane = choice->lateral, bestClearance = -1;
+    const float offset = follower.motionOffset.x;
     constexpr int kLanes = 16;
     for (int i = 0; i <= kLanes; ++i) {
         const float lane = lo + (hi - lo) * static_cast<float>(i) / kLanes;
         float clearance = std::numeric_limits<float>::max();
-        for (float g : row) clearance = std::min(clearance, std::abs(lane - g));
+        for (const GateChoice& g : ahead_)
+            clearance = std::min(clearance, std::abs(lane - g.lateral));
         // Of equally clear lanes, the one nearest the runner.
-        const bool nearer = std::abs(lane - follower->motionOffset.x) <
-                            std::abs(bestLane - follower->motionOffset.x);
+        const bool nearer = std::abs(lane - offset) < std::abs(bestLane - offset);
         if (clearance > bestClearance + 0.01f ||
             (std::abs(clearance - bestClearance) <= 0.01f && nearer)) {
             bestClearance = clearance;
@@ -119,24 +133,30 @@ float GateSteering::TargetLateral(engine::Engine& engine, const std::optional<Ga
 }
 
 std::optional<float> GateSteering::FingerVelocity(engine::Engine& engine, float dt) {
-    const engine::SplineFollower* follower = MainFollower(engine);
-    if (!follower || !follower->path()) {
+    // Equal gates are drawn between only while the runner is equally near both: the first
+    // move towards one makes it the nearer, so the choice holds from then on.
+    last_ = Choose(engine);
+    const engine::SplineFollower* follower = Runner(engine);
+    if (!follower) {
         last_.reset();
         return std::nullopt;
     }
-    // Equal gates are drawn between only while the runner is equally near both: the first
-    // move towards one makes it the nearer, so the choice holds from then on.
-    const std::optional<GateChoice> choice = Choose(engine);
-    last_ = choice;
-
-    const SteeringModel steering = GameSteering(engine);
-    const float target = TargetLateral(engine, choice, steering);
+    const float target = TargetLateral(*follower, last_);
     lastTarget_ = target;
     const float error = target - follower->motionOffset.x;
-    const float perScreen = steering.OffsetPerScreen(dt);
+    const float perScreen =
+        game::SteeringResponse::OffsetPerScreen(controller_->horizontalInputSensitivity, dt);
     if (std::abs(error) < deadband || perScreen <= 0) return 0.0f;
     const float lateralSpeed = std::clamp(gain * error, -maxLateralSpeed, maxLateralSpeed);
     return lateralSpeed / perScreen;
+}
+
+std::optional<float> GateSteering::FingerSpeedLimit(engine::Engine& engine, float dt) {
+    if (!Runner(engine)) return std::nullopt;
+    const float perScreen =
+        game::SteeringResponse::OffsetPerScreen(controller_->horizontalInputSensitivity, dt);
+    if (perScreen <= 0) return std::nullopt;
+    return maxLateralSpeed / perScreen;
 }
 
 }  // namespace app

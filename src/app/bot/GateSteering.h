@@ -9,16 +9,29 @@
 // dodged instead, through the widest gap between its gates, when there is room for the runner.
 //
 // The hand is a proportional controller on the lateral error (gate lane minus the runner's
-// offset): the finger slides at `gain` x error offset-units per second, turned into screen widths
-// through the game's steering sensitivity. With nothing ahead it steers back to the middle.
+// offset): the runner is asked to move sideways at `gain` x error offset units per second, at
+// most `maxLateralSpeed`, and that is turned into finger speed through the game's own steering
+// response (game::SteeringResponse) at this frame's step. The steering answers a slide about as
+// dt squared, so at high frame rates the finger slides much faster for the same runner path, and
+// the path (and the gates taken) stays the one of any other frame rate, as long as strokes
+// across the screen carry enough steering (up to some 750 frames a second with the game's
+// content). With nothing ahead it steers back to the middle.
+//
+// The eye looks over the scene only when the game puts the runner on a new track (and once at
+// the start): it keeps the steering component and the level's gates, so a frame costs no scene
+// search and no allocation.
 #pragma once
 
 #include <optional>
+#include <vector>
 
-#include "app/session/GameHooks.h"
+#include "engine/core/ActionList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/track/SplineFollower.h"
 #include "game/run/Gate.h"
+#include "game/run/PlayerController.h"
+#include "game/run/RunEvents.h"
 
 namespace app {
 
@@ -32,7 +45,12 @@ struct GateChoice {
 
 class GateSteering {
 public:
-    // Per second: the share of the lateral error the finger asks to close.
+    GateSteering();
+    ~GateSteering();
+    GateSteering(const GateSteering&) = delete;
+    GateSteering& operator=(const GateSteering&) = delete;
+
+    // Per second: the share of the lateral error the runner is asked to close.
     float gain = 2.5f;
     // Gates within this track distance of the nearest one ahead stand in its row.
     float rowDepth = 2.0f;
@@ -48,23 +66,39 @@ public:
 
     // The gate to go for: the better one of the nearest row ahead of the runner; nothing when
     // the scene has no runner on a track or no active gate ahead.
-    [[nodiscard]] std::optional<GateChoice> Choose(engine::Engine& engine) const;
+    [[nodiscard]] std::optional<GateChoice> Choose(engine::Engine& engine);
 
     // The finger's sideways speed for this frame (screen widths per second, + right), or nothing
     // when there is no runner on a track to steer.
     [[nodiscard]] std::optional<float> FingerVelocity(engine::Engine& engine, float dt);
 
-    // The lateral offset to aim for, given the choice: the chosen gate's lane; a lane clear of
-    // the row when the choice is a REMOVE and the track has one; the middle with no choice.
-    [[nodiscard]] float TargetLateral(engine::Engine& engine,
-                                      const std::optional<GateChoice>& choice,
-                                      const SteeringModel& steering) const;
+    // The finger speed (screen widths per second) that moves the runner sideways at
+    // maxLateralSpeed through the game's steering at frames of `dt`: what the finger must be
+    // able to do for FingerVelocity's asks. Nothing without a runner to steer.
+    [[nodiscard]] std::optional<float> FingerSpeedLimit(engine::Engine& engine, float dt);
 
     // What the last FingerVelocity aimed at (for reports and tests).
     [[nodiscard]] const std::optional<GateChoice>& lastChoice() const { return last_; }
     [[nodiscard]] float lastTarget() const { return lastTarget_; }
 
 private:
+    // The steering component and its follower on a track, looking over the scene first when the
+    // game has placed the runner since the last look.
+    const engine::SplineFollower* Runner(engine::Engine& engine);
+    // The lateral offset to aim for: the chosen gate's lane; a lane clear of the row when the
+    // choice is a REMOVE and the track has one; the middle with no choice.
+    [[nodiscard]] float TargetLateral(const engine::SplineFollower& follower,
+                                      const std::optional<GateChoice>& choice);
+    // The active gates ahead of the runner, at most `within` track distance away, into ahead_.
+    void GatesAhead(const engine::SplineFollower& follower, float within);
+
+    engine::Ref<game::PlayerController> controller_;
+    std::vector<engine::Ref<game::Gate>> gates_;
+    bool look_ = true;
+    engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
+    // Per-frame scratch, kept for its capacity.
+    std::vector<GateChoice> ahead_;
+    std::vector<const GateChoice*> best_;
     std::optional<GateChoice> last_;
     float lastTarget_ = 0;
 };

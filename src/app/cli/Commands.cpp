@@ -21,7 +21,6 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
-#include "game/framework/SaveData.h"
 
 namespace app {
 
@@ -47,15 +46,6 @@ struct Headless {
         return true;
     }
 };
-
-std::unique_ptr<engine::KeyValueStore> OpenSaveOrSay(const std::string& path, const char* command) {
-    try {
-        return OpenSave(path);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "pupline %s: %s\n", command, e.what());
-        return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -97,9 +87,7 @@ int RunPlay(const Options& options) {
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
-    session->save = OpenSaveOrSay(savePath, "play");
-    if (!session->save) return 1;
-    game::SaveData::SetStore(session->save.get());
+    if (!session->OpenSave(savePath, "play")) return 1;
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;
@@ -125,7 +113,7 @@ int RunPlay(const Options& options) {
         renderer->Render(e);
         window->Present();
     }
-    session->save->Save();
+    session->Save();
     return 0;
 }
 
@@ -176,13 +164,8 @@ int RunAutoplay(const Options& options) {
 
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
-    if (options.savePath.empty()) {
-        session->save = engine::MakeMemoryStore();
-    } else {
-        session->save = OpenSaveOrSay(options.savePath, "autoplay");
-        if (!session->save) return 1;
-    }
-    game::SaveData::SetStore(session->save.get());
+    // Without --save the run plays on a save of its own, in memory.
+    if (!session->OpenSave(options.savePath, "autoplay")) return 1;
     AutoplaySettings settings;
     settings.levels = options.levels;
     settings.seed = options.seed.value_or(1);
@@ -200,7 +183,7 @@ int RunAutoplay(const Options& options) {
     AutoplaySummary summary;
     try {
         summary = run.Run();
-        session->save->Save();
+        session->Save();
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "pupline autoplay: %s\n", ex.what());
         return 1;

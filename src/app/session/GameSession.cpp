@@ -1,8 +1,10 @@
 #include "app/session/GameSession.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "app/session/AppTypes.h"
+#include "app/session/SavePath.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
@@ -29,6 +31,21 @@ std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
     engine::InputState& input = engine::Input::Simulate();
     e.AddSystem<engine::UIEventSystem>(e, input);
     return session;
+}
+
+bool GameSession::OpenSave(const std::string& path, const char* command) {
+    try {
+        save_ = path.empty() ? engine::MakeMemoryStore() : app::OpenSave(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pupline %s: %s\n", command, e.what());
+        return false;
+    }
+    game::SaveData::SetStore(save_.get());
+    return true;
+}
+
+void GameSession::Save() {
+    if (save_) save_->Save();
 }
 
 GameSession::~GameSession() {

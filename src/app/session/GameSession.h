@@ -1,6 +1,6 @@
 // What every command that runs the game sets up first: the registered types, the content folder
-// loaded into the global asset library, and an engine with the platform's systems (input and UI
-// events) holding the content's build list.
+// loaded into the global asset library, an engine with the platform's systems (input and UI
+// events) holding the content's build list, and the save handed to the game.
 #pragma once
 
 #include <memory>
@@ -20,13 +20,20 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Engine& engine() { return engine_; }
-    // The save the game reads and writes; set by the command (a file, or memory), which hands it
-    // to game::SaveData. The session's end points SaveData back at its own memory store.
-    std::unique_ptr<engine::KeyValueStore> save;
+
+    // Opens the save the game reads and writes and hands it to game::SaveData: the SQLite file at
+    // `path` (created, with its folder, when missing), or with "" a save in memory for this run
+    // only. False, with the reason on stderr after "pupline <command>: ", when the file can't be
+    // used; a damaged or foreign file is left as it is. The session's end points SaveData back at
+    // its own memory store.
+    [[nodiscard]] bool OpenSave(const std::string& path, const char* command);
+    // Writes out what the save still holds back (at the end of a command that played).
+    void Save();
 
 private:
     GameSession() = default;
     engine::Engine engine_;
+    std::unique_ptr<engine::KeyValueStore> save_;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/framework/UnitConversion.h"
 #include "game/run/Player.h"
+#include "game/run/RunEvents.h"
 
 namespace game {
 
@@ -22,6 +23,15 @@ int TruncateToInt(float f) {
     if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
     if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(f);
+}
+
+// The gate's offset from the middle of the runner's track, in the track's right direction.
+float LateralOnTrack(const Player& player, engine::Vector3 at) {
+    const engine::SplineFollower* follower = player.controllerFollower.get();
+    const engine::SplinePath* path = follower ? follower->path() : nullptr;
+    if (!path) return 0;
+    const engine::SplineSample s = path->Evaluate(path->Project(at));
+    return engine::Vector3::Dot(at - s.position, s.right());
 }
 
 // -v in 32-bit wrap-around arithmetic (a REMOVE gate of INT_MIN stays INT_MIN).
@@ -90,8 +100,13 @@ void Gate::OnTriggerEnter(engine::Collider& other) {
         colour = negativeColor;
     }
     EvolutionUnitManager::Instance().UpdateEvolutionUnit(amount, colour);
-    Player::Instance()->SetObject(true);
+    Player& player = *Player::Instance();
+    player.SetObject(true);
     onTriggered.Invoke();
+    const RunEvents::GateTaken taken{_gateParameters._gateAction, gateValue,
+                                     LateralOnTrack(player, transform().position()),
+                                     player.GetplayerEvolutionUnitDataValue()};
+    RunEvents::gateTaken().Invoke(taken);
     squareRenderer->color = offColor;
     object().SetActive(false);
 }

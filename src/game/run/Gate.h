@@ -65,8 +65,8 @@ public:
     // (and shown) once more here; this draw is the one applied.
     void OnStart() override;
     // A contact by an object tagged "Player" while active: the value change (REMOVE subtracts,
-    // every other action adds), the dog stage, onTriggered, the off colour, then the gate's
-    // object is deactivated for good.
+    // every other action adds), the dog stage, onTriggered, RunEvents::gateTaken, the off
+    // colour, then the gate's object is deactivated for good.
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:

@@ -1,11 +1,13 @@
 #include "game/run/Player.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/tween/Tweens.h"
 #include "game/run/PlayerController.h"
+#include "game/run/RunEvents.h"
 
 namespace game {
 
@@ -29,6 +31,29 @@ void Player::Init(engine::SplinePath& track, int startingyear) {
     controllerFollower->SetPath(&track);
     playerEvolutionUnitData->SetValue(startingyear);
     CreateStageModels();
+    ListenForTrackEnd();
+    const RunEvents::RunnerPlaced placed{&track};
+    RunEvents::runnerPlaced().Invoke(placed);
+}
+
+void Player::ListenForTrackEnd() {
+    StopListeningForTrackEnd();
+    engine::SplineFollower& follower = *controllerFollower;
+    endFollower_ = &follower;
+    endListener_ = follower.onEndReached.AddListener([this] {
+        const RunEvents::TrackEnded ended{GetplayerEvolutionUnitDataValue()};
+        RunEvents::trackEnded().Invoke(ended);
+    });
+}
+
+void Player::StopListeningForTrackEnd() {
+    if (engine::SplineFollower* follower = endFollower_.get())
+        follower->onEndReached.RemoveListener(endListener_);
+    endFollower_ = nullptr;
+}
+
+void Player::OnDestroy() {
+    StopListeningForTrackEnd();
 }
 
 void Player::StartRace() {
@@ -79,6 +104,11 @@ void Player::SetObject(bool /*withFX*/) {
     model.transform().SetLocalScale(engine::Vector3::zero());
     ScaleModel(index, 1.0f);
     onEvolve.Invoke();
+    const ObjectData* stage = currentObjectData.get();
+    const RunEvents::StageChanged changed{
+        index, oldObjectIndex, stage ? std::string_view(stage->name) : std::string_view(),
+        GetplayerEvolutionUnitDataValue()};
+    RunEvents::stageChanged().Invoke(changed);
     _currentDogRunningObject = model.GetComponent<DogRunningObject>();
     _currentDogRunningObject->MyDogVisualSystem->SetBoneState(true);
 }

@@ -60,7 +60,9 @@ public:
     // The level's set-up of the player, once, before its first-active step: binds both
     // followers to `track` (each starts over at its beginning), sets the value to
     // `startingyear`, creates one instance of each stage's model template under visual_parentGO
-    // (in table order, deactivated) and shows the stage for that value. Throws
+    // (in table order, deactivated) and shows the stage for that value; from then on the end of
+    // the track on the controller follower is announced as RunEvents::trackEnded, and
+    // RunEvents::runnerPlaced announces the set-up. Throws
     // NullReferenceError for a missing follower, value, table, parent or template; what came
     // before the missing one has been done.
     void Init(engine::SplinePath& track, int startingyear);
@@ -75,7 +77,8 @@ public:
 
     // Shows the stage for the current value, when it is not the one shown: the old model scales
     // to 0 over 0.5 s and is then deactivated; the new one is activated at scale 0 and grows to 1
-    // over 0.5 s; onEvolve runs; the new model's bones are switched on. `withFX` has no effect.
+    // over 0.5 s; onEvolve runs, then RunEvents::stageChanged; the new model's bones are switched
+    // on. `withFX` has no effect.
     // Throws IndexOutOfRangeError when the stage has no model (Init has not run).
     void SetObject(bool withFX);
     // The stage the table gives for `unit`.
@@ -87,15 +90,22 @@ public:
     void OnCreate() override;
     // Publishes a speed of 0, then SetObject(false), which changes nothing when Init ran.
     void OnStart() override;
+    // Stops announcing the end of the track.
+    void OnDestroy() override;
 
 private:
     void CreateStageModels();
+    void ListenForTrackEnd();
+    void StopListeningForTrackEnd();
     [[nodiscard]] engine::SceneObject& ModelAt(int index) const;
     // Starts a scale tween on a model, stopping the one still running on it first: a model that
     // is grown again while it still shrinks must not be deactivated by the old shrink.
     engine::Tween& ScaleModel(int index, float to);
 
     std::vector<engine::TweenHandle> modelTweens_;  // parallel to objectModelList
+    // The follower whose end is announced, and the listener on it.
+    engine::Ref<engine::SplineFollower> endFollower_;
+    engine::ActionList<>::ListenerId endListener_ = 0;
 };
 
 }  // namespace game

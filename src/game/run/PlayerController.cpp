@@ -6,16 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/run/SteeringResponse.h"
 
 namespace game {
-
-namespace {
-// Rates of the two smoothings and of the offset and yaw easing, per second.
-constexpr float kPositionSmoothing = 5.0f;
-constexpr float kMovementSmoothing = 7.0f;
-constexpr float kOffsetEasing = 33.0f;
-constexpr float kYawEasing = 10.0f;
-}  // namespace
 
 void PlayerController::OnLevelLoaded() {
     mainFollower->followSpeed = 0;
@@ -73,7 +66,7 @@ void PlayerController::MoveHorizontal(float input) {
     float target = offset.x + horizontalInputSensitivity * input;
     target = std::min(target, furthestRightOffset);
     target = std::max(target, furthestLeftOffset);
-    const float k = engine::Mathf::Clamp01(engine::Time::deltaTime() * kOffsetEasing);
+    const float k = SteeringResponse::OffsetEasing(engine::Time::deltaTime());
     follower.motionOffset = {offset.x + (target - offset.x) * k, offset.y + (0.0f - offset.y) * k};
 }
 
@@ -85,7 +78,7 @@ void PlayerController::ControlRotation(float offsetAmplitude) {
     const engine::Vector3 euler = current.eulerAngles();
     const engine::Quaternion target = engine::Quaternion::Euler(euler.x, yaw, euler.z);
     art.SetLocalRotation(engine::Quaternion::Lerp(
-        current, target, engine::Mathf::Clamp01(engine::Time::deltaTime() * kYawEasing)));
+        current, target, SteeringResponse::YawEasing(engine::Time::deltaTime())));
 }
 
 void PlayerController::OnStart() {
@@ -105,11 +98,10 @@ void PlayerController::OnUpdate() {
         cx = p.x;
         currentMousePos = {p.x, p.y, 0};
     }
-    const float smoothed = cx + (_lastX - cx) * engine::Mathf::Clamp01(kPositionSmoothing * dt);
+    const float smoothed = cx + (_lastX - cx) * SteeringResponse::PositionLag(dt);
     deltaX = cx - smoothed;
     _lastX = smoothed;
-    deltaXLerp =
-        deltaXLerp + (deltaX - deltaXLerp) * engine::Mathf::Clamp01(kMovementSmoothing * dt);
+    deltaXLerp = deltaXLerp + (deltaX - deltaXLerp) * SteeringResponse::MovementBlend(dt);
     if (!canMove) return;
     MoveHorizontal(deltaXLerp);
     if (rotatePlayerTowardsDirection) ControlRotation(deltaXLerp * 0.5f);

@@ -2,7 +2,8 @@
 // position (in screen fractions) is smoothed twice into deltaXLerp, which moves the main
 // follower's lateral offset within [furthestLeftOffset, furthestRightOffset] and, when asked,
 // yaws the character model toward the steering. Resting or lifting the finger lets the offset
-// come to a stop where it is; nothing pulls it back to the centre.
+// come to a stop where it is; nothing pulls it back to the centre. The rates of the smoothings and
+// easings are SteeringResponse's.
 //
 // "The steering step enabled" is this component's enabled flag: OnLevelLoaded and the win and
 // fail states switch it off, the in-game state on. While it is disabled the finger is not read

@@ -17,7 +17,6 @@
 #include "app/bot/GameEventAdapter.h"
 #include "app/bot/GateSteering.h"
 #include "app/session/AppTypes.h"
-#include "app/session/GameHooks.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -145,22 +144,50 @@ TEST_F(AutoplayRunTest, BotTakesTheBetterGateOfEveryRowAndTheTrackEndsTheLevel) 
     EXPECT_LT(summary.frames, 2u * 30u * 60u) << "a level ran out of time";
 }
 
+// The game's steering answers a finger slide about as dt squared; the bot plans through that
+// response, so the runner's path, and with it every gate taken and the value after it, is the
+// one of any frame rate.
+TEST_F(AutoplayRunTest, TheBotTakesTheSameGatesAtEveryFrameRate) {
+    std::vector<std::vector<std::string>> runs;
+    for (float fps : {30.0f, 60.0f, 120.0f, 240.0f}) {
+        SCOPED_TRACE(fps);
+        const size_t before = Printed().size();
+        app::Autoplay run(
+            engine, events,
+            {.levels = 2, .seed = 5, .fps = fps, .levelSeconds = 30, .screenshotDir = {}});
+        run.Run();
+        const auto all = Printed();
+        std::vector<std::string> gates;
+        for (size_t i = before; i < all.size(); ++i) {
+            const auto& e = all[i];
+            if (e["event"] != "gate") continue;
+            // Not its side: the sweeping gate is met wherever it is on the frame of contact.
+            gates.push_back(e["level"].dump() + " " + e["op"].get<std::string>() + " " +
+                            e["amount"].dump() + " " + e["value"].dump());
+        }
+        EXPECT_GE(gates.size(), 6u) << "three pairs a level";
+        runs.push_back(gates);
+    }
+    for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i], runs[0]) << "run " << i;
+}
+
 TEST_F(AutoplayRunTest, ScreenshotMomentsAreTheFirstGateStageChangesAndTheTrackEnd) {
     app::AutoplayEvents counting(nullptr);
     app::GameEventAdapter adapter(counting);
     engine.Boot(0);
     Step();  // the set-up puts the runner on the track
     adapter.BeginLevel(1);
-    adapter.Watch(engine);
+    adapter.StartLevel(engine);
     // Steered by hand: the left lane through Row1 (an ADD), then the right lane (Row4's REMOVE
     // and Row5's ADD); the fixed lanes make at least three gates.
-    auto* follower = app::MainFollower(engine);
+    auto* controller = engine.FindObjectOfType<game::PlayerController>();
+    ASSERT_NE(controller, nullptr);
+    engine::SplineFollower* follower = controller->mainFollower.get();
     ASSERT_NE(follower, nullptr);
     std::vector<std::string> moments;
     for (int i = 0; i < 60 * 8 && !adapter.trackEnded(); ++i) {
         follower->motionOffset.x = follower->percent() < 0.3 ? -2.5f : 2.5f;
         Step();
-        adapter.Watch(engine);
         for (auto& m : counting.TakeScreenshotRequests()) moments.push_back(m);
     }
     ASSERT_TRUE(adapter.trackEnded());

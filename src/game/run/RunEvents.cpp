@@ -1,0 +1,25 @@
+#include "game/run/RunEvents.h"
+
+namespace game {
+
+engine::ActionList<const RunEvents::RunnerPlaced&>& RunEvents::runnerPlaced() {
+    static engine::ActionList<const RunnerPlaced&> list;
+    return list;
+}
+
+engine::ActionList<const RunEvents::GateTaken&>& RunEvents::gateTaken() {
+    static engine::ActionList<const GateTaken&> list;
+    return list;
+}
+
+engine::ActionList<const RunEvents::StageChanged&>& RunEvents::stageChanged() {
+    static engine::ActionList<const StageChanged&> list;
+    return list;
+}
+
+engine::ActionList<const RunEvents::TrackEnded&>& RunEvents::trackEnded() {
+    static engine::ActionList<const TrackEnded&> list;
+    return list;
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// RunEvents: the run's milestones, announced by the game pieces where they happen, for whoever
+// follows a run from outside the scene (the headless bot's log, later analytics and tutorials).
+// Process-wide, like the data bank: a listener added once hears every level, across scene
+// reloads; whoever adds one removes it again before it goes.
+//
+//   runnerPlaced  Player::Init put the runner at the start of a level's track
+//   gateTaken     a gate was run through and applied (after the stage swap it caused)
+//   stageChanged  the dog stage shown changed, the first one of a level included (from = -1)
+//   trackEnded    the runner's follower reached the end of the track, once per track
+//
+// Announcing costs no allocation: payloads are small values handed by reference.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/ActionList.h"
+#include "engine/track/SplinePath.h"
+#include "game/run/EvolutionUnitManager.h"
+
+namespace game {
+
+class RunEvents {
+public:
+    RunEvents() = delete;
+
+    struct RunnerPlaced {
+        engine::SplinePath* track = nullptr;
+    };
+    struct GateTaken {
+        EvolutionUnitManager::evolutionUnitAction action =
+            EvolutionUnitManager::evolutionUnitAction::ADD;
+        // The amount the gate showed (a REMOVE's is positive; it was taken away).
+        int amount = 0;
+        // Where the gate stood across the runner's track: its offset from the middle in the
+        // track's right direction (0 without a track).
+        float lateral = 0;
+        // The player's value after the gate.
+        int value = 0;
+    };
+    struct StageChanged {
+        int index = 0;
+        // The stage shown before; -1 for the first stage of a level.
+        int from = -1;
+        // The stage's asset name (valid during the call).
+        std::string_view name;
+        int value = 0;
+    };
+    struct TrackEnded {
+        // The player's value at the end.
+        int value = 0;
+    };
+
+    [[nodiscard]] static engine::ActionList<const RunnerPlaced&>& runnerPlaced();
+    [[nodiscard]] static engine::ActionList<const GateTaken&>& gateTaken();
+    [[nodiscard]] static engine::ActionList<const StageChanged&>& stageChanged();
+    [[nodiscard]] static engine::ActionList<const TrackEnded&>& trackEnded();
+};
+
+}  // namespace game
