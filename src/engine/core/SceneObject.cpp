@@ -11,6 +11,12 @@ SceneObject::SceneObject(Engine& engine, std::string n) : engine_(engine), trans
 
 SceneObject::~SceneObject() = default;
 
+// Not inline in the header: Component.h includes SceneObject.h, so Component can be incomplete
+// there.
+Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
+    return Attach(std::move(c));
+}
+
 Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;

@@ -52,7 +52,7 @@ public:
         Attach(std::move(c));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
+    Component& AddComponent(std::unique_ptr<Component> c);
 
     template <class T>
     T* GetComponent() const {

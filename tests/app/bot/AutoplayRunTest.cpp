@@ -207,6 +207,25 @@ struct RankCase {
     bool aBetter;
 };
 
+// "Add5VsAdd30": the two gates of the case, in the order they are ranked.
+std::string RankCaseName(const ::testing::TestParamInfo<RankCase>& info) {
+    auto gate = [](Action action, int amount) {
+        switch (action) {
+            case Action::ADD:
+                return "Add" + std::to_string(amount);
+            case Action::REMOVE:
+                return "Remove" + std::to_string(amount);
+            case Action::MULTIPLY:
+                return "Multiply" + std::to_string(amount);
+            case Action::DIVIDE:
+                return "Divide" + std::to_string(amount);
+        }
+        return "Action" + std::to_string(static_cast<int>(action)) + "_" + std::to_string(amount);
+    };
+    const RankCase& c = info.param;
+    return gate(c.a, c.amountA) + "Vs" + gate(c.b, c.amountB);
+}
+
 class GateRankTest : public testing_support::EngineTest,
                      public ::testing::WithParamInterface<RankCase> {};
 
@@ -234,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Ranking, GateRankTest,
                                            RankCase{Action::MULTIPLY, 2, Action::REMOVE, 1, true},
                                            RankCase{Action::ADD, 1, Action::DIVIDE, 50, true},
                                            RankCase{Action::MULTIPLY, 3, Action::DIVIDE, 2, true},
-                                           RankCase{Action::ADD, 7, Action::ADD, 7, false}));
+                                           RankCase{Action::ADD, 7, Action::ADD, 7, false}),
+                         RankCaseName);
 
 }  // namespace

@@ -96,6 +96,20 @@ enum class Leave { DeactivateObject, DisableCollider, DestroyObject, DeactivateP
 
 class TriggerLeave : public PhysicsWorld, public ::testing::WithParamInterface<Leave> {};
 
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& info) {
+    switch (info.param) {
+        case Leave::DeactivateObject:
+            return "DeactivateObject";
+        case Leave::DisableCollider:
+            return "DisableCollider";
+        case Leave::DestroyObject:
+            return "DestroyObject";
+        case Leave::DeactivateParent:
+            return "DeactivateParent";
+    }
+    return "Leave" + std::to_string(static_cast<int>(info.param));
+}
+
 TEST_P(TriggerLeave, RemainingPartyGetsOneExitAtOnceAndTheLeaverNothing) {
     auto& holder = Create("holder");
     auto& zone = BoxAt("zone", {0, 0, 0}, {4, 4, 4}, true);
@@ -153,7 +167,8 @@ TEST_P(TriggerLeave, RemainingPartyGetsOneExitAtOnceAndTheLeaverNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, TriggerLeave,
                          ::testing::Values(Leave::DeactivateObject, Leave::DisableCollider,
-                                           Leave::DestroyObject, Leave::DeactivateParent));
+                                           Leave::DestroyObject, Leave::DeactivateParent),
+                         LeaveName);
 
 // Counts enters from objects tagged "Player", the way gates and pickups filter them.
 struct PlayerGate : Component {
@@ -173,6 +188,24 @@ struct RowCase {
 };
 
 class TriggerRow : public PhysicsWorld, public ::testing::WithParamInterface<RowCase> {};
+
+// "KinematicBodyPushed_GatesDeactivate": how the runners move, then what a hit gate does.
+std::string RowCaseName(const ::testing::TestParamInfo<RowCase>& info) {
+    std::string name;
+    switch (info.param.mover) {
+        case Mover::KinematicBodyPushed:
+            name = "KinematicBodyPushed";
+            break;
+        case Mover::DynamicBodyVelocity:
+            name = "DynamicBodyVelocity";
+            break;
+        case Mover::NoBodyPushed:
+            name = "NoBodyPushed";
+            break;
+    }
+    name += info.param.gatesDeactivateOnHit ? "_GatesDeactivate" : "_GatesStay";
+    return name;
+}
 
 TEST_P(TriggerRow, PlayerRunningThroughARowOfGatesEntersEachOnce) {
     std::vector<PlayerGate*> gates;
@@ -216,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerRow,
                                            RowCase{Mover::DynamicBodyVelocity, false},
                                            RowCase{Mover::NoBodyPushed, false},
                                            RowCase{Mover::KinematicBodyPushed, true},
-                                           RowCase{Mover::NoBodyPushed, true}));
+                                           RowCase{Mover::NoBodyPushed, true}),
+                         RowCaseName);
 
 TEST_F(PhysicsWorld, WhichPairsReportTriggers) {
     struct Side {

@@ -2,6 +2,8 @@
 // starting value, and builds the dog stages for that value.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/track/SplinePath.h"
@@ -40,6 +42,23 @@ struct StartCase {
 
 class LevelStartTest : public LevelTest, public ::testing::WithParamInterface<StartCase> {};
 
+// The starting value as written: 2.9 -> "Starting2_9", -2.9 -> "StartingMinus2_9".
+std::string StartCaseName(const ::testing::TestParamInfo<StartCase>& info) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", static_cast<double>(info.param.starting));
+    std::string name = "Starting";
+    for (const char* p = digits; *p != '\0'; ++p) {
+        if (*p == '-') {
+            name += "Minus";
+        } else if (*p == '.') {
+            name += '_';
+        } else {
+            name += *p;
+        }
+    }
+    return name;
+}
+
 TEST_P(LevelStartTest, InitStartsThePlayerOnTheLevelsTrackWithTheWholePartOfTheStartingValue) {
     const StartCase& c = GetParam();
     startingYear->SetValue(c.starting);
@@ -58,7 +77,8 @@ TEST_P(LevelStartTest, InitStartsThePlayerOnTheLevelsTrackWithTheWholePartOfTheS
 
 INSTANTIATE_TEST_SUITE_P(StartingValues, LevelStartTest,
                          ::testing::Values(StartCase{2.9f, 2, 0}, StartCase{-2.9f, -2, 0},
-                                           StartCase{30.99f, 30, 1}, StartCase{75.0f, 75, 2}));
+                                           StartCase{30.99f, 30, 1}, StartCase{75.0f, 75, 2}),
+                         StartCaseName);
 
 TEST_F(LevelTest, MissingTrackOrStartingValueIsANullReference) {
     level->levelSpline = nullptr;

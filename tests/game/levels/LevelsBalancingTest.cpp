@@ -3,6 +3,8 @@
 // to even.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
@@ -28,6 +30,22 @@ struct Case {
 };
 
 class LevelsBalancingCases : public ::testing::TestWithParam<Case> {};
+
+// The case's description in camel case: "half rounds down to even" -> "HalfRoundsDownToEven".
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = info.param.what; *p != '\0'; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (!std::isalnum(ch)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
+        wordStart = false;
+    }
+    return name;
+}
 
 TEST_P(LevelsBalancingCases, LifeAndCoinGainFollowTheirCurveAcrossTheLevels) {
     const Case& c = GetParam();
@@ -76,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                            AnimationCurve::Constant(0, 1, -0.5f),
                            50,
                            10},
-                      Case{"no keys reads 0", 50, {10, 30}, AnimationCurve(), 50, 10}));
+                      Case{"no keys reads 0", 50, {10, 30}, AnimationCurve(), 50, 10}),
+    CaseName);
 
 TEST(LevelsBalancing, EasedCurveClimbsWithoutStepsBack) {
     LevelsBalancing b;
