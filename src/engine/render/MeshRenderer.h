@@ -1,4 +1,5 @@
-// Draws a built-in primitive shape, a named mesh, or a mesh built at run time, with the renderer's own material instances.
+// Draws a built-in primitive shape, a named mesh, or a mesh built at run time, with the renderer's
+// own material instances.
 //
 // Materials: `sharedMaterials` are the authored assets the renderer starts from. The first call
 // to material() or materials() copies each of them into an instance owned by this renderer (an

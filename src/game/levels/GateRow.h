@@ -14,7 +14,8 @@ namespace game {
 
 // A gate of a row, written [action, amount] in content: ["ADD", 30].
 struct RowGate {
-    EvolutionUnitManager::evolutionUnitAction action = EvolutionUnitManager::evolutionUnitAction::ADD;
+    EvolutionUnitManager::evolutionUnitAction action =
+        EvolutionUnitManager::evolutionUnitAction::ADD;
     int amount = 0;
 };
 

@@ -62,8 +62,7 @@ void LevelTrack::AddMesh(const char* name, engine::Mesh mesh,
     renderer.SetSharedMaterials(std::move(materials));
 }
 
-void LevelTrack::AddRow(engine::Transform& gates, const GateRow& row, int number,
-                        double distance) {
+void LevelTrack::AddRow(engine::Transform& gates, const GateRow& row, int number, double distance) {
     const TrackKit& parts = *kit;
     const engine::Ref<engine::Prefab>* prefab = &parts.gatePair;
     const char* field = "gatePair";

@@ -7,8 +7,8 @@
 // the player on it.
 #pragma once
 
-#include "engine/core/Component.h"
 #include <vector>
+#include "engine/core/Component.h"
 
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"

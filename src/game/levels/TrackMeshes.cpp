@@ -72,8 +72,8 @@ engine::Mesh TrackMeshes::BuildRoad(const TrackShape& track) {
     // Two rings of vertices per kerb length: enough for the tightest turn a piece may make.
     constexpr int kRingsPerKerb = 2;
     const double spacing = kKerbLength / kRingsPerKerb;
-    const auto segments = static_cast<int>(
-        std::lround((RoadEnd(track) + kRunUp) / kKerbLength) * kRingsPerKerb);
+    const auto segments =
+        static_cast<int>(std::lround((RoadEnd(track) + kRunUp) / kKerbLength) * kRingsPerKerb);
     // Per ring: the top across (outer left, inner left, inner right, outer right), then each
     // side wall (top, bottom).
     constexpr uint32_t kPerRing = 8;

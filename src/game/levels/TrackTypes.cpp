@@ -13,8 +13,8 @@
 #include "game/levels/LevelTrack.h"
 #include "game/levels/TrackKit.h"
 #include "game/levels/TrackLayout.h"
-#include "game/levels/TrackShape.h"
 #include "game/levels/TrackMeshes.h"
+#include "game/levels/TrackShape.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ struct engine::Codec<game::TrackPiece> {
             ctx.Error("a piece's length is above 0, got " + Number(f[0]));
             return;
         }
-        const double radius =
-            f[1] == 0 ? std::numeric_limits<double>::infinity() : f[0] / (std::fabs(f[1]) * 3.14159265358979323846 / 180.0);
+        const double radius = f[1] == 0 ? std::numeric_limits<double>::infinity()
+                                        : f[0] / (std::fabs(f[1]) * 3.14159265358979323846 / 180.0);
         if (radius < game::TrackShape::kMinTurnRadius) {
             ctx.Error("turns too tightly: " + Number(f[1]) + " degrees over " + Number(f[0]) +
                       " is a radius of " + Number(radius) + ", the road needs " +
@@ -91,16 +91,20 @@ struct engine::Codec<game::GateRow> {
             if (v.contains(kind)) kinds.emplace_back(kind);
         if (kinds.size() != 1) {
             ctx.Error(kinds.empty() ? "a row names its kind: \"pair\", \"single\" or \"sweep\""
-                                    : "a row is of one kind, not both \"" + kinds[0] +
-                                          "\" and \"" + kinds[1] + "\"");
+                                    : "a row is of one kind, not both \"" + kinds[0] + "\" and \"" +
+                                          kinds[1] + "\"");
             return;
         }
         using Kind = game::GateRow::Kind;
-        row.kind = kinds[0] == "pair" ? Kind::Pair : kinds[0] == "single" ? Kind::Single : Kind::Sweep;
+        row.kind = kinds[0] == "pair"     ? Kind::Pair
+                   : kinds[0] == "single" ? Kind::Single
+                                          : Kind::Sweep;
         if (row.kind == Kind::Pair && row.pair.size() != 2) {
             DecodeScope scope(ctx, ".pair", "pair");
-            ctx.Error("a pair is a left and a right gate, [[action, amount], [action, amount]]; "
-                      "got " + std::to_string(row.pair.size()) + " gates");
+            ctx.Error(
+                "a pair is a left and a right gate, [[action, amount], [action, amount]]; "
+                "got " +
+                std::to_string(row.pair.size()) + " gates");
         }
         if (row.kind == Kind::Single && !v.contains("side"))
             ctx.Error("a single gate needs its \"side\": LEFT or RIGHT");
