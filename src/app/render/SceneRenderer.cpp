@@ -320,7 +320,7 @@ void SceneRenderer::Impl::Build() {
     uAtlas = glGetUniformLocation(flatProgram, "uAtlas");
 
     glGenBuffers(1, &instanceBuffer);
-    meshBuffers = std::make_unique<MeshBuffers>(10);
+    meshBuffers = std::make_unique<MeshBuffers>(10);  // the lit shader's last instance attribute
     for (int i = 0; i < kShapeCount; ++i) {
         const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<engine::PrimitiveType>(i));
         Shape& s = shapes[i];

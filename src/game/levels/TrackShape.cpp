@@ -68,7 +68,7 @@ TrackShape::Sample TrackShape::At(double distance) const {
         on.z += std::cos(h) * past;
         return on;
     }
-    // Halves go to the even step, as the layouts were first measured.
+    // A distance halfway between two steps goes to the even one.
     const auto i = static_cast<size_t>(std::nearbyint(distance / kStep));
     return samples_[std::min(i, samples_.size() - 1)];
 }
