@@ -7,6 +7,7 @@
 
 #include "app/render/FontAtlas.h"
 #include "app/render/Gl.h"
+#include "app/render/MeshBuffers.h"
 #include "app/render/PrimitiveMesh.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -184,6 +185,13 @@ struct MeshDraw {
     Instance instance;
 };
 
+// One sub-mesh of a run-time mesh, with its material.
+struct GeometryDraw {
+    const MeshBuffers::Entry* buffers;
+    engine::Mesh::SubMesh range;
+    Instance instance;
+};
+
 struct SpriteDraw {
     const engine::SpriteRenderer* sprite;
     float depth;
@@ -220,6 +228,9 @@ struct SceneRenderer::Impl {
     std::array<std::vector<MeshDraw>, kShapeCount>
         opaque;  // sorted near to far, for early depth rejection
     std::vector<MeshDraw> seeThrough;
+    std::unique_ptr<MeshBuffers> meshBuffers;
+    std::vector<GeometryDraw> geometry, seeThroughGeometry;
+    int geometryRenderers = 0;
     std::vector<Instance> instances;
     std::vector<SpriteDraw> sprites;
     std::vector<const engine::TextLabel*> worldLabels;
@@ -242,6 +253,7 @@ struct SceneRenderer::Impl {
     void Collect(const engine::SceneObject& object);
     void CollectUi(const engine::SceneObject& object);
     void AddMesh(const engine::MeshRenderer& r);
+    void AddGeometry(const engine::MeshRenderer& r, const Matrix4x4& model);
     float ViewDepth(Vector3 world) const { return view.MultiplyPoint3x4(world).z; }
 
     void Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca,
@@ -308,6 +320,7 @@ void SceneRenderer::Impl::Build() {
     uAtlas = glGetUniformLocation(flatProgram, "uAtlas");
 
     glGenBuffers(1, &instanceBuffer);
+    meshBuffers = std::make_unique<MeshBuffers>(10);  // the lit shader's last instance attribute
     for (int i = 0; i < kShapeCount; ++i) {
         const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<engine::PrimitiveType>(i));
         Shape& s = shapes[i];
@@ -440,6 +453,10 @@ void SceneRenderer::Impl::Collect(const engine::SceneObject& object) {
 void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
     const engine::Transform& t = r.transform();
     Matrix4x4 model = Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
+    if (r.geometry) {
+        AddGeometry(r, model);
+        return;
+    }
     int shape = static_cast<int>(r.primitive);
     if (!r.mesh.empty()) {
         // No mesh data yet: stand in with the mesh's box.
@@ -461,6 +478,27 @@ void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
         seeThrough.push_back({shape, ViewDepth(t.position()), inst});
     else
         opaque[shape].push_back({shape, ViewDepth(t.position()), inst});
+}
+
+void SceneRenderer::Impl::AddGeometry(const engine::MeshRenderer& r, const Matrix4x4& model) {
+    const MeshBuffers::Entry& buffers = meshBuffers->Get(r.geometry);
+    const std::vector<engine::Material>& materials = r.materials();
+    ++geometryRenderers;
+    for (size_t i = 0; i < buffers.subMeshes.size(); ++i) {
+        if (buffers.subMeshes[i].indexCount == 0) continue;
+        const engine::Material& material = materials[std::min(i, materials.size() - 1)];
+        const Color base = material.color();
+        const Color emission = material.HasProperty(engine::Material::EmissionColor)
+                                   ? material.GetColor(engine::Material::EmissionColor)
+                                   : Color::black();
+        GeometryDraw draw{&buffers, buffers.subMeshes[i], {}};
+        std::copy(model.m.begin(), model.m.end(), draw.instance.model);
+        NormalMatrix(model, draw.instance.normal);
+        SetColorAttribute(draw.instance.color, base);
+        draw.instance.emission[0] = emission.r, draw.instance.emission[1] = emission.g,
+        draw.instance.emission[2] = emission.b;
+        (base.a < 0.999f ? seeThroughGeometry : geometry).push_back(draw);
+    }
 }
 
 void SceneRenderer::Impl::Quad(std::vector<FlatVertex>& out, Vector3 a, Vector3 b, Vector3 c,
@@ -657,6 +695,10 @@ void SceneRenderer::Render(engine::Engine& engine) {
 
     for (auto& batch : d.opaque) batch.clear();
     d.seeThrough.clear();
+    d.geometry.clear();
+    d.seeThroughGeometry.clear();
+    d.geometryRenderers = 0;
+    d.meshBuffers->Release();
     d.sprites.clear();
     d.worldLabels.clear();
     d.particles.clear();
@@ -692,7 +734,10 @@ void SceneRenderer::Render(engine::Engine& engine) {
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
     const size_t firstSeeThrough = d.instances.size();
     for (const MeshDraw& m : d.seeThrough) d.instances.push_back(m.instance);
-    stats_.meshes = static_cast<int>(d.instances.size());
+    stats_.meshes = static_cast<int>(d.instances.size()) + d.geometryRenderers;
+    const size_t firstGeometry = d.instances.size();
+    for (const GeometryDraw& g : d.geometry) d.instances.push_back(g.instance);
+    for (const GeometryDraw& g : d.seeThroughGeometry) d.instances.push_back(g.instance);
 
     // The sky goes behind everything, drawn after the opaque meshes at the far plane so only the
     // pixels they left uncovered pay for it.
@@ -733,9 +778,9 @@ void SceneRenderer::Render(engine::Engine& engine) {
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
                      d.instances.data(), GL_STREAM_DRAW);
-        auto draw = [&](int shape, size_t first, size_t count) {
-            const Impl::Shape& s = d.shapes[shape];
-            glBindVertexArray(s.vao);
+        auto drawInstances = [&](GLuint vao, GLsizei indexCount, GLenum indexType,
+                                 size_t indexOffset, size_t first, size_t count) {
+            glBindVertexArray(vao);
             glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);  // the sky's draw rebinds it
             const auto base = static_cast<GLintptr>(first * sizeof(Instance));
             auto at = [&](size_t offset) {
@@ -751,17 +796,31 @@ void SceneRenderer::Render(engine::Engine& engine) {
                                   at(offsetof(Instance, color)));
             glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   at(offsetof(Instance, emission)));
-            glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, indexCount, indexType,
+                                    reinterpret_cast<void*>(indexOffset),
                                     static_cast<GLsizei>(count));
             ++stats_.drawCalls;
         };
+        auto draw = [&](int shape, size_t first, size_t count) {
+            const Impl::Shape& s = d.shapes[shape];
+            drawInstances(s.vao, s.indexCount, GL_UNSIGNED_SHORT, 0, first, count);
+        };
+        // Each sub-mesh of a run-time mesh is one draw of one instance.
+        auto drawGeometry = [&](const std::vector<GeometryDraw>& list, size_t first) {
+            for (size_t i = 0; i < list.size(); ++i)
+                drawInstances(list[i].buffers->vao, static_cast<GLsizei>(list[i].range.indexCount),
+                              GL_UNSIGNED_INT, list[i].range.firstIndex * sizeof(uint32_t),
+                              first + i, 1);
+        };
         for (int s = 0; s < kShapeCount; ++s)
             if (!d.opaque[s].empty()) draw(s, firstOpaque[s], d.opaque[s].size());
+        drawGeometry(d.geometry, firstGeometry);
         drawSky();
         // See-through meshes go far to near; neighbours of one shape share a draw.
         glUseProgram(d.litProgram);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
+        drawGeometry(d.seeThroughGeometry, firstGeometry + d.geometry.size());
         for (size_t i = 0; i < d.seeThrough.size();) {
             size_t j = i + 1;
             while (j < d.seeThrough.size() && d.seeThrough[j].shape == d.seeThrough[i].shape) ++j;

@@ -18,7 +18,8 @@
 // above the origin. A camera whose background colour was never changed from the engine's
 // default gets Lighting::sky instead. The frame's size is engine::Screen's: callers keep Screen and
 // the bound framebuffer the same size. A named mesh (MeshRenderer::mesh) is drawn as its bounding
-// box.
+// box; a run-time mesh (MeshRenderer::geometry) as it is, one draw per sub-mesh, uploaded once and
+// again only when it changes.
 #pragma once
 
 #include <array>

@@ -37,6 +37,7 @@ Bounds MeshRenderer::PrimitiveBounds(PrimitiveType shape) {
 }
 
 Bounds MeshRenderer::localBounds() const {
+    if (geometry) return geometry->bounds();
     return mesh.empty() ? PrimitiveBounds(primitive) : meshBounds;
 }
 

@@ -1,4 +1,5 @@
-// Draws a built-in primitive shape, or a named mesh, with the renderer's own material instances.
+// Draws a built-in primitive shape, a named mesh, or a mesh built at run time, with the renderer's
+// own material instances.
 //
 // Materials: `sharedMaterials` are the authored assets the renderer starts from. The first call
 // to material() or materials() copies each of them into an instance owned by this renderer (an
@@ -7,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -31,6 +34,9 @@ public:
     std::string mesh;
     // The named mesh's box in its own space (the content loader sets it; a unit cube otherwise).
     Bounds meshBounds{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    // A mesh built at run time; when set it is drawn instead of the primitive or the named mesh,
+    // each sub-mesh with the material of its index.
+    std::shared_ptr<const Mesh> geometry;
 
     // Assigning replaces the instances: they are copied again from the new assets on next access.
     void SetSharedMaterial(MaterialAsset* asset) {
@@ -46,7 +52,7 @@ public:
     std::vector<Material>& materials() { return Instances(); }
     const std::vector<Material>& materials() const { return Instances(); }
 
-    // The local box of the primitive (or of the named mesh).
+    // The local box of the primitive (or of the named mesh, or of the run-time mesh).
     [[nodiscard]] Bounds localBounds() const;
     [[nodiscard]] Bounds bounds() const override;
 

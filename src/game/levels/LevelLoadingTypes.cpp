@@ -5,6 +5,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelsBalancing.h"
+#include "game/levels/TrackTypes.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
     r.AddComponent<Level>("Level")
         .Field("levelSpline", &Level::levelSpline)
         .Field("startingYear", &Level::startingYear);
+    RegisterTrackTypes(r);
 
     using B = LevelsBalancing;
     r.AddRecord<B::Vector2Int>("Vector2Int")
