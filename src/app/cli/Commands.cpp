@@ -43,7 +43,6 @@ struct Headless {
             return false;
         }
         target = std::make_unique<RenderTarget>(width, height);
-        engine::Screen::SetSize(width, height);
         return true;
     }
 };
@@ -152,6 +151,7 @@ int RunScreenshot(const Options& options) {
             return 2;
         }
     }
+    engine::Screen::SetSize(options.width, options.height);
     e->Boot(options.preview ? 0 : options.scene);
     for (int i = 0; i < options.frames; ++i) e->Step(1.0f / options.fps);
     gl.target->Bind();
@@ -172,10 +172,10 @@ int RunAutoplay(const Options& options) {
     Headless gl;
     const bool shots = !options.screenshotDir.empty();
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
-    if (!shots) engine::Screen::SetSize(options.width, options.height);
 
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
+    engine::Screen::SetSize(options.width, options.height);
     if (options.savePath.empty()) {
         session->save = engine::MakeMemoryStore();
     } else {

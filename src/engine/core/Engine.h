@@ -26,6 +26,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -64,6 +65,10 @@ public:
     static Engine* CurrentOrNull();
 
     TimeState& time() { return time_; }
+    // This engine's screen size (Screen reads the current engine's); a new engine starts at the
+    // portrait default.
+    ScreenState& screen() { return screen_; }
+    const ScreenState& screen() const { return screen_; }
     RoutineScheduler& routines() { return routines_; }
 
     // --- Frame ---
@@ -181,6 +186,7 @@ private:
     SceneObject* FindIn(const Scene& scene, std::string_view name, bool byTag) const;
 
     TimeState time_;
+    ScreenState screen_;
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<System>> systems_;
