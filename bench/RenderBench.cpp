@@ -67,6 +67,7 @@ void RenderGameLevelFrame(benchmark::State& state) {
     }
     game::DataBank::ClearAllStoresForTests();
     engine::Engine e;
+    e.SetContent(registry, library);
     e.SetBuildList({*content->FindScene("game")});
     engine::Input::Simulate();
     e.Boot(0);

@@ -31,6 +31,9 @@
 
 namespace engine {
 
+class AssetLibrary;
+class TypeRegistry;
+
 // An engine-wide service stepped with the frame (input, physics, tweens, rendering data).
 class System {
 public:
@@ -69,6 +72,16 @@ public:
     // portrait default.
     ScreenState& screen() { return screen_; }
     const ScreenState& screen() const { return screen_; }
+
+    // Where this engine's content comes from: the registry whose operations animation events
+    // call, and the library DestroyImmediate takes assets out of. The process-wide ones until a
+    // session (or a test or benchmark with content of its own) says which.
+    void SetContent(const TypeRegistry& types, AssetLibrary& assets) {
+        types_ = &types;
+        assets_ = &assets;
+    }
+    const TypeRegistry& types() const { return *types_; }
+    AssetLibrary& assets() const { return *assets_; }
     RoutineScheduler& routines() { return routines_; }
 
     // --- Frame ---
@@ -187,6 +200,8 @@ private:
 
     TimeState time_;
     ScreenState screen_;
+    const TypeRegistry* types_;
+    AssetLibrary* assets_;
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<System>> systems_;
