@@ -207,6 +207,7 @@ void Engine::FixedStep() {
 // --- Components ---
 
 void Engine::RegisterComponent(Component& c) {
+    ++hierarchyVersion_;
     c.slot_ = components_.size();
     components_.push_back(&c);
 }
@@ -418,9 +419,11 @@ void Engine::DestroyComponentNow(Component& c) {
     auto it = std::find_if(object.components_.begin(), object.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != object.components_.end()) object.components_.erase(it);
+    ++hierarchyVersion_;
 }
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
+    ++hierarchyVersion_;
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it =
         std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
@@ -431,6 +434,7 @@ std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
 }
 
 void Engine::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene) {
+    ++hierarchyVersion_;
     SceneObject& ref = *object;
     ref.parent_ = parent;
     Scene* target = parent ? parent->scene_ : scene;

@@ -169,6 +169,10 @@ public:
     SceneObject* Find(std::string_view name) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     size_t componentCount() const { return components_.size() - freeComponentSlots_; }
+    // Changes whenever the shape of the loaded scenes changes: an object created, destroyed,
+    // moved to another parent or scene or sibling place, a component added or removed. What
+    // caches an order over the hierarchy (the render registry) compares it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // Calls fn, logging (not propagating) any exception, with `what` naming the callback.
     static void Guard(const char* what, const Object* source, const std::function<void()>& fn);
@@ -209,6 +213,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     int pendingSceneLoad_ = -1;
+    uint64_t hierarchyVersion_ = 0;
 
     std::vector<Component*> components_;  // creation order; null slots until compaction
     size_t freeComponentSlots_ = 0;
