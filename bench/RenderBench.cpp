@@ -50,7 +50,6 @@ void RenderGameLevelFrame(benchmark::State& state) {
     std::unique_ptr<app::HeadlessContext> context;
     std::unique_ptr<app::SceneRenderer> renderer;
     if (!CreateRenderer(state, context, renderer)) return;
-    engine::Screen::SetSize(540, 960);
     app::RenderTarget target(540, 960);
     // The game's content in a registry and library of this benchmark's own.
     static engine::TypeRegistry registry;
@@ -68,6 +67,7 @@ void RenderGameLevelFrame(benchmark::State& state) {
     }
     game::DataBank::ClearAllStoresForTests();
     engine::Engine e;
+    e.SetContent(registry, library);
     e.SetBuildList({*content->FindScene("game")});
     engine::Input::Simulate();
     e.Boot(0);
@@ -88,9 +88,9 @@ void RenderPreviewFrame(benchmark::State& state) {
     std::unique_ptr<app::SceneRenderer> renderer;
     if (!CreateRenderer(state, context, renderer)) return;
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    engine::Screen::SetSize(width, height);
     app::RenderTarget target(width, height);
     engine::Engine e;
+    engine::Screen::SetSize(width, height);
     e.SetBuildList({{"preview", app::BuildPreviewLevel}});
     e.Boot(0);
     e.Step(1.0f / 60);

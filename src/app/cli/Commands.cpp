@@ -42,7 +42,6 @@ struct Headless {
             return false;
         }
         target = std::make_unique<RenderTarget>(width, height);
-        engine::Screen::SetSize(width, height);
         return true;
     }
 };
@@ -140,6 +139,7 @@ int RunScreenshot(const Options& options) {
             return 2;
         }
     }
+    engine::Screen::SetSize(options.width, options.height);
     e->Boot(options.preview ? 0 : options.scene);
     for (int i = 0; i < options.frames; ++i) e->Step(1.0f / options.fps);
     gl.target->Bind();
@@ -160,10 +160,10 @@ int RunAutoplay(const Options& options) {
     Headless gl;
     const bool shots = !options.screenshotDir.empty();
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
-    if (!shots) engine::Screen::SetSize(options.width, options.height);
 
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
+    engine::Screen::SetSize(options.width, options.height);
     // Without --save the run plays on a save of its own, in memory.
     if (!session->OpenSave(options.savePath, "autoplay")) return 1;
     AutoplaySettings settings;

@@ -15,6 +15,7 @@
 #include "engine/render/LineDrawing.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -198,7 +199,7 @@ struct SpriteDraw {
 };
 
 struct CanvasDraw {
-    const engine::SceneObject* object;
+    const engine::RenderSystem::RootCanvas* canvas;
     int sortingOrder;
     size_t found;  // ties keep hierarchy order
 };
@@ -250,8 +251,7 @@ struct SceneRenderer::Impl {
     ~Impl();
     void Build();
     void ChooseCamera(const engine::Camera* camera, const Lighting& lighting);
-    void Collect(const engine::SceneObject& object);
-    void CollectUi(const engine::SceneObject& object);
+    void Collect(const engine::RenderSystem::Lists& drawn);
     void AddMesh(const engine::MeshRenderer& r);
     void AddGeometry(const engine::MeshRenderer& r, const Matrix4x4& model);
     float ViewDepth(Vector3 world) const { return view.MultiplyPoint3x4(world).z; }
@@ -424,30 +424,21 @@ void SceneRenderer::Impl::ChooseCamera(const engine::Camera* camera, const Light
     viewProjection = projection * view;
 }
 
-void SceneRenderer::Impl::Collect(const engine::SceneObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components()) {
-        engine::Component* component = c.get();
-        if (auto* canvas = dynamic_cast<engine::Canvas*>(component)) {
-            // A canvas subtree is UI only, drawn later in canvas order.
-            if (canvas->isShown() && canvas->isRootCanvas())
-                canvases.push_back({&object, canvas->sortingOrder, canvases.size()});
-            return;
-        }
-        if (!component->isActiveAndEnabled()) continue;
-        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component))
-            AddMesh(*mesh);
-        else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(component))
-            sprites.push_back({sprite, ViewDepth(sprite->transform().position())});
-        else if (auto* label = dynamic_cast<engine::TextLabel*>(component)) {
-            if (label->worldSpace()) worldLabels.push_back(label);
-        } else if (auto* effect = dynamic_cast<engine::ParticleEffect*>(component)) {
-            if (effect->particleCount() > 0) particles.push_back(effect);
-        } else if (auto* line = dynamic_cast<engine::LineDrawing*>(component)) {
-            if (line->pointCount() > 1) lines.push_back(line);
-        }
+// The registry's lists are in hierarchy order already; what is left is what draws this frame.
+void SceneRenderer::Impl::Collect(const engine::RenderSystem::Lists& drawn) {
+    for (const engine::MeshRenderer* mesh : drawn.meshes) AddMesh(*mesh);
+    for (const engine::SpriteRenderer* sprite : drawn.sprites)
+        sprites.push_back({sprite, ViewDepth(sprite->transform().position())});
+    worldLabels.assign(drawn.worldLabels.begin(), drawn.worldLabels.end());
+    for (const engine::ParticleEffect* effect : drawn.particles)
+        if (effect->particleCount() > 0) particles.push_back(effect);
+    for (const engine::LineDrawing* line : drawn.lines)
+        if (line->pointCount() > 1) lines.push_back(line);
+    // A root canvas has no canvas above it, so it shows exactly when it is active and enabled.
+    for (size_t i = 0; i < drawn.canvases.size(); ++i) {
+        const engine::RenderSystem::RootCanvas& c = drawn.canvases[i];
+        if (c.canvas->isActiveAndEnabled()) canvases.push_back({&c, c.canvas->sortingOrder, i});
     }
-    for (const auto& child : object.children()) Collect(*child);
 }
 
 void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
@@ -629,22 +620,6 @@ void SceneRenderer::Impl::AddUiLabel(const engine::TextLabel& label,
     AddText(ui, origin, Vector3::right(), Vector3::up(), color);
 }
 
-void SceneRenderer::Impl::CollectUi(const engine::SceneObject& object) {
-    if (!object.activeInHierarchy()) return;
-    const auto* rt = object.GetComponent<engine::RectTransform>();
-    for (const auto& c : object.components()) {
-        engine::Component* component = c.get();
-        if (auto* canvas = dynamic_cast<engine::Canvas*>(component); canvas && !canvas->enabled())
-            return;
-        if (!rt || !component->isActiveAndEnabled()) continue;
-        if (auto* image = dynamic_cast<engine::Image*>(component))
-            AddUiImage(*image, *rt);
-        else if (auto* label = dynamic_cast<engine::TextLabel*>(component))
-            AddUiLabel(*label, *rt);
-    }
-    for (const auto& child : object.children()) CollectUi(*child);
-}
-
 void SceneRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& vertices, const Matrix4x4& matrix,
                                    RenderStats& stats) {
     if (vertices.empty()) return;
@@ -706,8 +681,10 @@ void SceneRenderer::Render(engine::Engine& engine) {
     d.canvases.clear();
     d.world.clear();
     d.ui.clear();
-    for (const auto& root : engine.activeScene().roots()) d.Collect(*root);
-    for (const auto& root : engine.persistentScene().roots()) d.Collect(*root);
+    // Nothing ever joined the registry of an engine that has none: nothing to collect.
+    engine::RenderSystem* registry = engine::RenderSystem::Find(engine);
+    const engine::RenderSystem::Lists* drawn = registry ? &registry->lists() : nullptr;
+    if (drawn) d.Collect(*drawn);
 
     const Color horizon = Color::Lerp(d.sky, Color::white(), lighting.horizonLift);
     glViewport(0, 0, width, height);
@@ -853,7 +830,13 @@ void SceneRenderer::Render(engine::Engine& engine) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
                                                 : a.found < b.found;
     });
-    for (const CanvasDraw& c : d.canvases) d.CollectUi(*c.object);
+    for (const CanvasDraw& c : d.canvases)
+        for (const engine::RenderSystem::UiItem& item : drawn->ItemsOf(*c.canvas)) {
+            if (item.image)
+                d.AddUiImage(*item.image, *item.rect);
+            else
+                d.AddUiLabel(*item.label, *item.rect);
+        }
     stats_.uiQuads = static_cast<int>(d.ui.size() / 4);
     d.DrawFlat(d.ui, pixels, stats_);
     glDepthMask(GL_TRUE);

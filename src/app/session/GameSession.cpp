@@ -27,6 +27,7 @@ std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
     }
     std::unique_ptr<GameSession> session(new GameSession());
     engine::Engine& e = session->engine_;
+    e.SetContent(engine::TypeRegistry::Global(), engine::AssetLibrary::Global());
     e.SetBuildList(loader.BuildList());
     engine::InputState& input = engine::Input::Simulate();
     e.AddSystem<engine::UIEventSystem>(e, input);

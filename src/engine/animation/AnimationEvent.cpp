@@ -10,7 +10,7 @@ namespace engine {
 void DeliverAnimationEvent(Component& source, const AnimationEvent& event,
                            ActionList<const std::string&>& onEvent) {
     SceneObject& object = source.object();
-    const TypeRegistry& registry = TypeRegistry::Global();
+    const TypeRegistry& registry = object.engine().types();
     size_t reached = 0;
     // By index: a receiver may add components to the object.
     const auto& components = object.components();

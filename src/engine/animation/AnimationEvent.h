@@ -31,8 +31,8 @@ inline float AnimationDeltaTime(const TimeState& time, AnimationUpdateMode mode)
 
 // Delivers an event from the player `source`: calls the operation named `event.name` with the
 // event's argument on every enabled component of the source's object whose registered type
-// (TypeRegistry::Global) has one, in component order, then invokes `onEvent` with the name. A
-// receiver that throws is logged and the others still get the event. An event that nothing
+// (the engine's, Engine::types) has one, in component order, then invokes `onEvent` with the name.
+// A receiver that throws is logged and the others still get the event. An event that nothing
 // receives logs a warning (usually a misspelt name in content).
 void DeliverAnimationEvent(Component& source, const AnimationEvent& event,
                            ActionList<const std::string&>& onEvent);

@@ -140,6 +140,15 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+// The site a reference decoded here records: "Spinner.targets[1] of 'Level/Spinner'".
+const char* InternSite(std::string label,
+                       const std::vector<std::pair<std::string, std::string>>& stack,
+                       const std::string& path) {
+    for (const auto& entry : stack) label += entry.first;
+    if (!label.empty() && label[0] == '.') label.erase(0, 1);
+    return detail::InternRefSite(label + " of " + Quoted(path));
+}
+
 std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -228,6 +237,7 @@ public:
         stack_.emplace_back(std::move(label), std::move(token));
     }
     void Leave() override { stack_.pop_back(); }
+    const char* RefSite() override { return InternSite(field_.label, stack_, path_); }
     std::optional<ContentRef> Resolve(const Json& v) override {
         std::optional<RefSyntax> syntax = ParseRef(v, *this);
         if (!syntax) return std::nullopt;
@@ -404,6 +414,9 @@ public:
     }
     void Leave() override { stack_.pop_back(); }
     std::optional<ContentRef> Resolve(const Json& v) override;
+    const char* RefSite() override {
+        return applying_ ? InternSite(label_, stack_, path_) : nullptr;
+    }
 
 private:
     LoadRun& run_;

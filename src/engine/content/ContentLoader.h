@@ -49,8 +49,9 @@ public:
         bool logProblems = true;  // also log every problem (errors as errors) as it is found
     };
 
-    explicit ContentLoader(const TypeRegistry& registry = TypeRegistry::Global(),
-                           AssetLibrary& library = AssetLibrary::Global());
+    // Types come from `registry`; what loads goes into `library` (the game's is
+    // AssetLibrary::Global(); checks and tests use one of their own).
+    ContentLoader(const TypeRegistry& registry, AssetLibrary& library);
     ContentLoader(const TypeRegistry& registry, AssetLibrary& library, Options options);
     ~ContentLoader();
     ContentLoader(const ContentLoader&) = delete;

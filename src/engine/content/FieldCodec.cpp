@@ -1,14 +1,11 @@
 #include "engine/content/FieldCodec.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine::codec {
@@ -25,13 +22,6 @@ std::string Article(const std::string& noun) {
     if (noun.empty()) return noun;
     char c = static_cast<char>(std::tolower(static_cast<unsigned char>(noun[0])));
     return (c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ? "an " : "a ") + noun;
-}
-
-std::string Demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                             std::free);
-    return status == 0 && d ? std::string(d.get()) : std::string(name);
 }
 
 bool ReadFixedArg(const Json& v, ArgKind kind, ArgValue& out, DecodeContext& ctx) {
@@ -185,7 +175,7 @@ bool ReadColor(const Json& v, Color& out, DecodeContext& ctx) {
 bool ReadEnum(const Json& v, std::type_index type, long long& out, DecodeContext& ctx) {
     const EnumInfo* info = ctx.registry().FindEnum(type);
     if (!info) {
-        ctx.Error("the enumeration " + Demangled(type.name()) +
+        ctx.Error("the enumeration " + TypeName(type) +
                   " is not registered (TypeRegistry::AddEnum)");
         return false;
     }
@@ -207,7 +197,7 @@ bool ReadEnum(const Json& v, std::type_index type, long long& out, DecodeContext
 void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext& ctx) {
     const TypeInfo* info = ctx.registry().Find(type);
     if (!info || info->kind != TypeKind::Record) {
-        ctx.Error("the field type " + Demangled(type.name()) +
+        ctx.Error("the field type " + TypeName(type) +
                   " is not a registered record (TypeRegistry::AddRecord)");
         return;
     }
@@ -347,7 +337,7 @@ std::string TypeLabel(std::type_index type, const TypeRegistry& registry) {
     if (type == typeid(Object)) return "an object";
     if (type == typeid(Component)) return "a component";
     if (type == typeid(Asset)) return "an asset";
-    return Article(Demangled(type.name()));
+    return Article(TypeName(type));
 }
 
 }  // namespace engine::codec

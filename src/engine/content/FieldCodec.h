@@ -88,6 +88,9 @@ public:
     // id b inside the template instance a), {"asset": "Name"}, {"prefab": "Name"} or null.
     // Reports and returns nothing when it cannot.
     virtual std::optional<ContentRef> Resolve(const Json& value) = 0;
+    // Where the value being decoded goes ("Spinner.target of 'Level/Spinner'"), interned (see
+    // detail::InternRefSite) for a reference to name when it is found empty; null while checking.
+    virtual const char* RefSite() = 0;
 
 private:
     const TypeRegistry& registry_;
@@ -232,6 +235,7 @@ struct Codec<Ref<T>> {
             return;
         }
         out = r->object ? Ref<T>(dynamic_cast<T*>(r->object)) : Ref<T>();
+        if (!ctx.checking()) out.SetSite(ctx.RefSite());
     }
 };
 

@@ -1,32 +1,23 @@
 #include "engine/core/Engine.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
 
-std::string TypeName(const Object& o) {
-    int status = 0;
-    const char* mangled = typeid(o).name();
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string out = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return out;
-}
-
 void LogFailure(const char* what, const Object* source, const char* message) {
     std::string text = std::string(what);
     if (source) {
-        text += " (" + TypeName(*source);
+        text += " (" + TypeName(typeid(*source));
         if (const auto* c = dynamic_cast<const Component*>(source))
             text += " on '" + c->object().name + "'";
         else if (!source->name.empty())
@@ -100,7 +91,8 @@ double CurrentRealTime() {
 
 // --- Engine ---
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine()
+    : types_(&TypeRegistry::Global()), assets_(&AssetLibrary::Global()), previous_(g_current) {
     g_current = this;
     activeScene_ = std::make_unique<Scene>("Untitled", -1);
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -215,6 +207,7 @@ void Engine::FixedStep() {
 // --- Components ---
 
 void Engine::RegisterComponent(Component& c) {
+    ++hierarchyVersion_;
     c.slot_ = components_.size();
     components_.push_back(&c);
 }
@@ -371,7 +364,7 @@ void Engine::DestroyImmediate(Object& target) {
     else if (auto* c = dynamic_cast<Component*>(&target))
         DestroyComponentNow(*c);
     else if (auto* a = dynamic_cast<Asset*>(&target))
-        AssetLibrary::Global().Remove(*a);
+        assets_->Remove(*a);
 }
 
 void Engine::ProcessDestroys() {
@@ -426,9 +419,11 @@ void Engine::DestroyComponentNow(Component& c) {
     auto it = std::find_if(object.components_.begin(), object.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != object.components_.end()) object.components_.erase(it);
+    ++hierarchyVersion_;
 }
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
+    ++hierarchyVersion_;
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it =
         std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
@@ -439,6 +434,7 @@ std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
 }
 
 void Engine::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene) {
+    ++hierarchyVersion_;
     SceneObject& ref = *object;
     ref.parent_ = parent;
     Scene* target = parent ? parent->scene_ : scene;

@@ -26,9 +26,13 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+class AssetLibrary;
+class TypeRegistry;
 
 // An engine-wide service stepped with the frame (input, physics, tweens, rendering data).
 class System {
@@ -64,6 +68,20 @@ public:
     static Engine* CurrentOrNull();
 
     TimeState& time() { return time_; }
+    // This engine's screen size (Screen reads the current engine's); a new engine starts at the
+    // portrait default.
+    ScreenState& screen() { return screen_; }
+    const ScreenState& screen() const { return screen_; }
+
+    // Where this engine's content comes from: the registry whose operations animation events
+    // call, and the library DestroyImmediate takes assets out of. The process-wide ones until a
+    // session (or a test or benchmark with content of its own) says which.
+    void SetContent(const TypeRegistry& types, AssetLibrary& assets) {
+        types_ = &types;
+        assets_ = &assets;
+    }
+    const TypeRegistry& types() const { return *types_; }
+    AssetLibrary& assets() const { return *assets_; }
     RoutineScheduler& routines() { return routines_; }
 
     // --- Frame ---
@@ -151,6 +169,10 @@ public:
     SceneObject* Find(std::string_view name) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     size_t componentCount() const { return components_.size() - freeComponentSlots_; }
+    // Changes whenever the shape of the loaded scenes changes: an object created, destroyed,
+    // moved to another parent or scene or sibling place, a component added or removed. What
+    // caches an order over the hierarchy (the render registry) compares it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // Calls fn, logging (not propagating) any exception, with `what` naming the callback.
     static void Guard(const char* what, const Object* source, const std::function<void()>& fn);
@@ -181,6 +203,9 @@ private:
     SceneObject* FindIn(const Scene& scene, std::string_view name, bool byTag) const;
 
     TimeState time_;
+    ScreenState screen_;
+    const TypeRegistry* types_;
+    AssetLibrary* assets_;
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<System>> systems_;
@@ -188,6 +213,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     int pendingSceneLoad_ = -1;
+    uint64_t hierarchyVersion_ = 0;
 
     std::vector<Component*> components_;  // creation order; null slots until compaction
     size_t freeComponentSlots_ = 0;

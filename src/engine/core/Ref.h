@@ -1,8 +1,10 @@
 // Ref<T>: a non-owning handle to an object, component or asset. It reads empty once its target
-// is destroyed; dereferencing an empty Ref throws NullReferenceError.
+// is destroyed; dereferencing an empty Ref throws NullReferenceError, whose message names T and,
+// for a reference set from content, the field and object it was set on.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -10,6 +12,15 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+
+namespace detail {
+// Interns the description of where content set a reference ("Spinner.target of 'Level/Spinner'")
+// for the life of the process, so any copy of the reference may keep pointing at it.
+const char* InternRefSite(std::string_view site);
+// "Empty reference to game::Gate in Spinner.target of 'Level/Spinner' (its target was
+// destroyed)"; `site` may be null.
+[[noreturn]] void ThrowEmptyReference(const std::type_info& type, Handle handle, const char* site);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -19,7 +30,9 @@ public:
     Ref(T* target) : handle_(target ? AsObject(target)->handle() : Handle{}) {}
     Ref(T& target) : handle_(AsObject(&target)->handle()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : Ref(other.get()) {
+        site_ = other.site();
+    }
 
     // The target, or nullptr when there is none (never set, or destroyed).
     T* get() const {
@@ -37,7 +50,12 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
     Handle handle() const { return handle_; }
-    void Reset() { handle_ = {}; }
+    void Reset() { *this = Ref(); }
+
+    // Where content set this reference (an interned description, see detail::InternRefSite),
+    // or null when code set it. Copies keep it; assigning a target from code clears it.
+    const char* site() const { return site_; }
+    void SetSite(const char* site) { site_ = site; }
 
 private:
     static Object* AsObject(T* p) {
@@ -49,10 +67,11 @@ private:
     }
     T& Checked() const {
         T* p = get();
-        if (!p) throw NullReferenceError(std::string("Empty reference to ") + typeid(T).name());
+        if (!p) detail::ThrowEmptyReference(typeid(T), handle_, site_);
         return *p;
     }
     Handle handle_;
+    const char* site_ = nullptr;
 };
 
 // A Ref to a derived type, empty when the target is of another type.

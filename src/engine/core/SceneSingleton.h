@@ -8,16 +8,13 @@
 //   LevelLoader::Instance()->SetLevel();
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <string>
-#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -29,20 +26,13 @@ public:
             Engine* engine = Engine::CurrentOrNull();
             instance_ = engine ? engine->FindObjectOfType<T>() : nullptr;
             if (!instance_)
-                Log::Error("SceneSingleton: the loaded scene has no active " + TypeName() +
+                Log::Error("SceneSingleton: the loaded scene has no active " + TypeName<T>() +
                            "; add one to the scene");
         }
         return instance_;
     }
 
 private:
-    static std::string TypeName() {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string out = status == 0 && demangled ? demangled : typeid(T).name();
-        std::free(demangled);
-        return out;
-    }
     inline static Ref<T> instance_;
 };
 

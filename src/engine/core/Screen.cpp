@@ -2,28 +2,30 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 
 namespace engine {
 
-namespace {
-int g_width = 540;
-int g_height = 960;
-}  // namespace
-
 int Screen::width() {
-    return g_width;
+    const Engine* e = Engine::CurrentOrNull();
+    return e ? e->screen().width : ScreenState::kDefaultWidth;
 }
 int Screen::height() {
-    return g_height;
+    const Engine* e = Engine::CurrentOrNull();
+    return e ? e->screen().height : ScreenState::kDefaultHeight;
 }
 
 void Screen::SetSize(int w, int h) {
     if (w < 1 || h < 1)
         throw ArgumentOutOfRangeError("Screen size must be at least 1 x 1 pixels, got " +
                                       std::to_string(w) + " x " + std::to_string(h));
-    g_width = w;
-    g_height = h;
+    Engine* e = Engine::CurrentOrNull();
+    if (!e)
+        throw NullReferenceError(
+            "Screen::SetSize needs a running engine: the screen size is the "
+            "engine's, so create the engine first");
+    e->screen() = {w, h};
 }
 
 }  // namespace engine

@@ -121,6 +121,7 @@ void Transform::SetSiblingIndex(int index) {
     auto item = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(item));
+    ++owner_.engine_.hierarchyVersion_;
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+void LineDrawing::OnEnable() {
+    RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Line);
+}
+void LineDrawing::OnDisable() {
+    if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
+}
 
 void LineDrawing::SetPoints(std::vector<Vector3> points) {
     points_ = std::move(points);

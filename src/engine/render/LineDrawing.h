@@ -38,6 +38,9 @@ public:
     [[nodiscard]] std::vector<Vector3> WorldPoints() const;
 
     void OnLateUpdate() override;
+    // Joining and leaving the render registry (RenderSystem).
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     std::vector<Vector3> points_;  // oldest first

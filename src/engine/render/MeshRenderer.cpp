@@ -1,6 +1,15 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderSystem.h"
+
 namespace engine {
+
+void MeshRenderer::OnEnable() {
+    RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Mesh);
+}
+void MeshRenderer::OnDisable() {
+    if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
+}
 
 void MeshRenderer::SetSharedMaterials(std::vector<Ref<MaterialAsset>> assets) {
     shared_ = std::move(assets);

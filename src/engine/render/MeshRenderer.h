@@ -58,6 +58,10 @@ public:
 
     [[nodiscard]] static Bounds PrimitiveBounds(PrimitiveType shape);
 
+    // Joining and leaving the render registry (RenderSystem).
+    void OnEnable() final;
+    void OnDisable() final;
+
 private:
     std::vector<Material>& Instances() const;
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -65,10 +66,12 @@ void ParticleEffect::Emit(int count) {
 }
 
 void ParticleEffect::OnEnable() {
+    RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Particles);
     if (playOnAwake) PlaySelf();
 }
 
 void ParticleEffect::OnDisable() {
+    if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
     emitting_ = false;
     particles_.clear();
     reportedPlaying_ = false;

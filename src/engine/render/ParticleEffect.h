@@ -91,8 +91,9 @@ public:
     // Advances the simulation by dt seconds (the update does this with the scaled frame time).
     void Simulate(float dt);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Also joins and leaves the render registry (RenderSystem).
+    void OnEnable() final;
+    void OnDisable() final;
     void OnUpdate() override;
 
 private:

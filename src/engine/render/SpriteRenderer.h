@@ -21,6 +21,10 @@ public:
     int sortingOrder = 0;
 
     [[nodiscard]] Bounds bounds() const override;
+
+    // Joining and leaving the render registry (RenderSystem).
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 }  // namespace engine

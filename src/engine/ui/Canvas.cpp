@@ -3,8 +3,23 @@
 #include <cmath>
 
 #include "engine/core/Screen.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+void Canvas::OnCreate() {
+    RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Canvas);
+}
+// Whether a canvas is enabled decides what it hides.
+void Canvas::OnEnable() {
+    RenderSystem::Of(engine()).Invalidate();
+}
+void Canvas::OnDisable() {
+    if (RenderSystem* s = RenderSystem::Find(engine())) s->Invalidate();
+}
+void Canvas::OnDestroy() {
+    if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
+}
 
 Canvas* Canvas::parentCanvas() const {
     SceneObject* p = object().parent();

@@ -45,6 +45,13 @@ public:
     // Scale factor for a screen of `screen` pixels laid out at `reference`; 1 for an empty
     // reference.
     static float ScaleFor(Vector2 screen, Vector2 reference, float matchWidthOrHeight);
+
+    // A canvas is in the render registry (RenderSystem) from creation to destruction, enabled or
+    // not: a disabled canvas still keeps its subtree out of the 3D view.
+    void OnCreate() final;
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
 };
 
 }  // namespace engine

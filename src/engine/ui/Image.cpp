@@ -1,9 +1,17 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/Ref.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+void Image::OnEnable() {
+    RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Image);
+}
+void Image::OnDisable() {
+    if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
+}
 
 Rect Image::FilledRect() const {
     Rect r = Require(rectTransform(), "the image's RectTransform").rect();

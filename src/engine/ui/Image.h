@@ -31,6 +31,10 @@ public:
     // use the whole rectangle either way. Throws NullReferenceError without a RectTransform.
     Rect FilledRect() const;
 
+    // Joining and leaving the render registry (RenderSystem).
+    void OnEnable() final;
+    void OnDisable() final;
+
 private:
     std::string sprite_;
     float fillAmount_ = 1;

@@ -38,6 +38,10 @@ public:
     // True for a world label (no RectTransform on the object).
     bool worldSpace() const;
 
+    // Joining and leaving the render registry (RenderSystem).
+    void OnEnable() final;
+    void OnDisable() final;
+
 private:
     std::string text_;
     float fontSize_ = 36;

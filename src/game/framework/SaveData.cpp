@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Errors.h"
+#include "engine/core/TypeName.h"
 #include "game/framework/DataBank.h"
 
 namespace game {
@@ -180,8 +181,8 @@ const SaveData::GetSetDataBank& SaveData::Find(std::type_index type) {
     const Table& table = GetTable();
     auto it = table.find(type);
     if (it == table.end())
-        throw engine::KeyNotFoundError(std::string("SaveData cannot store values of type ") +
-                                       type.name() +
+        throw engine::KeyNotFoundError("SaveData cannot store values of type " +
+                                       engine::TypeName(type) +
                                        ": only integers, floats, bools and enumerations (through "
                                        "RegisterSavedDataBankEnum) can be registered");
     return it->second;

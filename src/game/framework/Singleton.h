@@ -8,19 +8,12 @@
 //   EvolutionUnitManager::Instance().UpdateEvolutionUnit(5, color);
 #pragma once
 
-#include <string>
-#include <typeinfo>
-
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 
 namespace game {
-
-namespace detail {
-// "game::EvolutionUnitManager": the type's full name.
-std::string FullTypeName(const std::type_info& type);
-}  // namespace detail
 
 template <class T>
 class Singleton : public engine::Component {
@@ -30,8 +23,7 @@ public:
             engine::Engine& engine = engine::Engine::Current();
             T* found = engine.FindObjectOfType<T>();
             if (!found)
-                found = &engine.CreateObject(detail::FullTypeName(typeid(T)))
-                             .template AddComponent<T>();
+                found = &engine.CreateObject(::engine::TypeName<T>()).template AddComponent<T>();
             m_instance = found;
         }
         return *m_instance.get();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "EngineFixture.h"
@@ -256,6 +257,58 @@ TEST_F(ContentLoaderTest, TemplateInstancesGetOverridesAndReferencesIntoTheirOwn
     SceneObject& third = engine.Instantiate(*loader.FindPrefab("Pair"));
     EXPECT_EQ(third.GetComponent<Counter>()->peer.get(),
               third.transform().Find("Tip")->object().GetComponent<Counter>());
+}
+
+// A reference content set names its field and object when it is found empty, however it got so.
+TEST_F(ContentLoaderTest, EmptyReferencesFromContentNameTheirFieldAndObject) {
+    const char* assets =
+        R"({"assets": [{"type": "Kitchen", "name": "Lonely", "fields": {"other": null}}]})";
+    const char* scene = R"({"scene": "Refs", "objects": [
+      {"name": "Level", "children": [
+        {"name": "Spinner", "components": [{"type": "Counter", "fields": {"peer": {"ref": "t"}, "anchor": null}}]},
+        {"name": "Target", "components": [{"type": "Counter", "id": "t"}]}
+      ]},
+      {"prefab": "Pair", "name": "First", "overrides": {"a": {"peer": {"ref": "t"}}}}
+    ]})";
+    const char* pair =
+        R"({"template": {"name": "Pair", "components": [{"type": "Counter", "id": "a"}]}})";
+    ASSERT_TRUE(loader.Load({{"assets.json", assets}, {"pair.json", pair}, {"refs.json", scene}}))
+        << AllProblems(loader);
+    engine.SetBuildList({*loader.FindScene("Refs")});
+    engine.LoadSceneNow(0);
+    Counter* spinner = engine.Find("Level/Spinner")->GetComponent<Counter>();
+    Counter* first = engine.Find("First")->GetComponent<Counter>();
+    ASSERT_TRUE(spinner && first);
+    ASSERT_TRUE(spinner->peer);
+    engine.DestroyImmediate(*engine.Find("Level/Target"));
+    Ref<Counter> copied = first->peer;
+
+    const struct {
+        const char* name;
+        std::function<void()> dereference;
+        std::string want;
+    } cases[] = {
+        {"target destroyed", [&] { (void)spinner->peer->count; },
+         "Empty reference to (anonymous namespace)::Counter in Counter.peer of 'Level/Spinner' "
+         "(its target was destroyed)"},
+        {"null in content", [&] { (void)spinner->anchor->name; },
+         "Empty reference to engine::SceneObject in Counter.anchor of 'Level/Spinner' (never set)"},
+        {"asset field", [&] { (void)library.Find<Kitchen>("Lonely")->other->count; },
+         "Empty reference to (anonymous namespace)::Kitchen in Kitchen.other of 'Lonely' (never "
+         "set)"},
+        {"template override, copied", [&] { (void)copied->count; },
+         "Empty reference to (anonymous namespace)::Counter in overrides.a.Counter.peer of 'First' "
+         "(its target was destroyed)"},
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        try {
+            c.dereference();
+        } catch (const NullReferenceError& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got, c.want) << c.name;
+    }
 }
 
 TEST_F(ContentLoaderTest, SceneActionListCallsOperationsWithAndWithoutArgument) {

@@ -39,13 +39,11 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// The screen is process-wide: every test here starts from the portrait default and leaves it so.
+// Every test starts from its engine's portrait screen (540 x 960).
 class RenderParts : public EngineTest {
 protected:
-    void SetUp() override { Screen::SetSize(540, 960); }
     void TearDown() override {
         EngineTest::TearDown();
-        Screen::SetSize(540, 960);
         for (MaterialAsset* a : assets_) AssetLibrary::Global().Remove(*a);
     }
     MaterialAsset& MakeMaterialAsset(const std::string& name, Color base) {

@@ -66,12 +66,6 @@ protected:
     UIEventSystem& events = engine.AddSystem<UIEventSystem>(engine, input);
     Journal journal;
 
-    void SetUp() override { Screen::SetSize(540, 960); }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Screen::SetSize(540, 960);
-    }
-
     // A root canvas laid out at 1080 x 1920 and scaled by the screen width.
     Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0) {
         auto& c = Create(name).AddComponent<Canvas>();
