@@ -18,6 +18,19 @@ bool SameOwner(const std::weak_ptr<const engine::Mesh>& a,
 }
 }  // namespace
 
+void SetUpMeshVertexLayout(GLuint lastInstanceAttribute) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    for (GLuint a = 2; a <= lastInstanceAttribute; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
 MeshBuffers::~MeshBuffers() {
     for (auto& e : entries_) Free(*e);
 }
@@ -35,17 +48,8 @@ const MeshBuffers::Entry& MeshBuffers::Get(const std::shared_ptr<const engine::M
     glGenBuffers(1, &entry->ibo);
     glBindVertexArray(entry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, entry->vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    SetUpMeshVertexLayout(lastInstance_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->ibo);
-    for (GLuint a = 2; a <= lastInstance_; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
     glBindVertexArray(0);
     Upload(*entry, *mesh);
     entries_.push_back(std::move(entry));

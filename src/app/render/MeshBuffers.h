@@ -13,6 +13,11 @@
 
 namespace app {
 
+// Sets up the bound vertex array for MeshVertex data in the bound array buffer: attributes 0
+// (position) and 1 (normal), and 2 to `lastInstanceAttribute` as per-instance attributes whose
+// pointers each draw sets. Shared by the built-in shapes and the run-time meshes.
+void SetUpMeshVertexLayout(GLuint lastInstanceAttribute);
+
 class MeshBuffers {
 public:
     struct Entry {

@@ -33,6 +33,8 @@ using engine::Vector3;
 namespace {
 
 constexpr int kShapeCount = 6;
+// The lit shader's per-instance attributes run from 2 (iModel) to 10 (iEmission).
+constexpr GLuint kLastInstanceAttribute = 10;
 
 // --- Shaders -----------------------------------------------------------------------------------
 
@@ -320,7 +322,7 @@ void SceneRenderer::Impl::Build() {
     uAtlas = glGetUniformLocation(flatProgram, "uAtlas");
 
     glGenBuffers(1, &instanceBuffer);
-    meshBuffers = std::make_unique<MeshBuffers>(10);  // the lit shader's last instance attribute
+    meshBuffers = std::make_unique<MeshBuffers>(kLastInstanceAttribute);
     for (int i = 0; i < kShapeCount; ++i) {
         const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<engine::PrimitiveType>(i));
         Shape& s = shapes[i];
@@ -332,21 +334,12 @@ void SceneRenderer::Impl::Build() {
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        SetUpMeshVertexLayout(kLastInstanceAttribute);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         s.indexCount = static_cast<GLsizei>(mesh.indices.size());
-        for (GLuint a = 2; a <= 10; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
     }
     glBindVertexArray(0);
 
