@@ -26,17 +26,18 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
     bot_.chooseSpeedLimit = [this](engine::Engine& e, float dt) {
         return steering_.FingerSpeedLimit(e, dt);
     };
+    sceneListener_ =
+        engine_.sceneLoaded().AddListener([this](engine::Scene&) { sceneLoaded_ = true; });
 }
 
-void Autoplay::WatchScene() {
+Autoplay::~Autoplay() {
+    engine_.sceneLoaded().RemoveListener(sceneListener_);
+}
+
+void Autoplay::ReportSceneLoad() {
+    if (!sceneLoaded_) return;
+    sceneLoaded_ = false;
     engine::Scene& scene = engine_.activeScene();
-    const bool rooted = !scene.roots().empty();
-    const bool same = &scene == watchedScene_ && scene.name() == watchedName_ &&
-                      (rooted ? watchedRoot_.get() == scene.roots().front().get() : !watchedRoot_);
-    if (same) return;
-    watchedScene_ = &scene;
-    watchedName_ = scene.name();
-    watchedRoot_ = rooted ? scene.roots().front().get() : nullptr;
     events_.Report("scene_loaded", {{"scene", scene.name()},
                                     {"index", scene.buildIndex()},
                                     {"objects", static_cast<int64_t>(scene.roots().size())}});
@@ -48,7 +49,7 @@ void Autoplay::Frame() {
     engine_.Step(dt);
     ++summary_.frames;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
-    WatchScene();
+    ReportSceneLoad();
 }
 
 void Autoplay::LoadNextLevel() {
@@ -100,7 +101,7 @@ AutoplaySummary Autoplay::Run() {
             LoadNextLevel();
         }
         events_.SetClock(engine_.time().frameCount, engine_.time().time);
-        WatchScene();
+        ReportSceneLoad();
         if (const std::optional<int> number = GameLevelNumber(engine_))
             events_.Report("level_start", {{"level", level},
                                            {"scene", engine_.activeScene().name()},

@@ -52,6 +52,7 @@ public:
     // `renderer` and `target` (both or neither) are needed for screenshots.
     Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySettings settings,
              SceneRenderer* renderer = nullptr, RenderTarget* target = nullptr);
+    ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
@@ -65,7 +66,8 @@ public:
 
 private:
     void Frame();
-    void WatchScene();
+    // Reports a scene the engine loaded since the last call.
+    void ReportSceneLoad();
     // Loads the next level: the game's own next level, or the build list's next scene.
     void LoadNextLevel();
     void Screenshot(int level, const std::string& moment);
@@ -80,11 +82,9 @@ private:
     GameEventAdapter game_;
     AutoplaySummary summary_;
     int nextScene_ = 0;
-    // A root of the scene last reported: it reads empty once that scene is unloaded, also when
-    // the same scene is loaded again.
-    engine::Ref<engine::SceneObject> watchedRoot_;
-    const void* watchedScene_ = nullptr;
-    std::string watchedName_;
+    // Set by the engine's scene-loaded event, reported once the frame's clock is known.
+    bool sceneLoaded_ = false;
+    engine::ActionList<engine::Scene&>::ListenerId sceneListener_ = 0;
 };
 
 }  // namespace app

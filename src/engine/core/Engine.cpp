@@ -493,8 +493,11 @@ void Engine::LoadSceneNow(int buildIndex) {
     ProcessDestroys();
     const SceneDescription& desc = buildList_[buildIndex];
     activeScene_ = std::make_unique<Scene>(desc.name, buildIndex);
-    CreationScope scope(*this);
-    if (desc.build) Guarded("Scene build", nullptr, [&] { desc.build(*this); });
+    {
+        CreationScope scope(*this);
+        if (desc.build) Guarded("Scene build", nullptr, [&] { desc.build(*this); });
+    }
+    Guarded("sceneLoaded", nullptr, [&] { sceneLoaded_.Invoke(*activeScene_); });
 }
 
 SceneObject* Engine::FindIn(const Scene& scene, std::string_view name, bool byTag) const {

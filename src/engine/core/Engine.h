@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Prefab.h"
@@ -115,6 +116,9 @@ public:
     void LoadScene(std::string_view name);
     // Loads now; for start-up and tests.
     void LoadSceneNow(int buildIndex);
+    // Raised after every scene load (Boot's first one included), once the new scene's objects
+    // exist and their OnCreate and OnEnable have run.
+    ActionList<Scene&>& sceneLoaded() { return sceneLoaded_; }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistentScene_; }
     // Moves a root object into the scene that survives loads.
@@ -213,6 +217,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     int pendingSceneLoad_ = -1;
+    ActionList<Scene&> sceneLoaded_;
     uint64_t hierarchyVersion_ = 0;
 
     std::vector<Component*> components_;  // creation order; null slots until compaction

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
 
@@ -44,6 +47,24 @@ TEST_F(Scenes, ReloadRebuildsTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(engine.activeScene().name(), "second");
     EXPECT_EQ(engine.Find("level"), nullptr);
     EXPECT_THROW(engine.LoadScene(5), ArgumentOutOfRangeError);
+}
+
+TEST_F(Scenes, SceneLoadedIsRaisedOncePerLoadAfterTheObjectsAreCreated) {
+    std::vector<std::string> loads;
+    auto id = engine.sceneLoaded().AddListener([&](Scene& scene) {
+        loads.push_back(scene.name() + ":" + std::to_string(Marker::created));
+    });
+    engine.Boot(0);
+    engine.LoadScene(0);          // a reload of the same scene counts too
+    EXPECT_EQ(loads.size(), 1u);  // not before the frame ends
+    Step();
+    engine.LoadScene("second");
+    Step();
+    Step();  // nothing loads in this frame
+    engine.sceneLoaded().RemoveListener(id);
+    engine.LoadScene(0);
+    Step();
+    EXPECT_EQ(loads, (std::vector<std::string>{"first:1", "first:2", "second:2"}));
 }
 
 TEST_F(Scenes, StartupHooksRunAroundTheFirstScene) {
