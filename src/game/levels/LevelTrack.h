@@ -8,8 +8,8 @@
 #pragma once
 
 #include <vector>
-#include "engine/core/Component.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/track/SplinePath.h"
