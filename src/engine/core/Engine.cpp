@@ -100,8 +100,14 @@ Engine::Engine()
 
 Engine::~Engine() {
     Shutdown();
+    systemSlots_.clear();
     systems_.clear();
     g_current = previous_;
+}
+
+size_t Engine::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::Current() {

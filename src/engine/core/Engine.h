@@ -93,18 +93,22 @@ public:
     void Boot(int firstScene = 0);
 
     // --- Systems ---
+    // Adds a system; the first one of each type is the one GetSystem finds.
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         systems_.push_back(std::move(s));
+        const size_t slot = SystemSlot<T>();
+        if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+        if (!systemSlots_[slot]) systemSlots_[slot] = &ref;
         return ref;
     }
+    // The system of exactly type T, or nullptr. A slot look-up: cheap enough for every frame.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
 
     // --- Scenes ---
@@ -182,6 +186,14 @@ public:
     static void Guard(const char* what, const Object* source, const std::function<void()>& fn);
 
 private:
+    // One slot number per system type, handed out on first use.
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+
     friend class SceneObject;
     friend class Component;
     friend class Transform;
@@ -213,6 +225,8 @@ private:
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<System>> systems_;
+    // Indexed by SystemSlot<T>(): the first system of each type added.
+    std::vector<System*> systemSlots_;
     std::vector<SceneDescription> buildList_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;

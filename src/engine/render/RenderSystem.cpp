@@ -18,12 +18,6 @@ namespace engine {
 namespace {
 constexpr uint32_t kUnplaced = std::numeric_limits<uint32_t>::max();
 
-// The registries alive, one per engine that has one: few enough to scan.
-std::vector<RenderSystem*>& Live() {
-    static std::vector<RenderSystem*> live;
-    return live;
-}
-
 template <class Placed>
 struct ByObject {
     bool operator()(const Placed& a, const Placed& b) const { return less(a.object, b.object); }
@@ -40,23 +34,15 @@ uint32_t IndexOf(const SceneObject& object, const Component* c) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
-    Live().push_back(this);
-}
-
-RenderSystem::~RenderSystem() {
-    std::erase(Live(), this);
-}
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
 
 RenderSystem& RenderSystem::Of(Engine& engine) {
-    if (RenderSystem* s = Find(engine)) return *s;
+    if (RenderSystem* s = engine.GetSystem<RenderSystem>()) return *s;
     return engine.AddSystem<RenderSystem>(engine);
 }
 
 RenderSystem* RenderSystem::Find(const Engine& engine) {
-    for (RenderSystem* s : Live())
-        if (&s->engine_ == &engine) return s;
-    return nullptr;
+    return engine.GetSystem<RenderSystem>();
 }
 
 void RenderSystem::Join(Component& c, Kind kind) {

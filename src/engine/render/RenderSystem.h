@@ -37,7 +37,6 @@ class TextLabel;
 class RenderSystem final : public System {
 public:
     explicit RenderSystem(Engine& engine);
-    ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
