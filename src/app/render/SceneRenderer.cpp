@@ -292,6 +292,24 @@ Vector2 AlignmentFactors(engine::TextLabel::Alignment a) {
 void SetColorAttribute(float out[4], Color c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
+
+// The per-instance attributes of a lit mesh drawn with `material` at `model`.
+Instance LitInstance(const Matrix4x4& model, const engine::Material& material) {
+    const Color emission = material.HasProperty(engine::Material::EmissionColor)
+                               ? material.GetColor(engine::Material::EmissionColor)
+                               : Color::black();
+    Instance inst;
+    std::copy(model.m.begin(), model.m.end(), inst.model);
+    NormalMatrix(model, inst.normal);
+    SetColorAttribute(inst.color, material.color());
+    inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
+    return inst;
+}
+
+// Drawn in the see-through pass, after the opaque meshes.
+bool SeeThrough(const Instance& inst) {
+    return inst.color[3] < 0.999f;
+}
 }  // namespace
 
 SceneRenderer::Impl::~Impl() {
@@ -448,17 +466,8 @@ void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& r) {
                 Matrix4x4::TRS(r.meshBounds.center(), Quaternion::identity(), r.meshBounds.size());
         shape = static_cast<int>(engine::PrimitiveType::Cube);
     }
-    const engine::Material& material = r.material();
-    const Color base = material.color();
-    const Color emission = material.HasProperty(engine::Material::EmissionColor)
-                               ? material.GetColor(engine::Material::EmissionColor)
-                               : Color::black();
-    Instance inst;
-    std::copy(model.m.begin(), model.m.end(), inst.model);
-    NormalMatrix(model, inst.normal);
-    SetColorAttribute(inst.color, base);
-    inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
-    if (base.a < 0.999f)
+    const Instance inst = LitInstance(model, r.material());
+    if (SeeThrough(inst))
         seeThrough.push_back({shape, ViewDepth(t.position()), inst});
     else
         opaque[shape].push_back({shape, ViewDepth(t.position()), inst});
@@ -470,18 +479,9 @@ void SceneRenderer::Impl::AddGeometry(const engine::MeshRenderer& r, const Matri
     ++geometryRenderers;
     for (size_t i = 0; i < buffers.subMeshes.size(); ++i) {
         if (buffers.subMeshes[i].indexCount == 0) continue;
-        const engine::Material& material = materials[std::min(i, materials.size() - 1)];
-        const Color base = material.color();
-        const Color emission = material.HasProperty(engine::Material::EmissionColor)
-                                   ? material.GetColor(engine::Material::EmissionColor)
-                                   : Color::black();
-        GeometryDraw draw{&buffers, buffers.subMeshes[i], {}};
-        std::copy(model.m.begin(), model.m.end(), draw.instance.model);
-        NormalMatrix(model, draw.instance.normal);
-        SetColorAttribute(draw.instance.color, base);
-        draw.instance.emission[0] = emission.r, draw.instance.emission[1] = emission.g,
-        draw.instance.emission[2] = emission.b;
-        (base.a < 0.999f ? seeThroughGeometry : geometry).push_back(draw);
+        const GeometryDraw draw{&buffers, buffers.subMeshes[i],
+                                LitInstance(model, materials[std::min(i, materials.size() - 1)])};
+        (SeeThrough(draw.instance) ? seeThroughGeometry : geometry).push_back(draw);
     }
 }
 
