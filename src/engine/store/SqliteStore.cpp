@@ -228,7 +228,7 @@ std::string DescribeValue(sqlite3_stmt* row) {
         }
         case SQLITE_FLOAT: {
             char text[32];
-            std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(row, 1));
+            std::snprintf(text, sizeof text, "%.15g", sqlite3_column_double(row, 1));
             what = std::string("the real number ") + text;
             break;
         }

@@ -1,11 +1,8 @@
 // The SQLite save store against a hostile or unlucky player: entries edited into values the game
 // cannot read, save files and folders it may not write, a second pupline on the same save, and
 // writes that must reach the disk (and only when they change something).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -372,21 +369,6 @@ TEST(SqliteStoreWrites, EveryCommittedChangeIsSyncedToTheDisk) {
 
 // ---- Saves this process may not write ----
 
-// Sets or clears an inode flag (FS_IMMUTABLE_FL) through the file system's ioctl. False when the
-// file system or the process's capabilities do not allow it.
-bool SetInodeFlag(const std::string& path, int flag, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | flag) : (flags & ~flag);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
 struct ReadOnlyCase {
     const char* name;
     bool saveExists;
@@ -447,14 +429,10 @@ const auto kFolderMode = [](mode_t mode) {
     };
 };
 const auto kFileFlag = [](bool on) {
-    return [on](const std::string& save, const std::string&) {
-        return SetInodeFlag(save, FS_IMMUTABLE_FL, on);
-    };
+    return [on](const std::string& save, const std::string&) { return SetImmutable(save, on); };
 };
 const auto kFolderFlag = [](bool on) {
-    return [on](const std::string&, const std::string& folder) {
-        return SetInodeFlag(folder, FS_IMMUTABLE_FL, on);
-    };
+    return [on](const std::string&, const std::string& folder) { return SetImmutable(folder, on); };
 };
 
 INSTANTIATE_TEST_SUITE_P(

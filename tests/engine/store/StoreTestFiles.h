@@ -1,9 +1,13 @@
-// File helpers of the store tests: whole-file bytes, and constant SQL run on a plain SQLite
-// connection to build files the store did not write.
+// File helpers of the store tests: whole-file bytes, constant SQL run on a plain SQLite
+// connection to build files the store did not write, and the immutable flag.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -46,6 +50,21 @@ inline std::string QueryText(const std::string& path, const char* sql) {
     }
     sqlite3_close(db);
     return text;
+}
+
+// Sets or clears the inode's immutable flag, which stops root too (file modes do not). False when
+// the file system or the process's capabilities do not allow it.
+inline bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace engine
