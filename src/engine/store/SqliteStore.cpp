@@ -252,8 +252,15 @@ std::string DescribeValue(sqlite3_stmt* row) {
     return what;
 }
 
+// Built piece by piece: GCC 12 at -O3 takes `"'" + std::string` for an overlapping copy and
+// warns (-Wrestrict).
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 // Binds text without copying it; the text must outlive the statement's next step.
