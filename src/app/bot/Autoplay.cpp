@@ -67,8 +67,8 @@ void Autoplay::Screenshot(int level, const std::string& moment) {
     const std::string path = (std::filesystem::path(settings_.screenshotDir) / name).string();
     target_->Bind();
     renderer_->Render(engine_);
-    if (!target_->Read().WritePng(path))
-        throw std::runtime_error("cannot write the screenshot " + path);
+    if (std::string reason; !target_->Read().WritePng(path, &reason))
+        throw std::runtime_error("cannot write the screenshot " + path + ": " + reason);
     ++summary_.screenshots;
     events_.Report("screenshot", {{"file", path}});
 }

@@ -1,5 +1,6 @@
 #include "app/cli/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -15,28 +16,41 @@ const char* Usage() {
     return "usage:\n"
            "  pupline [play] [--save FILE] [--content DIR] [--preview]\n"
            "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
-           "      --preview shows the built-in preview level instead of the content's first "
-           "scene.\n"
-           "      The save is $XDG_DATA_HOME/pupline/save.db (or ~/.local/share/pupline/save.db).\n"
+           "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
+           "                       ~/.local/share/pupline/save.db)\n"
+           "      --preview        the built-in preview level, not the first scene (default: off)\n"
            "  pupline autoplay [--levels N] [--seed S] [--save FILE] [--screenshots DIR] [--fps "
            "F]\n"
            "                   [--json] [--level-seconds T] [--size WxH] [--content DIR]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
-           "      line per notable event (JSON lines with --json) and a summary. Without --save "
-           "the\n"
-           "      save is kept in memory. --screenshots writes PNGs of moments worth seeing into "
-           "DIR.\n"
+           "      line per notable event and a summary.\n"
+           "      --levels N         levels to play, 1 to 1000 (default: 1)\n"
+           "      --seed S           the random seed (default: 1)\n"
+           "      --save FILE        the save (default: a save in memory for this run only)\n"
+           "      --screenshots DIR  writes PNGs of moments worth seeing into DIR (default: "
+           "none)\n"
+           "      --fps F            frames per game second, 1 to 1000 (default: 60)\n"
+           "      --json             JSON lines instead of text (default: text)\n"
+           "      --level-seconds T  a level not over by then is ended, 0.1 to 3600 (default: "
+           "60)\n"
+           "      --size WxH         the frame size (default: 540x960)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
-           "      renders the scene at build index N (default 0) after K frames (default 60) to a "
-           "PNG;\n"
-           "      --preview renders the built-in preview level instead.\n"
+           "      renders a scene to a PNG.\n"
+           "      --out FILE.png     the PNG to write (required)\n"
+           "      --scene N          the scene at build index N (default: 0)\n"
+           "      --frames K         frames played before the picture (default: 60)\n"
+           "      --fps F            frames per game second, 1 to 1000 (default: 60)\n"
+           "      --size WxH         the frame size (default: 540x960)\n"
+           "      --preview          the built-in preview level instead (default: off)\n"
            "  pupline check-content [DIR]\n"
-           "      loads a content folder (default: " PUPLINE_CONTENT_DIR
-           ") and prints every problem.\n"
+           "      loads a content folder and prints every problem.\n"
            "  pupline --help\n"
-           "      prints this.\n";
+           "      prints this.\n"
+           "  --content DIR (play, autoplay, screenshot) and DIR (check-content): the content "
+           "folder\n"
+           "      (default: " PUPLINE_CONTENT_DIR ")\n";
 }
 
 namespace {
@@ -54,6 +68,15 @@ struct Parser {
         if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
             return Fail(std::string(option) + " needs a value");
         out = args[++i];
+        return true;
+    }
+    // A file or folder: an empty one would silently mean "none" further on.
+    bool Path(std::string_view option, std::string& out, const char* what) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        if (text.empty())
+            return Fail(std::string(option) + " needs " + what + ", not an empty path");
+        out = std::move(text);
         return true;
     }
     template <class T>
@@ -98,6 +121,13 @@ struct Parser {
         return true;
     }
 };
+
+bool HasPngExtension(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return extension == ".png";
+}
 
 const char* CommandName(Command c) {
     switch (c) {
@@ -149,6 +179,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
         if (args.size() == 2) {
             if (args[1].starts_with("--"))
                 return {std::nullopt, "unknown option '" + args[1] + "' for check-content"};
+            if (args[1].empty())
+                return {std::nullopt, "check-content needs a folder, not an empty path"};
             o.contentDir = args[1];
         }
         return {o, {}};
@@ -161,16 +193,16 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
     for (; p.i < args.size() && p.error.empty(); ++p.i) {
         const std::string& a = args[p.i];
         if (a == "--content")
-            p.Value(a, o.contentDir);
+            p.Path(a, o.contentDir, "a folder");
         else if (a == "--save" && (play || autoplay))
-            p.Value(a, o.savePath);
+            p.Path(a, o.savePath, "a file");
         else if (a == "--levels" && autoplay)
             p.Number(a, o.levels, 1, 1000);
         else if (a == "--seed" && autoplay) {
             uint64_t seed = 0;
             if (p.Number(a, seed, uint64_t{0}, UINT64_MAX)) o.seed = seed;
         } else if (a == "--screenshots" && autoplay)
-            p.Value(a, o.screenshotDir);
+            p.Path(a, o.screenshotDir, "a folder");
         else if (a == "--fps" && (autoplay || shot))
             p.Number(a, o.fps, 1.0f, 1000.0f);
         else if (a == "--json" && autoplay)
@@ -184,7 +216,7 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
         else if (a == "--frames" && shot)
             p.Number(a, o.frames, 0, 1000000);
         else if (a == "--out" && shot)
-            sawOut = p.Value(a, o.out);
+            sawOut = p.Path(a, o.out, "a file");
         else if (a == "--preview" && (shot || play))
             o.preview = true;
         else if (a.starts_with("-"))
@@ -193,6 +225,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             p.Fail("unexpected argument '" + a + "' for " + CommandName(c));
     }
     if (p.error.empty() && shot && !sawOut) p.Fail("screenshot needs --out FILE.png");
+    if (p.error.empty() && shot && !HasPngExtension(o.out))
+        p.Fail("screenshot writes a PNG: --out takes a FILE.png, not '" + o.out + "'");
     if (!p.error.empty()) return {std::nullopt, p.error};
     return {o, {}};
 }

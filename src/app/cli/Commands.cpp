@@ -144,8 +144,9 @@ int RunScreenshot(const Options& options) {
     for (int i = 0; i < options.frames; ++i) e->Step(1.0f / options.fps);
     gl.target->Bind();
     gl.renderer->Render(*e);
-    if (!gl.target->Read().WritePng(options.out)) {
-        std::fprintf(stderr, "pupline screenshot: cannot write %s\n", options.out.c_str());
+    if (std::string reason; !gl.target->Read().WritePng(options.out, &reason)) {
+        std::fprintf(stderr, "pupline screenshot: cannot write %s: %s\n", options.out.c_str(),
+                     reason.c_str());
         return 1;
     }
     std::printf("screenshot: %s (%d x %d, scene '%s' after %d frames)\n", options.out.c_str(),

@@ -1,6 +1,8 @@
 #include "app/render/FrameImage.h"
 
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include <stb_image_write.h>
 
@@ -31,9 +33,17 @@ FrameImage FrameImage::ReadFramebuffer(int width, int height) {
     return image;
 }
 
-bool FrameImage::WritePng(const std::string& path) const {
-    if (empty()) return false;
-    return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+bool FrameImage::WritePng(const std::string& path, std::string* reason) const {
+    if (empty()) {
+        if (reason) *reason = "the image is empty";
+        return false;
+    }
+    errno = 0;
+    if (stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0)
+        return true;
+    // The encoder opens and writes the file with stdio, which leaves the reason in errno.
+    if (reason) *reason = errno ? std::system_category().message(errno) : "the PNG encoder failed";
+    return false;
 }
 
 }  // namespace app

@@ -33,8 +33,9 @@ public:
 
     // Reads the currently bound framebuffer's colour (its bottom-left width x height pixels).
     [[nodiscard]] static FrameImage ReadFramebuffer(int width, int height);
-    // Writes a PNG; false (with nothing written or a partial file) when the file can't be written.
-    [[nodiscard]] bool WritePng(const std::string& path) const;
+    // Writes a PNG; false (with nothing written or a partial file) when the file can't be written,
+    // with the system's reason in *reason when given.
+    [[nodiscard]] bool WritePng(const std::string& path, std::string* reason = nullptr) const;
 
 private:
     int width_ = 0;

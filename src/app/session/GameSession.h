@@ -24,8 +24,9 @@ public:
     // Opens the save the game reads and writes and hands it to game::SaveData: the SQLite file at
     // `path` (created, with its folder, when missing), or with "" a save in memory for this run
     // only. False, with the reason on stderr after "pupline <command>: ", when the file can't be
-    // used; a damaged or foreign file is left as it is. The session's end points SaveData back at
-    // its own memory store.
+    // used: damaged or foreign (left as it is), read-only or in a folder this process can't
+    // write, or in use by another pupline. The session's end points SaveData back at its own
+    // memory store.
     [[nodiscard]] bool OpenSave(const std::string& path, const char* command);
     // Writes out what the save still holds back (at the end of a command that played).
     void Save();

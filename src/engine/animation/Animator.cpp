@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -176,7 +177,7 @@ void Animator::SetInt(int id, int value, std::string_view name) {
 }
 int Animator::GetInt(int id, std::string_view name) const {
     const Param* p = FindParam(id, Kind::Int, name);
-    return p ? static_cast<int>(p->value) : 0;
+    return p ? Mathf::TruncateToInt(p->value) : 0;
 }
 void Animator::SetReal(int id, float value, std::string_view name) {
     if (Param* p = FindParam(id, Kind::Float, name)) p->value = value;

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/math/Math.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -152,8 +153,7 @@ void Engine::Step(float dt) {
     // Physics catches up with the scaled time owed, never more than the longest frame allows.
     if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
         fixedAccumulator_ += scaled;
-        int maxSteps =
-            std::max(1, static_cast<int>(std::ceil(t.maximumDeltaTime / t.fixedDeltaTime)));
+        int maxSteps = std::max(1, Mathf::CeilToInt(t.maximumDeltaTime / t.fixedDeltaTime));
         int steps = 0;
         while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime) {
             fixedAccumulator_ -= t.fixedDeltaTime;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -44,14 +46,27 @@ inline float PingPong(float t, float length) {
 inline float Round(float v) {
     return std::nearbyint(v);
 }
+// A whole number (already rounded as wanted) as an int, saturating at the int range; NaN is 0.
+// Every float that reaches an int through these helpers, however large an author or a save made
+// it, converts without undefined behaviour.
+inline int SaturateToInt(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (whole <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+// Toward zero: 2.9 -> 2, -2.9 -> -2.
+inline int TruncateToInt(float v) {
+    return SaturateToInt(std::trunc(static_cast<double>(v)));
+}
 inline int RoundToInt(float v) {
-    return static_cast<int>(std::nearbyint(v));
+    return SaturateToInt(std::nearbyint(static_cast<double>(v)));
 }
 inline int FloorToInt(float v) {
-    return static_cast<int>(std::floor(v));
+    return SaturateToInt(std::floor(static_cast<double>(v)));
 }
 inline int CeilToInt(float v) {
-    return static_cast<int>(std::ceil(v));
+    return SaturateToInt(std::ceil(static_cast<double>(v)));
 }
 inline float Sign(float v) {
     return v >= 0.0f ? 1.0f : -1.0f;
@@ -72,6 +87,14 @@ inline float DeltaAngle(float current, float target) {
 }
 inline float LerpAngle(float a, float b, float t) {
     return a + DeltaAngle(a, b) * Clamp01(t);
+}
+// 32-bit wrap-around arithmetic, as the machine does it, without the undefined behaviour of a
+// signed overflow: WrapAdd(INT_MAX, 1) is INT_MIN.
+inline int WrapAdd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline int WrapMultiply(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 // Critically damped spring towards target; velocity carries between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,

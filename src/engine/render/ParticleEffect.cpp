@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -109,7 +110,7 @@ void ParticleEffect::EmitOver(float dt) {
         const bool cycleEnds = t1 >= cycle;
 
         rateCarry_ += std::max(emissionRate, 0.0f) * step;
-        const int due = static_cast<int>(rateCarry_);
+        const int due = Mathf::TruncateToInt(rateCarry_);
         rateCarry_ -= static_cast<float>(due);
         for (int i = 0; i < due; ++i) EmitOne();
         // A burst at the very end of a one-shot cycle still fires; when looping it belongs to

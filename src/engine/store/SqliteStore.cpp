@@ -2,14 +2,22 @@
 // before anything is written; statements are prepared once and take only bound parameters.
 #include "engine/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -151,6 +159,110 @@ void ValidateReadOnly(const std::string& path) {
     Query(path, raw, "SELECT key, type, value FROM entries", [](sqlite3_stmt*) {});
 }
 
+std::string SystemReason(int error) {
+    return std::system_category().message(error);
+}
+
+// The folder the save's journal files (-wal, -shm) are made in.
+std::string FolderOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Refuses a folder this process cannot create files in (file modes for anyone but root; the
+// immutable flag and read-only mounts for root too).
+void RequireWritableFolder(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        Refuse(path, "cannot be used: cannot write in folder '" + folder + "' (" +
+                         SystemReason(errno) + ")");
+    }
+}
+
+// Opens the file for writing (creating it when create is set), without changing it: a file this
+// process may not write (its mode, the immutable or append-only flag, a read-only mount) is
+// refused here, before SQLite makes its journal files.
+int OpenForWriting(const std::string& path, bool create) {
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0), 0644);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY) {
+        Refuse(path, "is read-only (" + SystemReason(error) + ")");
+    }
+    Refuse(path, std::string(create ? "cannot be created" : "cannot be opened for writing") + " (" +
+                     SystemReason(error) + ")");
+}
+
+// Takes the lock that keeps a second pupline off the save while this store is open. It is an
+// flock lock, apart from SQLite's own record locks, and goes with the process however it ends.
+void LockExclusively(const std::string& path, int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        Refuse(path, "is in use by another pupline (close it first; only one may play on a save)");
+    }
+    Refuse(path, "cannot be locked (" + SystemReason(error) + ")");
+}
+
+// What a row of the entries table holds, in words: "the integer 7", "the text 'seven'".
+std::string DescribeValue(sqlite3_stmt* row) {
+    const int type = sqlite3_column_int(row, 0);
+    std::string what;
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+            if (type == kTypeFloat && value >= 0 && value <= std::numeric_limits<uint32_t>::max()) {
+                char text[32];
+                std::snprintf(
+                    text, sizeof text, "%.9g",
+                    static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(value))));
+                return std::string("the float ") + text;
+            }
+            what = "the integer " + std::to_string(value);
+            if (value < std::numeric_limits<int32_t>::min() ||
+                value > std::numeric_limits<int32_t>::max()) {
+                what += " (beyond 32 bits)";
+            }
+            break;
+        }
+        case SQLITE_FLOAT: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.15g", sqlite3_column_double(row, 1));
+            what = std::string("the real number ") + text;
+            break;
+        }
+        case SQLITE_TEXT: {
+            std::string text = ColumnText(row, 1);
+            constexpr size_t kShown = 40;
+            if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+            what = "the text '" + text + "'";
+            break;
+        }
+        case SQLITE_BLOB:
+            what = "a blob of " + std::to_string(sqlite3_column_bytes(row, 1)) + " bytes";
+            break;
+        default:
+            what = "nothing (NULL)";
+            break;
+    }
+    if (type != kTypeInt && type != kTypeFloat && type != kTypeString) {
+        what += " under the unknown entry type " + std::to_string(type);
+    }
+    return what;
+}
+
+// Built piece by piece: GCC 12 at -O3 takes `"'" + std::string` for an overlapping copy and
+// warns (-Wrestrict).
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
 // Binds text without copying it; the text must outlive the statement's next step.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL.
@@ -170,23 +282,26 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path_, error);
-    bool create = false;
-    bool initialise = false;
-    if (status.type() == fs::file_type::not_found) {
-        create = true;
-        initialise = true;
+    const bool create = status.type() == fs::file_type::not_found;
+    if (create) {
+        RequireWritableFolder(path_);
     } else if (error) {
         Refuse(path_, "cannot be inspected (" + error.message() + ")");
     } else if (!fs::is_regular_file(status)) {
         Refuse(path_, "is not a regular file");
-    } else if (fs::file_size(path_, error) == 0 && !error) {
-        initialise = true;
-    } else {
-        ValidateReadOnly(path_);
     }
 
     try {
-        OpenReadWrite(create);
+        lockFd_ = OpenForWriting(path_, create);
+        if (!create) RequireWritableFolder(path_);
+        LockExclusively(path_, lockFd_);
+        struct stat info {};
+        if (::fstat(lockFd_, &info) != 0) {
+            Refuse(path_, "cannot be inspected (" + SystemReason(errno) + ")");
+        }
+        const bool initialise = info.st_size == 0;
+        if (!initialise) ValidateReadOnly(path_);
+        OpenReadWrite();
         Configure();
         if (initialise) CreateSchema();
         PrepareStatements();
@@ -209,14 +324,16 @@ void SqliteStore::Close() noexcept {
     // The last connection to close checkpoints the WAL and removes it.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    // Only after SQLite let go of the file: closing any descriptor of it drops the process's
+    // record locks on it.
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
-void SqliteStore::OpenReadWrite(bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+void SqliteStore::OpenReadWrite() {
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        Refuse(path_, std::string(create ? "cannot be created" : "cannot be opened for writing") +
-                          " (SQLite: " + SqliteMessage(db_, rc) + ")");
+        Refuse(path_, "cannot be opened for writing (SQLite: " + SqliteMessage(db_, rc) + ")");
     }
     sqlite3_extended_result_codes(db_, 1);
 }
@@ -239,8 +356,9 @@ void SqliteStore::Configure() {
     if (mode != "wal") {
         Refuse(path_, "cannot use WAL journal mode (SQLite kept '" + mode + "')");
     }
-    // With WAL, NORMAL still commits every change; only Save()'s checkpoint syncs to disk.
-    Exec("PRAGMA synchronous = NORMAL", "set the synchronous mode");
+    // FULL syncs the WAL at every commit, so a commit that returned survives a power cut (NORMAL
+    // would lose the commits since the last checkpoint).
+    Exec("PRAGMA synchronous = FULL", "set the synchronous mode");
 }
 
 void SqliteStore::CreateSchema() {
@@ -304,78 +422,149 @@ bool SqliteStore::HasKey(std::string_view key) const {
 int32_t SqliteStore::GetInt(std::string_view key, int32_t defaultValue) const {
     sqlite3_stmt* row = get_.get();
     const ResetOnExit reset(row);
-    if (!LookUp(key) || sqlite3_column_int(row, 0) != kTypeInt ||
-        sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-        return defaultValue;
+    if (!LookUp(key)) return defaultValue;
+    if (sqlite3_column_int(row, 0) == kTypeInt && sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+        if (value >= std::numeric_limits<int32_t>::min() &&
+            value <= std::numeric_limits<int32_t>::max()) {
+            return static_cast<int32_t>(value);
+        }
     }
-    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max()) {
-        return defaultValue;
-    }
-    return static_cast<int32_t>(value);
+    ReportUnreadable(key, "a 32-bit integer", std::to_string(defaultValue));
+    return defaultValue;
 }
 
 float SqliteStore::GetFloat(std::string_view key, float defaultValue) const {
     sqlite3_stmt* row = get_.get();
     const ResetOnExit reset(row);
-    if (!LookUp(key) || sqlite3_column_int(row, 0) != kTypeFloat ||
-        sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-        return defaultValue;
+    if (!LookUp(key)) return defaultValue;
+    if (sqlite3_column_int(row, 0) == kTypeFloat && sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+        const sqlite3_int64 bits = sqlite3_column_int64(row, 1);
+        if (bits >= 0 && bits <= std::numeric_limits<uint32_t>::max()) {
+            return std::bit_cast<float>(static_cast<uint32_t>(bits));
+        }
     }
-    const sqlite3_int64 bits = sqlite3_column_int64(row, 1);
-    if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return defaultValue;
-    return std::bit_cast<float>(static_cast<uint32_t>(bits));
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.9g", static_cast<double>(defaultValue));
+    ReportUnreadable(key, "a float", shown);
+    return defaultValue;
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
     sqlite3_stmt* row = get_.get();
     const ResetOnExit reset(row);
-    if (!LookUp(key) || sqlite3_column_int(row, 0) != kTypeString ||
-        sqlite3_column_type(row, 1) != SQLITE_TEXT) {
-        return std::string(defaultValue);
+    if (!LookUp(key)) return std::string(defaultValue);
+    if (sqlite3_column_int(row, 0) == kTypeString && sqlite3_column_type(row, 1) == SQLITE_TEXT) {
+        return ColumnText(row, 1);
     }
-    return ColumnText(row, 1);
+    ReportUnreadable(key, "a text", "the text " + Quoted(defaultValue));
+    return std::string(defaultValue);
+}
+
+void SqliteStore::ReportUnreadable(std::string_view key, const char* wanted,
+                                   const std::string& used) const {
+    if (damaged_.find(key) != damaged_.end()) return;
+    const std::string what = DescribeValue(get_.get());
+    damaged_.emplace(std::string(key), what);
+    Log::Warning(Describe(path_) + ": key " + Quoted(key) + " holds " + what + ", not " + wanted +
+                 "; " + used + " is used instead");
+}
+
+bool SqliteStore::Holds(std::string_view key, int type, int64_t value) const {
+    sqlite3_stmt* row = get_.get();
+    const ResetOnExit reset(row);
+    return LookUp(key) && sqlite3_column_int(row, 0) == type &&
+           sqlite3_column_type(row, 1) == SQLITE_INTEGER && sqlite3_column_int64(row, 1) == value;
+}
+
+bool SqliteStore::Holds(std::string_view key, std::string_view text) const {
+    sqlite3_stmt* row = get_.get();
+    const ResetOnExit reset(row);
+    return LookUp(key) && sqlite3_column_int(row, 0) == kTypeString &&
+           sqlite3_column_type(row, 1) == SQLITE_TEXT && ColumnText(row, 1) == text;
+}
+
+void SqliteStore::BeforeOverwriting(std::string_view key) {
+    if (damaged_.empty()) return;
+    const auto found = damaged_.find(key);
+    if (found != damaged_.end()) KeepDamagedCopy(found->first, found->second);
+}
+
+void SqliteStore::KeepDamagedCopy(const std::string& key, const std::string& what) {
+    if (!damagedCopy_.empty()) return;
+    std::string copy;
+    std::error_code ignored;
+    for (int n = 1; copy.empty() || std::filesystem::exists(copy, ignored); ++n) {
+        copy = path_ + ".damaged-" + std::to_string(n);
+    }
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &raw, nullptr);
+    const Statement vacuum(raw);
+    if (rc == SQLITE_OK) rc = BindText(raw, 1, copy);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    if (rc != SQLITE_DONE) {
+        Fail("keep a copy of the save as " + Quoted(copy) + " before overwriting key " +
+             Quoted(key) + ", which holds " + what);
+    }
+    damagedCopy_ = copy;
+    Log::Warning(Describe(path_) + ": key " + Quoted(key) + " held " + what +
+                 "; the save as it was is kept as " + Quoted(copy) +
+                 " (a damaged copy) before the key is overwritten");
+}
+
+void SqliteStore::Overwrote(std::string_view key) {
+    if (damaged_.empty()) return;
+    if (const auto found = damaged_.find(key); found != damaged_.end()) damaged_.erase(found);
 }
 
 void SqliteStore::Upsert(std::string_view key, int type) {
+    BeforeOverwriting(key);
     sqlite3_stmt* statement = set_.get();
     Check(BindText(statement, 1, key), "set", key);
     Check(sqlite3_bind_int(statement, 2, type), "set", key);
     Check(sqlite3_step(statement), "set", key);
+    Overwrote(key);
 }
 
+// A value equal to the stored one is not written: a commit costs a sync.
 void SqliteStore::SetInt(std::string_view key, int32_t value) {
+    if (Holds(key, kTypeInt, value)) return;
     const ResetOnExit reset(set_.get());
     Check(sqlite3_bind_int64(set_.get(), 3, value), "set", key);
     Upsert(key, kTypeInt);
 }
 
 void SqliteStore::SetFloat(std::string_view key, float value) {
-    const ResetOnExit reset(set_.get());
     // The bit pattern, not a double, so that every float (NaN payloads, -0) reads back exactly.
     const sqlite3_int64 bits = std::bit_cast<uint32_t>(value);
+    if (Holds(key, kTypeFloat, bits)) return;
+    const ResetOnExit reset(set_.get());
     Check(sqlite3_bind_int64(set_.get(), 3, bits), "set", key);
     Upsert(key, kTypeFloat);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    if (Holds(key, value)) return;
     const ResetOnExit reset(set_.get());
     Check(BindText(set_.get(), 3, value), "set", key);
     Upsert(key, kTypeString);
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
+    BeforeOverwriting(key);
     sqlite3_stmt* statement = delete_.get();
     const ResetOnExit reset(statement);
     Check(BindText(statement, 1, key), "delete", key);
     Check(sqlite3_step(statement), "delete", key);
+    Overwrote(key);
 }
 
 void SqliteStore::DeleteAll() {
+    if (!damaged_.empty()) KeepDamagedCopy(damaged_.begin()->first, damaged_.begin()->second);
     sqlite3_stmt* statement = deleteAll_.get();
     const ResetOnExit reset(statement);
     if (sqlite3_step(statement) != SQLITE_DONE) Fail("delete all entries");
+    damaged_.clear();
 }
 
 void SqliteStore::Save() {

@@ -2,8 +2,7 @@
 // Multiply wrap around on overflow, like 32-bit machine arithmetic.
 #pragma once
 
-#include <cstdint>
-
+#include "engine/math/Math.h"
 #include "game/framework/ScriptableDataKind.h"
 
 namespace game {
@@ -16,15 +15,9 @@ using IntInitialisation = DataInitialisation<int>;
 class IntScriptableData : public ScriptableDataKind<int> {
 public:
     // Value = Value + i (one assignment: Add(0) notifies nobody).
-    void Add(int i) {
-        SetValue(
-            static_cast<int>(static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(i)));
-    }
+    void Add(int i) { SetValue(engine::Mathf::WrapAdd(Value(), i)); }
     // Value = Value * m.
-    void Multiply(int m) {
-        SetValue(
-            static_cast<int>(static_cast<std::uint32_t>(Value()) * static_cast<std::uint32_t>(m)));
-    }
+    void Multiply(int m) { SetValue(engine::Mathf::WrapMultiply(Value(), m)); }
 };
 
 }  // namespace game

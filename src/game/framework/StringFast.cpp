@@ -1,10 +1,10 @@
 #include "game/framework/StringFast.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace game {
 
@@ -37,35 +37,45 @@ StringFast& StringFast::Append(float value) {
         return *this;
     }
     if (std::isnan(v)) return Append(std::string_view("NaN"));
-    if (v < 0) {
-        m_buffer[m_bufferPos++] = '-';
-        v = -v;
-    }
-    if (std::isinf(v)) return Append(std::string_view("Infinity"));
-    // Scale to at least seven digits before the point; `decimals` of them are fractional.
-    int decimals = 0;
-    while (v < 1000000) {
-        v *= 10;
-        ++decimals;
-    }
-    // Ties to even (the default rounding mode). Floats above 2^63 saturate: beyond any number
-    // the game shows.
-    constexpr double kLimit = 9223372036854775807.0;
-    std::int64_t n = v >= kLimit ? std::numeric_limits<std::int64_t>::max()
-                                 : static_cast<std::int64_t>(std::nearbyint(v));
-    // Digits from the last one up, dropping the fraction's trailing zeros.
-    char digits[32];
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    if (std::isinf(v)) return Append(std::string_view(negative ? "-Infinity" : "Infinity"));
+
+    // The longest texts: the smallest subnormal (1.4e-45) takes "0.", 44 zeros and 7 digits; the
+    // largest float takes 39 digits.
+    char text[64];
     int count = 0;
-    bool leading = true;
-    while (n != 0 || decimals >= 0) {
-        int d = static_cast<int>(n % 10);
-        if (d != 0 || decimals <= 0) leading = false;
-        if (!leading) digits[count++] = static_cast<char>('0' + d);
-        --decimals;
-        if (decimals == 0 && !leading) digits[count++] = '.';
-        n /= 10;
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (v >= kLimit) {
+        // A whole number beyond 64 bits, printed in full: every float this large is an integer,
+        // which fixed notation without decimals gives exactly.
+        count = static_cast<int>(
+            std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 0).ptr - text);
+    } else {
+        // Scale to at least seven digits before the point; `decimals` of them are fractional.
+        int decimals = 0;
+        while (v < 1000000) {
+            v *= 10;
+            ++decimals;
+        }
+        // Ties to even (the default rounding mode).
+        std::int64_t n = static_cast<std::int64_t>(std::nearbyint(v));
+        // Digits from the last one up, dropping the fraction's trailing zeros, then reversed.
+        bool leading = true;
+        while (n != 0 || decimals >= 0) {
+            const int d = static_cast<int>(n % 10);
+            if (d != 0 || decimals <= 0) leading = false;
+            if (!leading) text[count++] = static_cast<char>('0' + d);
+            --decimals;
+            if (decimals == 0 && !leading) text[count++] = '.';
+            n /= 10;
+        }
+        std::reverse(text, text + count);
     }
-    while (count > 0) m_buffer[m_bufferPos++] = digits[--count];
+    Reserve(count + 1);
+    if (negative) m_buffer[m_bufferPos++] = '-';
+    std::memcpy(m_buffer.get() + m_bufferPos, text, static_cast<size_t>(count));
+    m_bufferPos += count;
     return *this;
 }
 

@@ -1,13 +1,14 @@
 #include "game/levels/Level.h"
 
+#include "engine/math/Math.h"
 #include "game/run/Player.h"
 
 namespace game {
 
 void Level::Init(LevelData* /*levelData*/, ChapterData* /*chapterData*/) {
     engine::SplinePath& track = *levelSpline;
-    // The cast truncates toward zero: -2.9 starts at -2.
-    const int start = static_cast<int>(startingYear->Value());
+    // Toward zero (-2.9 starts at -2), saturating for a value beyond the int range.
+    const int start = engine::Mathf::TruncateToInt(startingYear->Value());
     Player::Instance()->Init(track, start);
 }
 

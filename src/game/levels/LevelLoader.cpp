@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
+#include "engine/math/Math.h"
 #include "game/levels/EventHandler.h"
 #include "game/levels/Level.h"
 
@@ -20,7 +21,7 @@ void LevelLoader::OnCreate() {
 }
 
 void LevelLoader::UpdateLevelDisplay() {
-    const std::string text = "Level " + std::to_string(levelID->Value() + 1);
+    const std::string text = "Level " + std::to_string(engine::Mathf::WrapAdd(levelID->Value(), 1));
     for (const auto& label : _currentLevelTexts) label->SetText(text);
 }
 
@@ -54,13 +55,13 @@ void LevelLoader::LoadLevel() {
 
 void LevelLoader::NextLevel() {
     LevelsBank& bank = *levelsBank;
-    bank.SetCurrentLevelID(bank.CurrentLevelID() + 1);
+    bank.SetCurrentLevelID(engine::Mathf::WrapAdd(bank.CurrentLevelID(), 1));
     levelID->SetValue(bank.CurrentLevelID());
 }
 
 void LevelLoader::PreviousLevel() {
     LevelsBank& bank = *levelsBank;
-    bank.SetCurrentLevelID(bank.CurrentLevelID() - 1);
+    bank.SetCurrentLevelID(engine::Mathf::WrapAdd(bank.CurrentLevelID(), -1));
     levelID->SetValue(bank.CurrentLevelID());
     UpdateLevelDisplay();
 }

@@ -20,8 +20,8 @@ int LevelsBalancing::Evaluate(int levelNumber, Vector2Int range,
     const float c = curve.Evaluate(t);
     // Lerp clamps its fraction, so a curve that overshoots stays inside the range.
     const float v = Mathf::Lerp(static_cast<float>(range.x), static_cast<float>(range.y), c);
-    // Mathf::Round rounds halves to the even neighbour.
-    return static_cast<int>(Mathf::Round(v));
+    // Halves go to the even neighbour; a range near the int limits saturates.
+    return Mathf::RoundToInt(v);
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Math.h"
+
 namespace game {
 
 namespace {
@@ -30,7 +32,7 @@ engine::Vector3 TrackShape::Sample::Offset(double lateral, double y) const {
 }
 
 int TrackShape::StepsOf(double length) {
-    return std::max(1, static_cast<int>(std::nearbyint(length / kStep)));
+    return std::max(1, engine::Mathf::SaturateToInt(std::nearbyint(length / kStep)));
 }
 
 TrackShape::TrackShape(const std::vector<TrackPiece>& pieces) {

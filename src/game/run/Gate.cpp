@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "game/framework/UnitConversion.h"
 #include "game/run/Player.h"
@@ -16,15 +17,6 @@ namespace game {
 namespace {
 
 constexpr float kDisableSeconds = 0.5f;
-
-// Float to int toward zero, saturating: an authored bound beyond the int range (or NaN) must
-// not make the cast undefined.
-int TruncateToInt(float f) {
-    if (std::isnan(f)) return 0;
-    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(f);
-}
 
 // The gate's offset from the middle of the runner's track, in the track's right direction.
 float LateralOnTrack(const Player& player, engine::Vector3 at) {
@@ -53,8 +45,9 @@ std::string PriceText(char sign, int value) {
 
 int Gate::GateParameters::CalculAndGetGateValue() const {
     if (!useRange) return _evolutionUnitValue;
-    return engine::Random::Range(TruncateToInt(_evolutionUnitRangeValue.x),
-                                 TruncateToInt(_evolutionUnitRangeValue.y));
+    // An authored bound beyond the int range (or NaN) saturates.
+    return engine::Random::Range(engine::Mathf::TruncateToInt(_evolutionUnitRangeValue.x),
+                                 engine::Mathf::TruncateToInt(_evolutionUnitRangeValue.y));
 }
 
 void Gate::UpdateVisual() {

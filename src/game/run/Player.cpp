@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
+#include "engine/math/Math.h"
 #include "engine/tween/Tweens.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunEvents.h"
@@ -58,8 +59,9 @@ void Player::OnDestroy() {
 
 void Player::StartRace() {
     Move(true);
-    // The conversion truncates toward zero, as the upgrade's whole part is meant.
-    playerEvolutionUnitData->SetValue(static_cast<int>(startingUnit_UpgradeData->Value()));
+    // The upgrade's whole part (toward zero), saturating for a value beyond the int range.
+    playerEvolutionUnitData->SetValue(
+        engine::Mathf::TruncateToInt(startingUnit_UpgradeData->Value()));
 }
 
 void Player::Move(bool move) {
@@ -86,6 +88,12 @@ void Player::SetObject(bool /*withFX*/) {
     ObjectDataBank& table = *objectDataBankRef;
     const int index = table.GetObjectInTimeline(GetplayerEvolutionUnitDataValue()).GetIndex();
     if (index == currentObjectIndex) return;
+    // The new stage and its model are found before anything changes: a call that fails leaves
+    // the stage unrecorded, so the next call tries the swap again.
+    if (index < 0 || index >= table.GetLenghtOfObjectList())
+        throw engine::IndexOutOfRangeError("Player.SetObject: stage " + std::to_string(index) +
+                                           " is not in the stage table");
+    engine::SceneObject& model = ModelAt(index);
     oldObjectIndex = currentObjectIndex;
     if (oldObjectIndex >= 0) {
         engine::Ref<engine::SceneObject> old = ModelAt(oldObjectIndex);
@@ -93,13 +101,9 @@ void Player::SetObject(bool /*withFX*/) {
             if (old) old->SetActive(false);
         });
     }
-    if (index < 0 || index >= table.GetLenghtOfObjectList())
-        throw engine::IndexOutOfRangeError("Player.SetObject: stage " + std::to_string(index) +
-                                           " is not in the stage table");
     currentObjectData = table.objectDatasList[static_cast<size_t>(index)];
     currentObjectIndex = index;
 
-    engine::SceneObject& model = ModelAt(index);
     model.SetActive(true);
     model.transform().SetLocalScale(engine::Vector3::zero());
     ScaleModel(index, 1.0f);

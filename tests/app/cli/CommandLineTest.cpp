@@ -34,6 +34,11 @@ TEST(CommandLine, ReadsEachCommandsOptions) {
     EXPECT_EQ(a.options->width, 360);
     EXPECT_EQ(a.options->height, 640);
 
+    for (const char* out : {"shots/x.png", "X.PNG"}) {
+        auto png = Parse({"screenshot", "--out", out});
+        ASSERT_TRUE(png.options) << png.error;
+        EXPECT_EQ(png.options->out, out);
+    }
     auto s = Parse({"screenshot", "--scene", "2", "--frames", "10", "--out", "x.png"});
     ASSERT_TRUE(s.options) << s.error;
     EXPECT_EQ(s.options->command, Command::Screenshot);
@@ -93,6 +98,17 @@ TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
         {{"check-content", "a", "b"}, "at most one folder"},
         {{"check-content", "--json"}, "unknown option '--json' for check-content"},
         {{"--help", "me"}, "--help takes no arguments"},
+        // An empty path would quietly mean "in memory" or "none".
+        {{"autoplay", "--save", ""}, "--save needs a file, not an empty path"},
+        {{"play", "--save", ""}, "--save needs a file, not an empty path"},
+        {{"autoplay", "--screenshots", ""}, "--screenshots needs a folder, not an empty path"},
+        {{"autoplay", "--content", ""}, "--content needs a folder, not an empty path"},
+        {{"screenshot", "--out", ""}, "--out needs a file, not an empty path"},
+        {{"check-content", ""}, "check-content needs a folder, not an empty path"},
+        // screenshot writes PNGs only
+        {{"screenshot", "--out", "shot.jpg"}, "--out takes a FILE.png, not 'shot.jpg'"},
+        {{"screenshot", "--out", "shot"}, "--out takes a FILE.png, not 'shot'"},
+        {{"screenshot", "--out", "png"}, "--out takes a FILE.png, not 'png'"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -107,6 +123,38 @@ TEST(CommandLine, UsageListsEveryCommand) {
          {"play", "autoplay", "screenshot", "check-content", "--help", "--levels", "--seed",
           "--save", "--screenshots", "--fps", "--json", "--scene", "--frames", "--out"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+// Each option's line in the usage gives its default, and the default is what parsing gives.
+TEST(CommandLine, UsageShowsEachOptionsDefault) {
+    const std::string usage = app::Usage();
+    const auto lineOf = [&](const std::string& option) {
+        const size_t at = usage.find("      " + option + " ");
+        if (at == std::string::npos) return std::string("(no line for " + option + ")");
+        return usage.substr(at, usage.find('\n', at) - at);
+    };
+    const app::Options autoplay = *Parse({"autoplay"}).options;
+    const app::Options shot = *Parse({"screenshot", "--out", "x.png"}).options;
+    const std::vector<std::pair<std::string, std::string>> defaults = {
+        {"--levels N", "(default: " + std::to_string(autoplay.levels) + ")"},
+        {"--seed S", "(default: 1)"},
+        {"--fps F", "(default: 60)"},
+        {"--level-seconds T", "(default: 60)"},
+        {"--size WxH", "(default: " + std::to_string(autoplay.width) + "x" +
+                           std::to_string(autoplay.height) + ")"},
+        {"--scene N", "(default: " + std::to_string(shot.scene) + ")"},
+        {"--frames K", "(default: " + std::to_string(shot.frames) + ")"},
+        {"--json", "(default: text)"},
+        {"--screenshots DIR", "(default: none)"},
+        {"--save FILE", "(default: "},
+        {"--preview", "(default: off)"},
+        {"--out FILE.png", "(required)"},
+    };
+    for (const auto& [option, text] : defaults)
+        EXPECT_NE(lineOf(option).find(text), std::string::npos) << lineOf(option);
+    EXPECT_EQ(autoplay.fps, 60);
+    EXPECT_EQ(autoplay.levelSeconds, 60);
+    EXPECT_NE(usage.find("(default: " + autoplay.contentDir + ")"), std::string::npos);
 }
 
 TEST(SavePath, FollowsXdgDataHomeThenHome) {

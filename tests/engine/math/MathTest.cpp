@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
 
@@ -29,6 +32,45 @@ TEST(Mathf, ScalarHelpers) {
         {Mathf::DeltaAngle(350, 10), 20},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(c.got, c.want);
+}
+
+// Float to int: toward zero, rounded (ties to even), down and up, all saturating at the int
+// range, NaN reading 0; and 32-bit wrap-around arithmetic.
+TEST(Mathf, IntConversionsSaturateAndArithmeticWraps) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float v;
+        int truncated, rounded, floored, ceiled;
+    };
+    const Case cases[] = {
+        {2.9f, 2, 3, 2, 3},
+        {-2.9f, -2, -3, -3, -2},
+        {2.5f, 2, 2, 2, 3},
+        {-0.5f, 0, 0, -1, 0},
+        {2147483520.0f, 2147483520, 2147483520, 2147483520, 2147483520},  // the largest below 2^31
+        {2147483648.0f, kMax, kMax, kMax, kMax},
+        {-2147483648.0f, kMin, kMin, kMin, kMin},
+        {-2147483904.0f, kMin, kMin, kMin, kMin},
+        {1e30f, kMax, kMax, kMax, kMax},
+        {-1e30f, kMin, kMin, kMin, kMin},
+        {inf, kMax, kMax, kMax, kMax},
+        {-inf, kMin, kMin, kMin, kMin},
+        {std::nanf(""), 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(Mathf::TruncateToInt(c.v), c.truncated);
+        EXPECT_EQ(Mathf::RoundToInt(c.v), c.rounded);
+        EXPECT_EQ(Mathf::FloorToInt(c.v), c.floored);
+        EXPECT_EQ(Mathf::CeilToInt(c.v), c.ceiled);
+    }
+    EXPECT_EQ(Mathf::WrapAdd(kMax, 1), kMin);
+    EXPECT_EQ(Mathf::WrapAdd(kMin, -1), kMax);
+    EXPECT_EQ(Mathf::WrapAdd(-5, 3), -2);
+    EXPECT_EQ(Mathf::WrapMultiply(kMin, -1), kMin);
+    EXPECT_EQ(Mathf::WrapMultiply(65536, 65536), 0);
 }
 
 TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {

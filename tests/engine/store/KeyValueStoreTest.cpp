@@ -17,65 +17,25 @@
 #include <variant>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreTestFiles.h"
 
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh directory for one test's files, removed with everything in it afterwards.
-class ScratchDir {
+class ScratchDir : public testing_support::ScratchDir {
 public:
-    ScratchDir() {
-        static int counter = 0;
-        path_ = fs::path(::testing::TempDir()) /
-                ("pupline_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
+    ScratchDir() : testing_support::ScratchDir("pupline_store") {}
 };
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 void OverwriteBytes(const std::string& path, size_t offset, const std::string& bytes) {
     std::string contents = ReadBytes(path);
     ASSERT_LE(offset + bytes.size(), contents.size());
     contents.replace(offset, bytes.size(), bytes);
     WriteBytes(path, contents);
-}
-
-// Runs constant SQL on a plain SQLite connection, to build files the store did not write.
-void RunSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 using Value = std::variant<int32_t, float, std::string>;
@@ -309,16 +269,32 @@ TEST(SqliteStore, EverySetIsCommittedBeforeItReturns) {
     const ScratchDir dir;
     const std::string path = dir.File("save.db");
     auto writer = OpenSqliteStore(path);
-    auto reader = OpenSqliteStore(path);  // a second connection sees only committed changes
+    // A second connection (the store keeps other stores off the file) sees only committed
+    // changes.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto read = [reader](const char* key) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(reader, "SELECT value FROM entries WHERE key = ?1", -1,
+                                     &statement, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+        std::string value = "(missing)";
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return value;
+    };
     writer->SetInt("coins", 12);
-    EXPECT_EQ(reader->GetInt("coins"), 12);
+    EXPECT_EQ(read("coins"), "12");
     writer->SetString("coins", "many");
-    EXPECT_EQ(reader->GetString("coins"), "many");
+    EXPECT_EQ(read("coins"), "many");
     writer->DeleteKey("coins");
-    EXPECT_FALSE(reader->HasKey("coins"));
+    EXPECT_EQ(read("coins"), "(missing)");
     writer->SetInt("lives", 3);
     writer->DeleteAll();
-    EXPECT_FALSE(reader->HasKey("lives"));
+    EXPECT_EQ(read("lives"), "(missing)");
+    sqlite3_close(reader);
 }
 
 TEST(SqliteStore, CreatesAMissingFileAndInitialisesAnEmptyOne) {

@@ -1,6 +1,7 @@
 // The compact number text (UnitConversion::ConvertNumber) and the text builder under it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,41 @@ TEST(UnitConversion, StringFastBuildsInOneReusedBuffer) {
     grow.Append(std::string(40, 'y'));
     EXPECT_EQ(grow.capacity(), 144);
     EXPECT_EQ(grow.ToString(), std::string(40, 'x') + std::string(40, 'y'));
+}
+
+// Every finite float gets its full text, however many characters it takes, after whatever the
+// buffer already holds (a small first buffer, so that a write past its end is caught).
+TEST(UnitConversion, StringFastPrintsFloatsAtTheEdgesOfTheRange) {
+    struct Case {
+        const char* name;
+        float value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"tiny", 1e-30f, "0.000000000000000000000000000001"},
+        {"tiny negative", -1e-30f, "-0.000000000000000000000000000001"},
+        {"small negative", -7.5e-20f, "-0.000000000000000000075"},
+        {"smallest normal", std::numeric_limits<float>::min(),
+         "0.00000000000000000000000000000000000001175494"},
+        {"smallest subnormal", std::numeric_limits<float>::denorm_min(),
+         "0.000000000000000000000000000000000000000000001401298"},
+        {"smallest subnormal negative", -std::numeric_limits<float>::denorm_min(),
+         "-0.000000000000000000000000000000000000000000001401298"},
+        {"2^63", 9223372036854775808.0f, "9223372036854775808"},
+        {"huge", 1e20f, "100000002004087734272"},
+        {"largest", std::numeric_limits<float>::max(), "340282346638528859811704183484516925440"},
+        {"largest negative", std::numeric_limits<float>::lowest(),
+         "-340282346638528859811704183484516925440"},
+        {"large", 123456789012.0f, "123456790528"},
+        {"infinity", -std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringFast text(4);
+        text.Append("ab").Append(c.value).Append("cd");
+        EXPECT_EQ(text.ToString(), std::string("ab") + c.text + "cd");
+        EXPECT_LE(text.length(), text.capacity());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // number on and back.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,43 @@ TEST_F(LevelLoaderTest, PreviousLevelFromTheFirstGoesBelowZeroAndRelabels) {
     EXPECT_EQ(levelID->Value(), -1);
     EXPECT_EQ(bank->GetCurrentSubLevel().name, "a1");
     ExpectLabels("Level 0");
+}
+
+// Level numbers are 32-bit and wrap around at the ends of the range, as a save edited to the
+// limit may ask for; nothing on the way overflows.
+TEST_F(LevelLoaderTest, LevelNumbersWrapAroundAtTheEndsOfTheIntRange) {
+    struct Case {
+        const char* name;
+        int stored;
+        const char* labelAtStart;
+        bool next;  // NextLevel, or PreviousLevel
+        int after;
+        const char* labelAfter;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    for (const Case& c : std::vector<Case>{
+             {"next from the largest", kMax, "Level -2147483648", true, kMin, "Level -2147483647"},
+             {"previous from the smallest", kMin, "Level -2147483647", false, kMax,
+              "Level -2147483648"},
+             {"previous from the largest", kMax, "Level -2147483648", false, kMax - 1,
+              "Level 2147483647"},
+         }) {
+        SCOPED_TRACE(c.name);
+        labels.clear();
+        MakeLoader(c.stored);
+        ExpectLabels(c.labelAtStart);
+        loader->SetLevel();
+        EXPECT_EQ(LevelsInScene().size(), 1u);
+        if (c.next)
+            loader->NextLevel();
+        else
+            loader->PreviousLevel();
+        EXPECT_EQ(SaveData::GetInt("CurrentLevelID", 0), c.after);
+        EXPECT_EQ(levelID->Value(), c.after);
+        loader->UpdateLevelDisplay();
+        ExpectLabels(c.labelAfter);
+    }
 }
 
 TEST_F(LevelLoaderTest, SubLevelWithoutTemplateFailsAfterThePreviousLevelIsGone) {

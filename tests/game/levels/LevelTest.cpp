@@ -2,7 +2,9 @@
 // starting value, and builds the dog stages for that value.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ std::string StartCaseName(const ::testing::TestParamInfo<StartCase>& info) {
             name += "Minus";
         } else if (*p == '.') {
             name += '_';
+        } else if (*p == '+') {
+            continue;
         } else {
             name += *p;
         }
@@ -77,7 +81,11 @@ TEST_P(LevelStartTest, InitStartsThePlayerOnTheLevelsTrackWithTheWholePartOfTheS
 
 INSTANTIATE_TEST_SUITE_P(StartingValues, LevelStartTest,
                          ::testing::Values(StartCase{2.9f, 2, 0}, StartCase{-2.9f, -2, 0},
-                                           StartCase{30.99f, 30, 1}, StartCase{75.0f, 75, 2}),
+                                           StartCase{30.99f, 30, 1}, StartCase{75.0f, 75, 2},
+                                           // beyond the int range: saturated, not undefined
+                                           StartCase{3e9f, std::numeric_limits<int>::max(), 2},
+                                           StartCase{-1e20f, std::numeric_limits<int>::min(), 0},
+                                           StartCase{std::nanf(""), 0, 0}),
                          StartCaseName);
 
 TEST_F(LevelTest, MissingTrackOrStartingValueIsANullReference) {

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Errors.h"
@@ -316,29 +316,10 @@ TEST(LevelsContentCheck, AGoodCatalogueLoadsWithoutWarnings) {
 
 // --- On a save file ---
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("pupline_levels_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::ScratchDir;
 
 TEST_F(LevelsBankTest, TheLevelNumberSurvivesARestartOnASaveFile) {
-    ScratchDir dir;
+    const ScratchDir dir("pupline_levels");
     const std::string file = dir.File("save.db");
     LevelsBank& bank = WorkedCatalogue();
     {

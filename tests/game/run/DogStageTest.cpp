@@ -144,17 +144,25 @@ TEST_F(DogStageTest, ASwapBackWhileShrinkingKeepsTheModelShown) {
     EXPECT_EQ(player->currentObjectIndex, 0);
 }
 
-TEST_F(DogStageTest, SetObjectBeforeTheModelsExistFailsOnTheModelList) {
+TEST_F(DogStageTest, AFailedSwapIsRetriedAndShowsTheDogOnceItsModelExists) {
     BuildFeedback();
     BuildTable({0, 10});
     BuildPlayer(/*initStages=*/false);
     engine::LogCapture capture;
     Step();  // the first-active step shows the first stage: logged, the step abandoned
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Init must run first"));
-    // The stage was recorded before its model was looked up, so the same stage is not retried.
-    EXPECT_EQ(player->currentObjectIndex, 0);
-    value->SetValue(10);
+    // Nothing was recorded: the stage is still to be shown.
+    EXPECT_EQ(player->currentObjectIndex, -1);
+    EXPECT_EQ(player->oldObjectIndex, 0);
     EXPECT_THROW(player->SetObject(false), engine::IndexOutOfRangeError);
+    EXPECT_EQ(player->currentObjectIndex, -1);
+
+    // Once the models exist the same stage is shown (Init's own SetObject does it).
+    player->Init(*track, 0);
+    EXPECT_EQ(player->currentObjectIndex, 0);
+    EXPECT_EQ(ActiveModels(), std::vector<int>{0});
+    Step(40);
+    EXPECT_EQ(Model(0).transform().localScale(), engine::Vector3::one());
 }
 
 TEST_F(DogStageTest, DogModelComponents) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -447,7 +448,9 @@ TEST_F(PlayerRaceTest, RaceStartTakesTheWholePartOfTheUpgradeAndStopStopsSteerin
         float upgrade;
         int value;
     };
-    for (const Case c : {Case{12.7f, 12}, Case{0.99f, 0}, Case{100.0f, 100}}) {
+    for (const Case c : {Case{12.7f, 12}, Case{0.99f, 0}, Case{100.0f, 100},
+                         Case{3e9f, std::numeric_limits<int>::max()},
+                         Case{-1e20f, std::numeric_limits<int>::min()}}) {
         upgrade->SetValue(c.upgrade);
         player->StartRace();
         EXPECT_EQ(value->Value(), c.value) << c.upgrade;
