@@ -30,7 +30,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -340,6 +342,14 @@ void RegisterUI(TypeRegistry& r) {
         .Property("alignment", &TextLabel::alignment, &TextLabel::SetAlignment)
         .Operation("SetText", &TextLabel::SetText)
         .Operation("SetFontSize", &TextLabel::SetFontSize);
+    r.AddComponent<RectMask>("RectMask");
+    r.AddComponent<ScrollView>("ScrollView")
+        .Field("content", &ScrollView::content)
+        .Field("horizontal", &ScrollView::horizontal)
+        .Field("vertical", &ScrollView::vertical)
+        .Field("inertia", &ScrollView::inertia)
+        .Field("decelerationRate", &ScrollView::decelerationRate)
+        .Operation("StopMovement", &ScrollView::StopMovement);
     r.AddComponent<JoystickBase>("JoystickBase")
         .Field("kind", &JoystickBase::kind)
         .Field("fixedCentre", &JoystickBase::fixedCentre)
