@@ -19,8 +19,9 @@
 // (normalized time above 1). Disabling the animator keeps its state, parameters and pose.
 //
 // Tracks are bound (paths and properties found, rest values taken) with the controller: on first
-// use and when the controller changes. Rebind puts every property they drive back to its rest
-// value and binds again, so objects added below since are found.
+// use and when the controller or the size of its lists changes. Rebind puts every property they
+// drive back to its rest value and binds again, so objects added below since are found (and
+// tracks edited from code are read again: the binding points into them).
 #pragma once
 
 #include <cstdint>

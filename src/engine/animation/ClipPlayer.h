@@ -5,7 +5,8 @@
 // clip switches at once; a stopped clip leaves the pose as it was.
 //
 // The tracks of every clip are bound on the first Play (or pose) and again when the number of
-// clips changes; Rebind puts what they drive back to rest and binds again.
+// clips changes; Rebind puts what they drive back to rest and binds again (call it after editing
+// a clip's tracks from code: the binding points into them).
 #pragma once
 
 #include <cstdint>
