@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
@@ -282,6 +283,28 @@ struct SceneRenderer::Impl {
 };
 
 namespace {
+// Clips the axis-aligned quads from `first` on to `clip` (a RectMask's rectangle), moving their
+// texture coordinates with their edges; a quad wholly outside collapses to nothing.
+void ClipQuads(std::vector<FlatVertex>& vertices, size_t first, const engine::Rect& clip) {
+    for (size_t q = first; q + 4 <= vertices.size(); q += 4) {
+        FlatVertex* v = &vertices[q];
+        const auto [lowX, highX] = std::minmax_element(
+            v, v + 4, [](const FlatVertex& a, const FlatVertex& b) { return a.x < b.x; });
+        const auto [lowY, highY] = std::minmax_element(
+            v, v + 4, [](const FlatVertex& a, const FlatVertex& b) { return a.y < b.y; });
+        const FlatVertex x0 = *lowX, x1 = *highX, y0 = *lowY, y1 = *highY;
+        for (int i = 0; i < 4; ++i) {
+            FlatVertex& p = v[i];
+            const float x = std::clamp(p.x, clip.xMin(), clip.xMax());
+            const float y = std::clamp(p.y, clip.yMin(), clip.yMax());
+            if (x1.x > x0.x) p.u += (x - p.x) / (x1.x - x0.x) * (x1.u - x0.u);
+            if (y1.y > y0.y) p.v += (y - p.y) / (y1.y - y0.y) * (y1.v - y0.v);
+            p.x = x;
+            p.y = y;
+        }
+    }
+}
+
 // The corner of the block that sits on the label's anchor: x 0 left .. 1 right, y 0 top .. 1
 // bottom.
 Vector2 AlignmentFactors(engine::TextLabel::Alignment a) {
@@ -825,10 +848,12 @@ void SceneRenderer::Render(engine::Engine& engine) {
     });
     for (const CanvasDraw& c : d.canvases)
         for (const engine::RenderSystem::UiItem& item : drawn->ItemsOf(*c.canvas)) {
+            const size_t first = d.ui.size();
             if (item.image)
                 d.AddUiImage(*item.image, *item.rect);
             else
                 d.AddUiLabel(*item.label, *item.rect);
+            if (item.mask) ClipQuads(d.ui, first, item.mask->clipRect());
         }
     stats_.uiQuads = static_cast<int>(d.ui.size() / 4);
     d.DrawFlat(d.ui, pixels, stats_);

@@ -2,6 +2,7 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -44,6 +45,7 @@ void Animator::Bind() {
     transitions_.clear();
     conditionParams_.clear();
     defaultState_ = -1;
+    pose_.Clear();
     if (!bound_) {
         boundSizes_[0] = boundSizes_[1] = boundSizes_[2] = 0;
         EnterState(-1);
@@ -108,6 +110,9 @@ void Animator::Bind() {
             }
         }
     }
+    pose_.Bind(
+        object(), engine().types(), c.states.size(),
+        [&c](size_t i) -> const std::vector<AnimationTrack>& { return c.states[i].tracks; }, where);
     ResetToDefaults();
 }
 
@@ -136,7 +141,8 @@ void Animator::ResetToDefaults() {
 
 void Animator::Rebind() {
     EnsureBound();
-    ResetToDefaults();
+    pose_.ApplyRest();
+    Bind();
 }
 
 // --- Parameters ---
@@ -218,6 +224,8 @@ void Animator::EnterState(int state) {
     time_ = 0;
     atStateStart_ = true;
     ++entries_;
+    from_ = -1;
+    restApplied_ = false;
 }
 
 // --- Frame ---
@@ -258,7 +266,7 @@ bool Animator::Holds(const BoundTransition& t) const {
     return true;
 }
 
-bool Animator::TryTransition() {
+void Animator::TryTransition() {
     for (const BoundTransition& t : transitions_) {
         if (t.from >= 0 && t.from != state_) continue;
         if (!Holds(t)) continue;
@@ -269,16 +277,31 @@ bool Animator::TryTransition() {
                 src.conditions[k].mode == AnimatorConditionMode::True)
                 p.value = 0;
         }
+        const int from = state_;
+        const double fromTime = time_;
         EnterState(t.to);
-        return true;
+        if (src.duration > 0 && from >= 0 && !pose_.empty()) {
+            from_ = from;
+            fromTime_ = fromTime;
+            blendElapsed_ = 0;
+            blendDuration_ = src.duration;
+            pose_.CaptureStart();
+        }
+        return;
     }
-    return false;
 }
 
 void Animator::Advance(float dt) {
     const AnimatorState& s = bound_->states[static_cast<size_t>(state_)];
     const double from = time_;
-    time_ += static_cast<double>(dt) * std::max(0.0f, s.speed) * std::max(0.0f, speed);
+    const float scaled = dt * std::max(0.0f, speed);
+    time_ += static_cast<double>(scaled) * std::max(0.0f, s.speed);
+    if (from_ >= 0) {
+        fromTime_ += static_cast<double>(scaled) *
+                     std::max(0.0f, bound_->states[static_cast<size_t>(from_)].speed);
+        blendElapsed_ += scaled;
+    }
+    poseDirty_ = true;
     const bool includeFrom = atStateStart_;
     atStateStart_ = false;
     const uint64_t entry = entries_;
@@ -290,6 +313,43 @@ void Animator::Advance(float dt) {
                             // ends this pass.
                             return entries_ == entry && controller.get() == bound;
                         });
+}
+
+void Animator::OnEnable() {
+    AnimationSystem::Of(engine()).Join(*this);
+}
+
+void Animator::OnDisable() {
+    if (AnimationSystem* s = AnimationSystem::Find(engine())) s->Leave(*this);
+}
+
+namespace {
+// Where a state's tracks are sampled at `time` seconds into it.
+float TrackTime(const AnimatorState& s, double time) {
+    if (s.length <= 0) return 0;
+    if (s.loop) return static_cast<float>(std::fmod(time, static_cast<double>(s.length)));
+    return static_cast<float>(std::min(time, static_cast<double>(s.length)));
+}
+}  // namespace
+
+void Animator::SamplePose() {
+    EnsureBound();
+    if (!poseDirty_ || pose_.empty() || state_ < 0) return;
+    poseDirty_ = false;
+    const AnimatorState& s = bound_->states[static_cast<size_t>(state_)];
+    if (from_ < 0 && !s.loop && s.returnToRest && time_ >= s.length) {
+        if (!restApplied_) pose_.ApplyRest(state_);
+        restApplied_ = true;
+        return;
+    }
+    if (from_ < 0) {
+        pose_.Apply(state_, TrackTime(s, time_));
+        return;
+    }
+    const float weight = blendElapsed_ >= blendDuration_ ? 1.0f : blendElapsed_ / blendDuration_;
+    pose_.Blend(from_, TrackTime(bound_->states[static_cast<size_t>(from_)], fromTime_), state_,
+                TrackTime(s, time_), weight);
+    if (weight >= 1) from_ = -1;
 }
 
 void Animator::OnUpdate() {

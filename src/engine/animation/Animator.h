@@ -1,14 +1,27 @@
 // Animator: plays the state machine of an AnimatorController on its object. It keeps its own
-// parameter values and current state, takes transitions, advances the state's time each frame and
-// delivers the state's timed events to the object's components (see AnimationEvent.h).
+// parameter values and current state, takes transitions, advances the state's time each frame,
+// delivers the state's timed events to the object's components (see AnimationEvent.h) and poses
+// what the state's tracks drive (see AnimationBinding.h).
 //
 // Each frame, while enabled and its clock runs (none of this happens while that clock is frozen):
-//   1. the first transition that holds is taken (any-state ones first, then the current state's,
-//      each in authored order); at most one per frame; the new state starts at time 0;
-//   2. the state's time advances by the frame time x the state's speed x `speed`, and the events
-//      the playhead crossed fire (those at time 0 on the first advance after entering a state).
-// Transitions are instantaneous. Non-looping states keep counting past their end (normalized
-// time above 1). Disabling the animator keeps its state and parameters.
+//   1. in OnUpdate, the first transition that holds is taken (any-state ones first, then the
+//      current state's, each in authored order); at most one per frame; the new state starts at
+//      time 0;
+//   2. in OnUpdate, the state's time advances by the frame time x the state's speed x `speed`,
+//      and the events the playhead crossed fire (those at time 0 on the first advance after
+//      entering a state);
+//   3. after OnUpdate and routines (AnimationSystem), the state's tracks are sampled at its time:
+//      wrapped when it loops, else held at its end, or put back to rest there with returnToRest.
+// A transition with a duration cross-fades: for that many seconds of the animator's clock the
+// outgoing state keeps playing (its events no longer fire) and the pose moves linearly from its
+// tracks to the incoming state's. A property only one of the two drives blends with its value
+// when the transition began, so nothing jumps. Non-looping states keep counting past their end
+// (normalized time above 1). Disabling the animator keeps its state, parameters and pose.
+//
+// Tracks are bound (paths and properties found, rest values taken) with the controller: on first
+// use and when the controller or the size of its lists changes. Rebind puts every property they
+// drive back to its rest value and binds again, so objects added below since are found (and
+// tracks edited from code are read again: the binding points into them).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +29,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationBinding.h"
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
@@ -33,7 +48,7 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
-class Animator : public Component {
+class Animator : public Component, public PoseSampler {
 public:
     // Bound on first use, and bound again (a rebind) when another controller is assigned or the
     // controller's lists change size.
@@ -80,13 +95,20 @@ public:
     [[nodiscard]] float GetFloat(int id) const { return GetReal(id, {}); }
     [[nodiscard]] bool HasParameter(std::string_view name) const;
 
-    // Back to the default state at time 0, every parameter at its default and every trigger unset.
+    // Back to the default state at time 0, every parameter at its default and every trigger
+    // unset, and every property the tracks drive at its rest value (then bound again).
     void Rebind();
 
     [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo() const;
     [[nodiscard]] bool IsInState(std::string_view stateName) const;
 
+    // Whether a cross-fade is under way.
+    [[nodiscard]] bool IsInTransition() const { return from_ >= 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
+    void SamplePose() override;
 
 private:
     struct Param {
@@ -117,7 +139,7 @@ private:
     void SetReal(int id, float value, std::string_view name);
     float GetReal(int id, std::string_view name) const;
     float NormalizedTime() const;
-    bool TryTransition();
+    void TryTransition();
     bool Holds(const BoundTransition& t) const;
     void EnterState(int state);
     void Advance(float dt);
@@ -132,6 +154,12 @@ private:
     double time_ = 0;
     bool atStateStart_ = true;
     uint64_t entries_ = 0;  // counts state entries, so event delivery notices a restart
+    AnimationBinding pose_;
+    int from_ = -1;  // the state faded out of, while a transition blends
+    double fromTime_ = 0;
+    float blendElapsed_ = 0, blendDuration_ = 0;
+    bool poseDirty_ = false;    // time moved since the last pose
+    bool restApplied_ = false;  // the state ended and its properties went back to rest
 };
 
 }  // namespace engine

@@ -1,13 +1,14 @@
 // The authored description of an animation state machine: parameters with their defaults,
-// states with timed events, and the transitions between them. Plain data, filled by content or by
-// code; many Animators may share one controller. (Members without a default carry `{}` so that
-// code may build these with designated initializers.)
+// states with timed events and property tracks, and the transitions between them. Plain data,
+// filled by content or by code; many Animators may share one controller. (Members without a default
+// carry `{}` so that code may build these with designated initializers.)
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/AnimationTrack.h"
 #include "engine/core/Asset.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ struct AnimatorState {
     bool loop = false;
     float speed = 1;  // negative speeds are read as 0: states don't play backwards
     std::vector<AnimationEvent> events{};  // seconds into the state, by time
+    std::vector<AnimationTrack> tracks{};  // seconds into the state
+    // At the end of a state that doesn't loop: false holds its last frame, true puts what its
+    // tracks drive back to rest.
+    bool returnToRest = false;
 };
 
 enum class AnimatorConditionMode {
@@ -57,6 +62,9 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions{};
     bool hasExitTime = false;
     float exitTime = 1;  // in normalized time: 1 = the end of the state's first pass
+    // Seconds over which the two states' tracks cross-fade (the outgoing state keeps playing
+    // meanwhile); 0 switches at once.
+    float duration = 0;
 };
 
 class AnimatorController : public Asset {

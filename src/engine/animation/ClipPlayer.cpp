@@ -2,17 +2,37 @@
 #include "engine/animation/ClipPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
+void ClipPlayer::EnsureBound() {
+    if (bound_ && boundClips_ == clips.size()) return;
+    pose_.Bind(
+        object(), engine().types(), clips.size(),
+        [this](size_t i) -> const std::vector<AnimationTrack>& { return clips[i].tracks; },
+        "Clip player on '" + object().name + "'");
+    bound_ = true;
+    boundClips_ = clips.size();
+}
+
+void ClipPlayer::Rebind() {
+    if (bound_) pose_.ApplyRest();
+    bound_ = false;
+    EnsureBound();
+}
+
 float ClipPlayer::Start(size_t clip) {
+    EnsureBound();
     current_ = static_cast<int>(clip);
     time_ = 0;
     atClipStart_ = true;
     ++plays_;
+    poseDirty_ = true;
+    ended_ = -1;
     return clips[clip].length;
 }
 
@@ -50,7 +70,33 @@ const AnimationClip* ClipPlayer::currentClip() const {
 }
 
 void ClipPlayer::OnEnable() {
+    AnimationSystem::Of(engine()).Join(*this);
     if (playOnEnable) Play();
+}
+
+void ClipPlayer::OnDisable() {
+    if (AnimationSystem* s = AnimationSystem::Find(engine())) s->Leave(*this);
+}
+
+void ClipPlayer::SamplePose() {
+    if (current_ >= 0 && static_cast<size_t>(current_) < clips.size() && poseDirty_) {
+        EnsureBound();
+        const AnimationClip& clip = clips[static_cast<size_t>(current_)];
+        const double length = clip.length;
+        const double t = length <= 0 ? 0
+                         : clip.loop ? std::fmod(time_, length)
+                                     : std::min(time_, length);
+        pose_.Apply(current_, static_cast<float>(t));
+    } else if (ended_ >= 0 && static_cast<size_t>(ended_) < clips.size()) {
+        EnsureBound();
+        const AnimationClip& clip = clips[static_cast<size_t>(ended_)];
+        if (clip.returnToRest)
+            pose_.ApplyRest(ended_);
+        else
+            pose_.Apply(ended_, clip.length);
+    }
+    poseDirty_ = false;
+    ended_ = -1;
 }
 
 void ClipPlayer::OnUpdate() {
@@ -61,6 +107,7 @@ void ClipPlayer::OnUpdate() {
     }
     const float dt = AnimationDeltaTime(engine().time(), updateMode);
     if (dt <= 0) return;
+    poseDirty_ = true;
     const AnimationClip& clip = clips[static_cast<size_t>(current_)];
     const double from = time_;
     time_ += dt;
@@ -74,7 +121,11 @@ void ClipPlayer::OnUpdate() {
                             DeliverAnimationEvent(*this, e, onEvent);
                             return plays_ == play;  // a receiver restarted or stopped it
                         });
-    if (ends && plays_ == play) Stop();
+    if (ends && plays_ == play) {
+        const int clipIndex = current_;
+        Stop();
+        ended_ = clipIndex;
+    }
 }
 
 }  // namespace engine

@@ -417,6 +417,12 @@ public:
     const char* RefSite() override {
         return applying_ ? InternSite(label_, stack_, path_) : nullptr;
     }
+    std::string Location() override {
+        std::string pointer = pointer_;
+        for (const auto& entry : stack_) pointer += "/" + entry.second;
+        const int line = unit_.doc ? unit_.doc->LineOf(pointer) : 0;
+        return line > 0 ? unit_.file + ":" + std::to_string(line) : unit_.file;
+    }
 
 private:
     LoadRun& run_;
@@ -435,6 +441,9 @@ public:
     void Parse(const ContentSource& source);
     void Check();
     void Commit();
+    // The registered checks of components against their objects (TypeBuilder::CheckOnObject),
+    // once the assets they refer to are loaded.
+    void CheckObjects();
     void RunContentChecks() { ContentChecks::RunAll(*this); }
     std::vector<ContentProblem> TakeProblems();
 
@@ -457,6 +466,7 @@ public:
     // Reference resolution for LoadContext.
     std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, DecodeContext& ctx);
     const TypeRegistry& registry() const { return state_.registry; }
+    std::shared_ptr<const TreeDesc> TemplateTree(const std::string& name) const;
 
 private:
     struct Origin {
@@ -497,7 +507,6 @@ private:
     // `name`, directly or through other templates; nullptr if none.
     const ObjectDesc* SelfInstance(const std::vector<ObjectDesc>& objects, const std::string& name,
                                    std::unordered_set<std::string>& seen);
-    std::shared_ptr<const TreeDesc> TemplateTree(const std::string& name) const;
 
     ContentLoader::State& state_;
     std::vector<std::unique_ptr<Unit>> units_;
@@ -1164,6 +1173,88 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
     return std::nullopt;
 }
 
+// --- Checks of components against their objects ------------------------------------------
+
+namespace {
+// An object description seen through its template: a template instance has the children and
+// components of the template's root.
+class DescObject final : public ContentObject {
+public:
+    DescObject(const ObjectDesc& o, const LoadRun& run) : object_(o), run_(run) {}
+
+    const std::string& path() const override { return object_.path; }
+    bool HasObject(std::string_view childPath) const override { return Find(childPath); }
+    bool HasComponent(std::string_view childPath, std::string_view typeName) const override {
+        bool found = false;
+        if (const ObjectDesc* o = Find(childPath))
+            ForEachLayer(*o, [&](const ObjectDesc& d) {
+                for (const ComponentDesc& c : d.components)
+                    if (c.type && c.type->IsA(typeName)) found = true;
+            });
+        return found;
+    }
+
+private:
+    template <class Fn>
+    void ForEachLayer(const ObjectDesc& o, const Fn& fn) const {
+        for (const ObjectDesc* d = &o; d;) {
+            fn(*d);
+            if (d->prefabName.empty()) break;
+            auto tree = run_.TemplateTree(d->prefabName);
+            d = tree && !tree->roots.empty() ? &tree->roots.front() : nullptr;
+        }
+    }
+    const ObjectDesc* Find(std::string_view childPath) const {
+        const ObjectDesc* at = &object_;
+        if (childPath.empty()) return at;
+        for (const std::string& part : Split(std::string(childPath), '/')) {
+            const ObjectDesc* next = nullptr;
+            ForEachLayer(*at, [&](const ObjectDesc& d) {
+                for (const ObjectDesc& child : d.children)
+                    if (!next && child.name == part) next = &child;
+            });
+            if (!next) return nullptr;
+            at = next;
+        }
+        return at;
+    }
+
+    const ObjectDesc& object_;
+    const LoadRun& run_;
+};
+
+class DescFields final : public ContentFields {
+public:
+    explicit DescFields(const ComponentDesc& c) : component_(c) {}
+
+protected:
+    const Json* Find(std::string_view fieldName) const override {
+        for (const FieldDesc& f : component_.fields)
+            if (f.field->name == fieldName) return f.value;
+        return nullptr;
+    }
+
+private:
+    const ComponentDesc& component_;
+};
+}  // namespace
+
+void LoadRun::CheckObjects() {
+    for (auto& u : units_) {
+        if (u->failed || (u->kind != UnitKind::Template && u->kind != UnitKind::Scene)) continue;
+        ForEachObject(u->tree->roots, [&](ObjectDesc& o) {
+            for (const ComponentDesc& c : o.components) {
+                if (!c.type || !c.type->objectCheck) continue;
+                LoadContext ctx(*this, *u, commitProblems_, u->tree.get(), o.path, c.type->name,
+                                c.pointer + "/fields");
+                Engine::Guard("Content check", nullptr, [&] {
+                    c.type->objectCheck(DescObject(o, *this), DescFields(c), ctx);
+                });
+            }
+        });
+    }
+}
+
 // --- Commit -------------------------------------------------------------------------------
 
 void LoadRun::Commit() {
@@ -1268,6 +1359,7 @@ bool ContentLoader::Load(const std::vector<ContentSource>& sources) {
     for (const ContentSource& s : sources) run.Parse(s);
     run.Check();
     run.Commit();
+    run.CheckObjects();
     run.RunContentChecks();
     bool ok = true;
     for (ContentProblem& p : run.TakeProblems()) {

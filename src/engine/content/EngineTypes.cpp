@@ -9,6 +9,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/SecondaryMotionBone.h"
+#include "engine/content/TrackCodec.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/input/JoystickBase.h"
 #include "engine/math/AnimationCurve.h"
@@ -29,7 +30,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -116,7 +119,9 @@ void RegisterRecords(TypeRegistry& r) {
         .Field("name", &AnimationClip::name)
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
-        .Field("events", &AnimationClip::events);
+        .Field("returnToRest", &AnimationClip::returnToRest)
+        .Field("events", &AnimationClip::events)
+        .Field("tracks", &AnimationClip::tracks);
     r.AddRecord<AnimatorParameter>("AnimatorParameter")
         .Field("name", &AnimatorParameter::name)
         .Field("type", &AnimatorParameter::type)
@@ -128,7 +133,9 @@ void RegisterRecords(TypeRegistry& r) {
         .Field("length", &AnimatorState::length)
         .Field("loop", &AnimatorState::loop)
         .Field("speed", &AnimatorState::speed)
-        .Field("events", &AnimatorState::events);
+        .Field("returnToRest", &AnimatorState::returnToRest)
+        .Field("events", &AnimatorState::events)
+        .Field("tracks", &AnimatorState::tracks);
     r.AddRecord<AnimatorCondition>("AnimatorCondition")
         .Field("parameter", &AnimatorCondition::parameter)
         .Field("mode", &AnimatorCondition::mode)
@@ -140,7 +147,8 @@ void RegisterRecords(TypeRegistry& r) {
         .Field("to", &AnimatorTransition::to)
         .Field("conditions", &AnimatorTransition::conditions)
         .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-        .Field("exitTime", &AnimatorTransition::exitTime);
+        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("duration", &AnimatorTransition::duration);
     r.AddRecord<ParticleEffect::Burst>("ParticleBurst")
         .Field("time", &ParticleEffect::Burst::time)
         .Field("count", &ParticleEffect::Burst::count);
@@ -235,6 +243,37 @@ void RegisterPhysics(TypeRegistry& r) {
         .Field("detectCollisions", &PhysicsBody::detectCollisions);
 }
 
+// Tracks name objects below the player and components on them: the scene or template the player
+// sits in must have those.
+void CheckAnimator(const ContentObject& object, const ContentFields& fields, DecodeContext& ctx) {
+    Ref<AnimatorController> controller;
+    if (!fields.Decode("controller", controller, ctx) || !controller) return;
+    for (const AnimatorState& state : controller->states)
+        for (const AnimationTrack& track : state.tracks) {
+            const std::string problem = TrackTargetProblem(track, object, ctx.registry());
+            if (problem.empty()) continue;
+            DecodeScope scope(ctx, ".controller", "controller");
+            ctx.Error("controller '" + controller->name + "', state '" + state.name + "', track " +
+                      track.Describe() + ": " + problem);
+        }
+}
+
+void CheckClipPlayer(const ContentObject& object, const ContentFields& fields, DecodeContext& ctx) {
+    std::vector<AnimationClip> clips;
+    if (!fields.Decode("clips", clips, ctx)) return;
+    for (size_t c = 0; c < clips.size(); ++c)
+        for (size_t t = 0; t < clips[c].tracks.size(); ++t) {
+            const std::string problem =
+                TrackTargetProblem(clips[c].tracks[t], object, ctx.registry());
+            if (problem.empty()) continue;
+            DecodeScope clipsScope(ctx, ".clips", "clips");
+            DecodeScope clipScope(ctx, codec::IndexLabel(c), std::to_string(c));
+            DecodeScope tracksScope(ctx, ".tracks", "tracks");
+            DecodeScope trackScope(ctx, codec::IndexLabel(t), std::to_string(t));
+            ctx.Error("clip '" + clips[c].name + "': " + problem);
+        }
+}
+
 void RegisterAnimation(TypeRegistry& r) {
     using SetByName = void (Animator::*)(std::string_view);
     r.AddComponent<Animator>("Animator")
@@ -244,7 +283,8 @@ void RegisterAnimation(TypeRegistry& r) {
         .Field("onEvent", &Animator::onEvent)
         .Operation("SetTrigger", static_cast<SetByName>(&Animator::SetTrigger))
         .Operation("ResetTrigger", static_cast<SetByName>(&Animator::ResetTrigger))
-        .Operation("Rebind", &Animator::Rebind);
+        .Operation("Rebind", &Animator::Rebind)
+        .CheckOnObject(&CheckAnimator);
     r.AddComponent<ClipPlayer>("ClipPlayer")
         .Field("clips", &ClipPlayer::clips)
         .Field("defaultClip", &ClipPlayer::defaultClip)
@@ -253,7 +293,9 @@ void RegisterAnimation(TypeRegistry& r) {
         .Field("onEvent", &ClipPlayer::onEvent)
         .Operation("Play", static_cast<float (ClipPlayer::*)(std::string_view)>(&ClipPlayer::Play))
         .Operation("PlayDefault", static_cast<float (ClipPlayer::*)()>(&ClipPlayer::Play))
-        .Operation("Stop", &ClipPlayer::Stop);
+        .Operation("Stop", &ClipPlayer::Stop)
+        .Operation("Rebind", &ClipPlayer::Rebind)
+        .CheckOnObject(&CheckClipPlayer);
 }
 
 void RegisterUI(TypeRegistry& r) {
@@ -268,15 +310,19 @@ void RegisterUI(TypeRegistry& r) {
         .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
         .Property("anchoredPosition", &RectTransform::anchoredPosition,
                   &RectTransform::SetAnchoredPosition)
+        .Animatable()
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Animatable()
         .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
     r.AddComponent<CanvasGroup>("CanvasGroup")
         .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
+        .Animatable()
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("interactable", &CanvasGroup::interactable)
         .Operation("SetAlpha", &CanvasGroup::SetAlpha);
     r.AddComponent<Graphic>("Graphic")
         .Property("color", &Graphic::color, &Graphic::SetColor)
+        .Animatable()
         .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
         .Operation("SetAlpha", &Graphic::SetAlpha)
         .Operation("SetRaycastTarget", &Graphic::SetRaycastTarget);
@@ -286,6 +332,7 @@ void RegisterUI(TypeRegistry& r) {
         .Field("type", &Image::type)
         .Field("fillOrigin", &Image::fillOrigin)
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
+        .Animatable()
         .Operation("SetSprite", &Image::SetSprite)
         .Operation("SetFillAmount", &Image::SetFillAmount);
     r.AddComponent<TextLabel>("TextLabel")
@@ -295,6 +342,14 @@ void RegisterUI(TypeRegistry& r) {
         .Property("alignment", &TextLabel::alignment, &TextLabel::SetAlignment)
         .Operation("SetText", &TextLabel::SetText)
         .Operation("SetFontSize", &TextLabel::SetFontSize);
+    r.AddComponent<RectMask>("RectMask");
+    r.AddComponent<ScrollView>("ScrollView")
+        .Field("content", &ScrollView::content)
+        .Field("horizontal", &ScrollView::horizontal)
+        .Field("vertical", &ScrollView::vertical)
+        .Field("inertia", &ScrollView::inertia)
+        .Field("decelerationRate", &ScrollView::decelerationRate)
+        .Operation("StopMovement", &ScrollView::StopMovement);
     r.AddComponent<JoystickBase>("JoystickBase")
         .Field("kind", &JoystickBase::kind)
         .Field("fixedCentre", &JoystickBase::fixedCentre)

@@ -91,6 +91,9 @@ public:
     // Where the value being decoded goes ("Spinner.target of 'Level/Spinner'"), interned (see
     // detail::InternRefSite) for a reference to name when it is found empty; null while checking.
     virtual const char* RefSite() = 0;
+    // "file:line" of the value being decoded, for data that names where it came from in later
+    // messages (animation tracks); empty when unknown.
+    virtual std::string Location() { return {}; }
 
 private:
     const TypeRegistry& registry_;

@@ -8,7 +8,7 @@
 //      for a physics step
 //   3. pending OnStart calls, then OnUpdate
 //   4. routines whose wait is over
-//   5. systems' AfterUpdate (tweens)
+//   5. systems' AfterUpdate (tweens, animation poses)
 //   6. OnLateUpdate, systems' LateUpdate
 //   7. deferred destruction, then a requested scene load
 #pragma once

@@ -51,10 +51,20 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeKind kin
         TypeInfo& info = *it->second;
         info.fields.clear();
         info.operations.clear();
+        info.objectCheck = nullptr;
         return info;
     }
-    auto info = std::make_unique<TypeInfo>(TypeInfo{
-        std::move(name), type, kind, std::type_index(typeid(void)), {}, {}, {}, {}, this, nullptr});
+    auto info = std::make_unique<TypeInfo>(TypeInfo{std::move(name),
+                                                    type,
+                                                    kind,
+                                                    std::type_index(typeid(void)),
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    this,
+                                                    nullptr,
+                                                    {}});
     TypeInfo& ref = *info;
     byName_[ref.name] = &ref;
     byType_.emplace(type, &ref);

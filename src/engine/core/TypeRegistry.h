@@ -15,6 +15,11 @@
 //
 //   registry.AddComponent<CanvasGroup>("CanvasGroup")
 //       .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
+//
+// A float, Vector2, Vector3 or Color field or property marked Animatable() can be driven by
+// animation tracks ("Spinner.speed", "CanvasGroup.alpha", "Image.color.a"):
+//
+//   registry.AddComponent<Spinner>("Spinner").Field("speed", &Spinner::speed).Animatable();
 #pragma once
 
 #include <functional>
@@ -29,6 +34,7 @@
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Operation.h"
 
 namespace engine {
@@ -37,6 +43,16 @@ namespace engine {
 // SceneObject is the scene object itself, registered for its operations only, so designers can
 // wire an object (switch it on or off) and not just its components.
 enum class TypeKind { Component, Asset, Record, SceneObject };
+
+// How animation tracks read and write a registered value, as 1 to 4 floats (x y z, r g b a). A
+// field is reached through its address; a property through its owner (the Object), so its
+// setter runs.
+struct AnimatableInfo {
+    int width = 1;
+    bool onField = true;  // the target handed to read and write is the field, else its owner
+    std::function<void(const void* target, float* out)> read;
+    std::function<void(void* target, const float* in)> write;
+};
 
 struct FieldInfo {
     using Setter = std::function<void(void* owner, const Json& value, DecodeContext& ctx)>;
@@ -52,6 +68,8 @@ struct FieldInfo {
     // points to the owning type; `setObject` takes the owner as an Object (not records).
     Setter setMember;
     std::function<void(Object& owner, const Json& value, DecodeContext& ctx)> setObject;
+    // Set when animation tracks may drive the value (TypeBuilder::Animatable).
+    std::shared_ptr<const AnimatableInfo> animatable{};
 
     bool isProperty() const { return static_cast<bool>(setMember); }
     // Decodes `value` into the field of `owner` (of the owning type), through the setter of a
@@ -96,7 +114,76 @@ template <class Set>
 struct PropertyValue<void, Set> {
     using type = typename SetterArg<Set>::type;
 };
+
+// The floats of an animatable value type.
+template <class V>
+struct AnimatableFloats {
+    static constexpr int kWidth = 0;  // not animatable
+};
+template <>
+struct AnimatableFloats<float> {
+    static constexpr int kWidth = 1;
+    static void Read(float v, float* o) { o[0] = v; }
+    static float Make(const float* i) { return i[0]; }
+};
+template <>
+struct AnimatableFloats<Vector2> {
+    static constexpr int kWidth = 2;
+    static void Read(Vector2 v, float* o) { o[0] = v.x, o[1] = v.y; }
+    static Vector2 Make(const float* i) { return {i[0], i[1]}; }
+};
+template <>
+struct AnimatableFloats<Vector3> {
+    static constexpr int kWidth = 3;
+    static void Read(Vector3 v, float* o) { o[0] = v.x, o[1] = v.y, o[2] = v.z; }
+    static Vector3 Make(const float* i) { return {i[0], i[1], i[2]}; }
+};
+template <>
+struct AnimatableFloats<Color> {
+    static constexpr int kWidth = 4;
+    static void Read(Color v, float* o) { o[0] = v.r, o[1] = v.g, o[2] = v.b, o[3] = v.a; }
+    static Color Make(const float* i) { return {i[0], i[1], i[2], i[3]}; }
+};
 }  // namespace detail
+
+// An object of a template or scene as content describes it (nothing is built yet), for checks
+// of what a component names below its object: animation tracks' paths and properties.
+class ContentObject {
+public:
+    virtual ~ContentObject() = default;
+    // The object's path in its template or scene, for messages.
+    virtual const std::string& path() const = 0;
+    // Whether there is an object at `childPath` ("Frame/Dog") below this one; "" is this one.
+    virtual bool HasObject(std::string_view childPath) const = 0;
+    // Whether that object has a component of the registered type `typeName` or of one derived
+    // from it.
+    virtual bool HasComponent(std::string_view childPath, std::string_view typeName) const = 0;
+};
+
+// A component's field values as content gives them, for ObjectCheck.
+class ContentFields {
+public:
+    virtual ~ContentFields() = default;
+    // Decodes the field `fieldName` into `out` (of the field's C++ type) when content sets it;
+    // false when it doesn't. Messages reported through the context meanwhile name the field.
+    template <class M>
+    bool Decode(std::string_view fieldName, M& out, DecodeContext& ctx) const {
+        const Json* value = Find(fieldName);
+        if (!value) return false;
+        DecodeScope scope(ctx, "." + std::string(fieldName), std::string(fieldName));
+        Codec<M>::Decode(*value, out, ctx);
+        return true;
+    }
+
+protected:
+    virtual const Json* Find(std::string_view fieldName) const = 0;
+};
+
+// Run by the content loader for every component of the type in a loaded template or scene, once
+// the assets it refers to are loaded; it reports problems through the context (as errors at the
+// component, or below it after DecodeScopes).
+using ObjectCheck =
+    std::function<void(const ContentObject& object, const ContentFields& fields, DecodeContext&)>;
 
 struct TypeInfo {
     std::string name;
@@ -111,6 +198,7 @@ struct TypeInfo {
     // Throws a null pointer of the type, so content checks can ask "is it a T" before any
     // instance exists (see ContentRef::Is).
     void (*throwAs)() = nullptr;
+    ObjectCheck objectCheck{};  // see TypeBuilder::CheckOnObject
 
     const TypeInfo* baseInfo() const;
     // Own fields first, then the base types'.
@@ -141,10 +229,22 @@ public:
                         [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
                         &CodecFor<M>(),
                         nullptr,
+                        nullptr,
                         nullptr};
         if constexpr (std::is_base_of_v<Object, T>)
             field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
         info_.fields.push_back(std::move(field));
+        animate_ = [](FieldInfo& f) {
+            using F = detail::AnimatableFloats<M>;
+            if constexpr (F::kWidth > 0 && std::is_base_of_v<Object, T>) {
+                f.animatable = std::make_shared<const AnimatableInfo>(AnimatableInfo{
+                    F::kWidth, true,
+                    [](const void* p, float* out) { F::Read(*static_cast<const M*>(p), out); },
+                    [](void* p, const float* in) { *static_cast<M*>(p) = F::Make(in); }});
+            } else {
+                NotAnimatable(f);
+            }
+        };
         return *this;
     }
     // A value behind a getter and a setter. `get` is a const member function (or a data member,
@@ -170,12 +270,42 @@ public:
                         [apply](void* owner, const Json& value, DecodeContext& ctx) {
                             apply(*static_cast<T*>(owner), value, ctx);
                         },
+                        nullptr,
                         nullptr};
         if constexpr (std::is_base_of_v<Object, T>)
             field.setObject = [apply](Object& o, const Json& value, DecodeContext& ctx) {
                 apply(static_cast<T&>(o), value, ctx);
             };
         info_.fields.push_back(std::move(field));
+        animate_ = [get, set](FieldInfo& f) {
+            using F = detail::AnimatableFloats<V>;
+            if constexpr (F::kWidth > 0 && std::is_base_of_v<Object, T>) {
+                f.animatable = std::make_shared<const AnimatableInfo>(AnimatableInfo{
+                    F::kWidth, false,
+                    [get](const void* o, float* out) {
+                        const T& owner = static_cast<const T&>(*static_cast<const Object*>(o));
+                        F::Read(static_cast<V>(std::invoke(get, owner)), out);
+                    },
+                    [set](void* o, const float* in) {
+                        std::invoke(set, static_cast<T&>(*static_cast<Object*>(o)), F::Make(in));
+                    }});
+            } else {
+                NotAnimatable(f);
+            }
+        };
+        return *this;
+    }
+    // Lets animation tracks drive the field or property registered last; its value type is
+    // float, Vector2, Vector3 or Color.
+    TypeBuilder& Animatable() {
+        if (!animate_) throw ArgumentOutOfRangeError("Animatable() follows a Field or Property");
+        animate_(info_.fields.back());
+        return *this;
+    }
+    // A check of this component against the object it sits on, run by the content loader (see
+    // ObjectCheck).
+    TypeBuilder& CheckOnObject(ObjectCheck check) {
+        info_.objectCheck = std::move(check);
         return *this;
     }
     // A member function taking nothing or one argument of a plain kind, or a function of the
@@ -189,8 +319,16 @@ public:
     const TypeInfo& info() const { return info_; }
 
 private:
+    [[noreturn]] static void NotAnimatable(const FieldInfo& f) {
+        throw ArgumentOutOfRangeError("Field '" + f.name +
+                                      "' can't be animated: only float, Vector2, Vector3 and "
+                                      "Color values of components can");
+    }
+
     TypeRegistry& registry_;
     TypeInfo& info_;
+    // Marks the field registered last as animatable (Animatable).
+    std::function<void(FieldInfo&)> animate_;
 };
 
 class TypeRegistry {

@@ -28,6 +28,11 @@ bool Material::HasProperty(std::string_view property) const {
            FindProperty(floats_, property) != floats_.end();
 }
 
+int Material::FindColor(std::string_view property) const {
+    auto it = FindProperty(colors_, property);
+    return it == colors_.end() ? -1 : static_cast<int>(it - colors_.begin());
+}
+
 Color Material::GetColor(std::string_view property) const {
     auto it = FindProperty(colors_, property);
     if (it != colors_.end()) return it->second;

@@ -37,6 +37,14 @@ public:
     [[nodiscard]] Color GetColor(std::string_view property) const;
     // Sets the colour property, adding it when missing.
     void SetColor(std::string_view property, Color c);
+    // The place of a colour property, for callers that write it every frame (animation
+    // tracks); -1 when missing. A place stays valid until a colour property is added.
+    [[nodiscard]] int FindColor(std::string_view property) const;
+    [[nodiscard]] Color colorAt(int place) const {
+        return colors_[static_cast<size_t>(place)].second;
+    }
+    void SetColorAt(int place, Color c) { colors_[static_cast<size_t>(place)].second = c; }
+    [[nodiscard]] int colorCount() const { return static_cast<int>(colors_.size()); }
     // The main colour ("_BaseColor").
     [[nodiscard]] Color color() const { return GetColor(BaseColor); }
     void SetColor(Color c) { SetColor(BaseColor, c); }

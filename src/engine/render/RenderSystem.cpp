@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
@@ -127,6 +128,13 @@ void RenderSystem::Rebuild() {
         l.uiItems.push_back(item);
     };
 
+    // The masks around p, outermost first: placed in hierarchy order, a mask stays on the stack
+    // for as long as it contains what comes next.
+    masks_.clear();
+    auto maskOf = [&](const Placed& p) -> const RectMask* {
+        while (!masks_.empty() && !masks_.back()->Contains(p)) masks_.pop_back();
+        return masks_.empty() ? nullptr : static_cast<const RectMask*>(masks_.back()->component);
+    };
     size_t r = 0;  // the root canvas whose object's subtree is at or after p
     for (const Placed& p : placed_) {
         if (p.order == kUnplaced) break;
@@ -152,14 +160,21 @@ void RenderSystem::Rebuild() {
                 if (!rect) {
                     if (!uiOnly) l.worldLabels.push_back(label);
                 } else if (inRoot && !hidden(p)) {
-                    addUi(r, {nullptr, label, rect});
+                    addUi(r, {nullptr, label, rect, maskOf(p)});
                 }
                 break;
             }
             case Kind::Image: {
                 const auto* rect = p.object->GetComponent<RectTransform>();
                 if (rect && inRoot && !hidden(p))
-                    addUi(r, {static_cast<Image*>(p.component), nullptr, rect});
+                    addUi(r, {static_cast<Image*>(p.component), nullptr, rect, maskOf(p)});
+                break;
+            }
+            case Kind::Mask: {
+                auto* mask = static_cast<RectMask*>(p.component);
+                mask->outer_ = maskOf(p);
+                mask->rect_ = p.object->GetComponent<RectTransform>();
+                masks_.push_back(&p);
                 break;
             }
             case Kind::Canvas:

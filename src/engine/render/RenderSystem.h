@@ -1,8 +1,9 @@
 // The render registry: what there is to draw, kept up to date by the drawing components
 // themselves, so the renderer walks short lists instead of every component of every object.
 //
-// Mesh renderers, sprite renderers, particle effects, line drawings, images and text labels join
-// when they are enabled on an active object and leave when disabled, deactivated or destroyed.
+// Mesh renderers, sprite renderers, particle effects, line drawings, images, text labels and rect
+// masks join when they are enabled on an active object and leave when disabled, deactivated or
+// destroyed.
 // Canvases join when created and leave when destroyed (a disabled canvas still keeps its subtree
 // out of the 3D view). The lists come out in hierarchy order (the active scene's roots, then the
 // persistent scene's, each object before its children, components in their order), sorted
@@ -30,6 +31,7 @@ class Image;
 class LineDrawing;
 class MeshRenderer;
 class ParticleEffect;
+class RectMask;
 class RectTransform;
 class SpriteRenderer;
 class TextLabel;
@@ -51,6 +53,7 @@ public:
         const Image* image = nullptr;  // one of image and label is set
         const TextLabel* label = nullptr;
         const RectTransform* rect = nullptr;
+        const RectMask* mask = nullptr;  // the innermost enabled mask it is drawn within, if any
     };
     struct RootCanvas {
         Canvas* canvas = nullptr;
@@ -85,10 +88,11 @@ private:
     friend class LineDrawing;
     friend class MeshRenderer;
     friend class ParticleEffect;
+    friend class RectMask;
     friend class SpriteRenderer;
     friend class TextLabel;
 
-    enum class Kind : uint8_t { Mesh, Sprite, Particles, Line, Label, Image, Canvas };
+    enum class Kind : uint8_t { Mesh, Sprite, Particles, Line, Label, Image, Canvas, Mask };
     struct Member {
         Component* component;
         Kind kind;
@@ -122,7 +126,7 @@ private:
     uint64_t sortedVersion_ = 0;
     // Reused while sorting.
     std::vector<Placed> placed_;
-    std::vector<const Placed*> roots_, hiding_;
+    std::vector<const Placed*> roots_, hiding_, masks_;
 };
 
 }  // namespace engine

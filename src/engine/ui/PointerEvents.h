@@ -47,5 +47,18 @@ public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEventData& e) = 0;
 };
+// For elements that take a press over once it travels (a scroll view under its buttons):
+// OnBeginDrag comes when the press has moved more than the event system's drag threshold from
+// where it began, OnEndDrag at its release. A press whose drag began this way clicks nothing.
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
 
 }  // namespace engine

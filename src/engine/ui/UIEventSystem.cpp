@@ -129,6 +129,8 @@ void UIEventSystem::BeginFrame() {
         upTarget_ = FindHandler<IPointerUpHandler>(hit);
         clickTarget_ = FindHandler<IPointerClickHandler>(hit);
         dragTarget_ = FindHandler<IDragHandler>(hit);
+        beginDragTarget_ = FindHandler<IBeginDragHandler>(hit);
+        dragBegan_ = false;
         PointerEventData e = EventData();
         e.delta = Vector2::zero();
         UpdateHover(hit, e);
@@ -143,6 +145,9 @@ void UIEventSystem::BeginFrame() {
     }
     if (!p.held && !p.released) {  // the press went away without a release frame
         pressing_ = dragging_ = false;
+        if (dragBegan_)
+            Deliver<IEndDragHandler>(beginDragTarget_.get(), "OnEndDrag",
+                                     [&](IEndDragHandler& h) { h.OnEndDrag(EventData()); });
         return;
     }
 
@@ -150,6 +155,12 @@ void UIEventSystem::BeginFrame() {
     if (p.delta.sqrMagnitude() > 0) dragging_ = true;
     PointerEventData e = EventData();
     UpdateHover(hit, e);
+    if (!dragBegan_ && beginDragTarget_ &&
+        (p.position - pressPosition_).sqrMagnitude() > dragThreshold * dragThreshold) {
+        dragBegan_ = true;
+        Deliver<IBeginDragHandler>(beginDragTarget_.get(), "OnBeginDrag",
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    }
     if (p.delta.sqrMagnitude() > 0)
         Deliver<IDragHandler>(dragTarget_.get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
     if (!p.released) return;
@@ -157,9 +168,12 @@ void UIEventSystem::BeginFrame() {
     pressing_ = dragging_ = false;
     Deliver<IPointerUpHandler>(upTarget_.get(), "OnPointerUp",
                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    if (dragBegan_)
+        Deliver<IEndDragHandler>(beginDragTarget_.get(), "OnEndDrag",
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     // Handlers may have moved things: look again at what is under the pointer now.
     SceneObject* clickTarget = clickTarget_.get();
-    if (!p.canceled && clickTarget &&
+    if (!p.canceled && !dragBegan_ && clickTarget &&
         FindHandler<IPointerClickHandler>(Raycast(p.position)) == clickTarget)
         Deliver<IPointerClickHandler>(clickTarget, "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(e); });

@@ -15,8 +15,11 @@
 // button's label reaches the button.
 //   press      down to the pressed element's down handler
 //   movement   drag, every frame the pointer moves while pressed, to the element the press began on
-//   release    up to the pressed element; then click, when the release is over an element whose
-//              click handler is the one the press found (a cancelled touch gives no click)
+//   travel     begin drag, once, when the press has moved more than dragThreshold pixels from
+//              where it began, to the begin-drag handler the press found (a scroll view)
+//   release    up to the pressed element (and end drag after a begin drag); then click, when the
+//              release is over an element whose click handler is the one the press found and no
+//              drag began (a cancelled touch gives no click)
 //   hover      enter and exit to each object of the hierarchy under the pointer that the pointer
 //              comes onto or leaves (exits deepest first, enters outermost first); a finger
 //              leaving the screen exits everything, a desktop mouse keeps hovering
@@ -37,6 +40,9 @@ class Canvas;
 class UIEventSystem : public System {
 public:
     UIEventSystem(Engine& engine, InputState& input) : engine_(engine), input_(input) {}
+
+    // How far (pixels) a press travels before a begin-drag handler takes it over.
+    float dragThreshold = 10;
 
     void BeginFrame() override;
 
@@ -69,7 +75,8 @@ private:
     bool dragging_ = false;
     Vector2 pressPosition_;
     Ref<SceneObject> pressHit_;
-    Ref<SceneObject> downTarget_, upTarget_, clickTarget_, dragTarget_;
+    Ref<SceneObject> downTarget_, upTarget_, clickTarget_, dragTarget_, beginDragTarget_;
+    bool dragBegan_ = false;
     std::vector<Ref<SceneObject>> hoverChain_;  // the hovered object, then its ancestors
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
@@ -268,6 +269,20 @@ TEST_F(RenderTest, FilledImageDrawsOnlyItsFilledPart) {
     const int y = kHeight / 2, left = kWidth / 2 - 40, right = kWidth / 2 + 40;
     EXPECT_TRUE(Near(img.AtScreen(left, y), Color::green())) << Describe(img.AtScreen(left, y));
     EXPECT_FALSE(Near(img.AtScreen(right, y), Color::green())) << Describe(img.AtScreen(right, y));
+}
+
+TEST_F(RenderTest, MaskedUiDrawsOnlyInsideItsMask) {
+    auto& canvas = AddCanvas("HUD");
+    auto& viewport = AddElement(canvas, "Viewport", {0.5f, 0.5f}, {200, 200});
+    viewport.object().AddComponent<engine::RectMask>();
+    AddPanel(viewport.object(), "Row", Color::red(), {400, 100});
+    Step();
+    const app::FrameImage img = Render();
+    // The viewport is 100 pixels wide on this screen, the row 200 pixels.
+    const int y = kHeight / 2, inside = kWidth / 2 + 40, outside = kWidth / 2 + 70;
+    EXPECT_TRUE(Near(img.AtScreen(inside, y), Color::red())) << Describe(img.AtScreen(inside, y));
+    EXPECT_FALSE(Near(img.AtScreen(outside, y), Color::red()))
+        << Describe(img.AtScreen(outside, y));
 }
 
 TEST_F(RenderTest, LinesParticlesAndSpritesAreDrawn) {

@@ -182,12 +182,12 @@ TEST_F(EngineTypesTest, EveryRegisteredTypeIsBuiltByName) {
     EXPECT_EQ(abstract, (std::set<std::string>{"Collider", "Graphic", "Renderer"}));
     EXPECT_EQ(components,
               (std::set<std::string>{
-                  "Animator",       "BoxCollider",    "Camera",        "Canvas",
-                  "CanvasGroup",    "ClipPlayer",     "Image",         "JoystickBase",
-                  "LineDrawing",    "MeshRenderer",   "ObjectPool",    "OrbitalCameraRig",
-                  "ParticleEffect", "PhysicsBody",    "RectTransform", "SecondaryMotionBone",
-                  "SphereCollider", "SplineFollower", "SplinePath",    "SpriteRenderer",
-                  "TextLabel"}));
+                  "Animator",       "BoxCollider",         "Camera",         "Canvas",
+                  "CanvasGroup",    "ClipPlayer",          "Image",          "JoystickBase",
+                  "LineDrawing",    "MeshRenderer",        "ObjectPool",     "OrbitalCameraRig",
+                  "ParticleEffect", "PhysicsBody",         "RectMask",       "RectTransform",
+                  "ScrollView",     "SecondaryMotionBone", "SphereCollider", "SplineFollower",
+                  "SplinePath",     "SpriteRenderer",      "TextLabel"}));
     EXPECT_EQ(assets, (std::set<std::string>{"AnimatorController", "MaterialAsset"}));
     EXPECT_EQ(probe.components().size(), components.size());
     Step(2);  // every component created on one object runs its hooks without complaint

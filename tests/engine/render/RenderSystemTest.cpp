@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/render/LineDrawing.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
@@ -227,6 +229,36 @@ TEST_F(RenderRegistry, CanvasesKeepTheirSubtreesOutOfTheWorldAndGroupTheirUi) {
     EXPECT_EQ(everything(), (V{"mesh:HUD", "mesh:Floor", "label:Sign", "ui:HUD/HUD", "ui:HUD/Score",
                                "ui:HUD/Icon", "ui:HUD/After"}))
         << "an image outside any canvas draws nowhere";
+}
+
+TEST_F(RenderRegistry, UiItemsKnowTheInnermostMaskTheyAreDrawnWithin) {
+    // HUD / List (mask, 200 x 200 px) / [Row (image), Detail (mask, 100 x 400 px) / Icon (image)],
+    // then Footer (image) outside both.
+    SceneObject& hud = Create("HUD");
+    hud.AddComponent<RectTransform>();
+    Canvas& canvas = hud.AddComponent<Canvas>();
+    canvas.scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    SceneObject& list = UiElement("List", hud);
+    list.GetComponent<RectTransform>()->SetSizeDelta({200, 200});
+    RectMask& outer = list.AddComponent<RectMask>();
+    UiElement("Row", list).AddComponent<Image>();
+    SceneObject& detail = UiElement("Detail", list);
+    detail.GetComponent<RectTransform>()->SetSizeDelta({100, 400});
+    RectMask& inner = detail.AddComponent<RectMask>();
+    UiElement("Icon", detail).AddComponent<Image>();
+    UiElement("Footer", hud).AddComponent<Image>();
+
+    std::vector<std::pair<std::string, const RectMask*>> masks;
+    for (const auto& item : lists().uiItems)
+        masks.emplace_back(item.image->object().name, item.mask);
+    using M = std::vector<std::pair<std::string, const RectMask*>>;
+    EXPECT_EQ(masks, (M{{"Row", &outer}, {"Icon", &inner}, {"Footer", nullptr}}));
+    const Rect clip = inner.clipRect();  // the overlap: 100 wide, 200 high, centred
+    const Vector2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
+    EXPECT_EQ(clip, Rect(centre.x - 50, centre.y - 100, 100, 200));
+
+    inner.SetEnabled(false);
+    EXPECT_EQ(lists().uiItems[1].mask, &outer);
 }
 
 TEST_F(RenderRegistry, EachEngineHasItsOwn) {

@@ -1,0 +1,45 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AnimationSystem& AnimationSystem::Of(Engine& engine) {
+    if (AnimationSystem* s = engine.GetSystem<AnimationSystem>()) return *s;
+    return engine.AddSystem<AnimationSystem>();
+}
+
+AnimationSystem* AnimationSystem::Find(const Engine& engine) {
+    return engine.GetSystem<AnimationSystem>();
+}
+
+void AnimationSystem::Join(PoseSampler& player) {
+    if (std::find(players_.begin(), players_.end(), &player) == players_.end())
+        players_.push_back(&player);
+}
+
+void AnimationSystem::Leave(PoseSampler& player) {
+    auto it = std::find(players_.begin(), players_.end(), &player);
+    if (it == players_.end()) return;
+    if (sampling_)
+        *it = nullptr;
+    else
+        players_.erase(it);
+}
+
+size_t AnimationSystem::playerCount() const {
+    return static_cast<size_t>(
+        std::count_if(players_.begin(), players_.end(), [](PoseSampler* p) { return p; }));
+}
+
+void AnimationSystem::AfterUpdate() {
+    sampling_ = true;
+    // By index and up to the count at the start: players joining now wait for the next frame.
+    for (size_t i = 0, n = players_.size(); i < n; ++i)
+        if (PoseSampler* p = players_[i])
+            Engine::Guard("Animation pose", nullptr, [p] { p->SamplePose(); });
+    sampling_ = false;
+    std::erase(players_, nullptr);
+}
+
+}  // namespace engine
