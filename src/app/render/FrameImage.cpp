@@ -33,6 +33,8 @@ FrameImage FrameImage::ReadFramebuffer(int width, int height) {
 
 bool FrameImage::WritePng(const std::string& path) const {
     if (empty()) return false;
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 1;
     return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
 }
 

@@ -289,6 +289,26 @@ Vector2 AlignmentFactors(engine::TextLabel::Alignment a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
+// The next mip level of a one-channel image: each texel the mean of the 2 x 2 it covers (the
+// last row or column repeated where a side is odd). `width` and `height` become the new size.
+std::vector<uint8_t> HalveImage(const std::vector<uint8_t>& pixels, int& width, int& height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h);
+    auto at = [&](int x, int y) -> int {
+        return pixels[static_cast<size_t>(std::min(y, height - 1)) * width +
+                      std::min(x, width - 1)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<size_t>(y) * w + x] =
+                static_cast<uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) +
+                                      at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) /
+                                     4);
+    width = w;
+    height = h;
+    return out;
+}
+
 void SetColorAttribute(float out[4], Color c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
@@ -382,9 +402,15 @@ void SceneRenderer::Impl::Build() {
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width(), font->height(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is averaged here: glGenerateMipmap costs the software rasteriser a shader
+    // build of its own, tens of milliseconds before the first frame.
+    std::vector<uint8_t> level = font->pixels();
+    int w = font->width(), h = font->height();
+    for (GLint i = 0;; ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w <= 1 && h <= 1) break;
+        level = HalveImage(level, w, h);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
