@@ -315,13 +315,16 @@ void SetColorAttribute(float out[4], Color c) {
 
 // The per-instance attributes of a lit mesh drawn with `material` at `model`.
 Instance LitInstance(const Matrix4x4& model, const engine::Material& material) {
-    const Color emission = material.HasProperty(engine::Material::EmissionColor)
-                               ? material.GetColor(engine::Material::EmissionColor)
-                               : Color::black();
+    using engine::Material;
+    static const Material::PropertyId kBase = Material::PropertyToId(Material::BaseColor);
+    static const Material::PropertyId kEmission = Material::PropertyToId(Material::EmissionColor);
+    const Color* base = material.FindColor(kBase);
+    const Color* found = material.FindColor(kEmission);
+    const Color emission = found ? *found : Color::black();
     Instance inst;
     std::copy(model.m.begin(), model.m.end(), inst.model);
     NormalMatrix(model, inst.normal);
-    SetColorAttribute(inst.color, material.color());
+    SetColorAttribute(inst.color, base ? *base : material.color());
     inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
     return inst;
 }

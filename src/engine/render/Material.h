@@ -37,6 +37,13 @@ public:
     [[nodiscard]] Color GetColor(std::string_view property) const;
     // Sets the colour property, adding it when missing.
     void SetColor(std::string_view property, Color c);
+    // A colour property's number, the same in every material of the process: looking a property
+    // up by it compares numbers, not names (a renderer resolves the ones it reads once).
+    using PropertyId = int;
+    [[nodiscard]] static PropertyId PropertyToId(std::string_view property);
+    // The colour property of that number; nullptr when the material has none.
+    [[nodiscard]] const Color* FindColor(PropertyId property) const;
+
     // The main colour ("_BaseColor").
     [[nodiscard]] Color color() const { return GetColor(BaseColor); }
     void SetColor(Color c) { SetColor(BaseColor, c); }
@@ -53,6 +60,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, Color>> colors_;
+    // colors_'s property numbers, in the same order.
+    std::vector<PropertyId> colorIds_;
     std::vector<std::pair<std::string, float>> floats_;
 };
 
