@@ -9,6 +9,7 @@
 #include "app/render/Gl.h"
 #include "app/render/MeshBuffers.h"
 #include "app/render/PrimitiveMesh.h"
+#include "app/render/ShaderProgram.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -103,48 +104,6 @@ void main() {
     outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
-
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(s, sizeof text, nullptr, text);
-        log += text;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& log) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(p, sizeof text, nullptr, text);
-        log += text;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 // --- Per-frame data ----------------------------------------------------------------------------
 
@@ -666,7 +625,8 @@ void SceneRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& vertices, cons
 SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SceneRenderer::~SceneRenderer() = default;
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error,
+                                                     const std::string& shaderCache) {
     auto impl = std::make_unique<Impl>();
     std::string why;
     impl->font = FontAtlas::Load(FontAtlas::kDefaultFont, &why);
@@ -674,8 +634,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error) {
         if (error) *error = why;
         return nullptr;
     }
-    impl->litProgram = Link(kLitVertex, kLitFragment, why);
-    impl->flatProgram = Link(kFlatVertex, kFlatFragment, why);
+    impl->litProgram = BuildProgram(kLitVertex, kLitFragment, shaderCache, why).program;
+    impl->flatProgram = BuildProgram(kFlatVertex, kFlatFragment, shaderCache, why).program;
     if (!impl->litProgram || !impl->flatProgram) {
         if (error) *error = "shaders did not build: " + why;
         return nullptr;
