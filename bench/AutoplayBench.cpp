@@ -3,7 +3,8 @@
 // loaded, an in-memory save, reports printed to /dev/null). The argument is how many times longer
 // than the authored levels the played levels are: their track pieces and gate rows repeated
 // (written into a copy of the content in a temporary folder), so the frame's growth with the
-// length of a level shows.
+// length of a level shows. Counters: the heap allocations a frame makes (on average; a frame that
+// reports an event formats its line), and the share of quiet frames that allocate at all.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,16 +87,39 @@ void BM_AutoplayFrame(benchmark::State& state) {
         settings.levelSeconds = 3600;
         app::Autoplay run(session->engine(), events, settings);
         run.StartLevel();
-        bench_support::MeasureWithAllocations(
-            state, "allocs_per_frame",
-            [&] {
-                if (run.LevelPlaying()) return;
+        // Quiet frames: no event reported in them or the frame before (a gate taken or a stage
+        // reached sets up a new dog model, bound on the next frame), not a level's first.
+        uint64_t allocations = 0, quietFrames = 0, quietAllocating = 0;
+        int lastTotal = events.total();
+        bool quiet = false;
+        for (auto _ : state) {
+            if (!run.LevelPlaying()) {
                 state.PauseTiming();
                 run.FinishLevel();
                 run.StartLevel();
+                lastTotal = events.total();
+                quiet = false;
                 state.ResumeTiming();
-            },
-            [&] { run.PlayFrame(); });
+            }
+            bench_support::CountAllocations counter;
+            run.PlayFrame();
+            const uint64_t made = counter.count();
+            allocations += made;
+            const bool reported = events.total() != lastTotal;
+            if (quiet && !reported) {
+                ++quietFrames;
+                if (made > 0) ++quietAllocating;
+            }
+            quiet = !reported;
+            lastTotal = events.total();
+        }
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / frames : 0);
+        state.counters["quiet_frames_allocating"] =
+            benchmark::Counter(quietFrames > 0 ? static_cast<double>(quietAllocating) /
+                                                     static_cast<double>(quietFrames)
+                                               : 0);
     }
     engine::AssetLibrary::Global().Clear();
     std::fclose(out);

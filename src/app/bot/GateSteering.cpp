@@ -50,8 +50,11 @@ const engine::SplineFollower* GateSteering::Runner(engine::Engine& engine) {
         look_ = false;
         controller_ = engine.FindObjectOfType<game::PlayerController>();
         gates_.clear();
-        for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>())
-            gates_.push_back({gate, 0, 0, gates_.size()});
+        for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) {
+            TrackedGate& t = gates_.emplace_back();
+            t.gate = gate;
+            t.order = gates_.size() - 1;
+        }
         placedOn_ = nullptr;
     }
     const game::PlayerController* controller = controller_.get();
@@ -63,6 +66,7 @@ void GateSteering::PlaceGates(const engine::SplinePath& path) {
     placedOn_ = &path;
     cursor_ = 0;
     for (TrackedGate& t : gates_) {
+        t.measured = false;
         if (const game::Gate* gate = t.gate.get())
             t.percent = path.Project(gate->transform().position());
         t.distance = path.DistanceAtPercent(t.percent);
@@ -95,15 +99,20 @@ void GateSteering::GatesAhead(const engine::SplineFollower& follower, float with
         TrackedGate& t = gates_[i];
         game::Gate* gate = t.gate.get();
         if (!gate || !gate->isGateActive || !gate->object().activeInHierarchy()) continue;
+        // A gate that stands still is where it was on the track (most gates do).
         const engine::Vector3 at = gate->transform().position();
-        t.percent = path.ProjectNear(at, t.percent, kProjectionWindow);
-        t.distance = distanceAt(t.percent);
+        if (!t.measured || at.x != t.at.x || at.y != t.at.y || at.z != t.at.z) {
+            t.percent = path.ProjectNear(at, t.percent, kProjectionWindow);
+            t.distance = distanceAt(t.percent);
+            const engine::SplineSample s = path.Evaluate(t.percent);
+            t.lateral = engine::Vector3::Dot(at - s.position, s.right());
+            t.at = at;
+            t.measured = true;
+        }
         const float distance = t.distance - here;
         if (distance <= 0 || distance > within) continue;
         if (nearestRow) reach = std::min(reach, distance + rowDepth);
-        const engine::SplineSample s = path.Evaluate(t.percent);
-        window_.push_back(
-            {{gate, engine::Vector3::Dot(at - s.position, s.right()), distance}, t.order});
+        window_.push_back({{gate, t.lateral, distance}, t.order});
     }
     // In the scene's order, as a look over every gate finds them: equal gates are drawn between
     // in that order.

@@ -100,9 +100,13 @@ private:
 
     struct TrackedGate {
         engine::Ref<game::Gate> gate;
-        // Where the gate was last projected onto the track, and its track distance there.
+        // Where the gate was last projected onto the track, its track distance and its offset
+        // from the track's middle there, and the world position they were measured at.
         double percent = 0;
         float distance = 0;
+        float lateral = 0;
+        engine::Vector3 at;
+        bool measured = false;
         // The gate's place in the scene's order.
         size_t order = 0;
     };
