@@ -60,8 +60,12 @@ void Autoplay::LoadNextLevel() {
     Frame();  // the load happens at the end of this frame
 }
 
+bool Autoplay::Shooting() const {
+    return renderer_ && target_ && !settings_.screenshotDir.empty();
+}
+
 void Autoplay::Screenshot(int level, const std::string& moment) {
-    if (!renderer_ || !target_ || settings_.screenshotDir.empty()) return;
+    if (!Shooting()) return;
     char name[64];
     std::snprintf(name, sizeof name, "level%02d-%s.png", level, moment.c_str());
     const std::string path = (std::filesystem::path(settings_.screenshotDir) / name).string();
@@ -73,9 +77,87 @@ void Autoplay::Screenshot(int level, const std::string& moment) {
     events_.Report("screenshot", {{"file", path}});
 }
 
-AutoplaySummary Autoplay::Run() {
+void Autoplay::StartLevel() {
     const int scenes = static_cast<int>(engine_.buildList().size());
     if (scenes == 0) throw std::runtime_error("the content's build list has no scene to play");
+    ++level_;
+    levelFrame_ = 0;
+    game_.BeginLevel(level_);
+    if (level_ == 1) {
+        engine::Random::InitState(settings_.seed);
+        framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
+        startShot_ = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
+        middleShot_ = std::max<uint64_t>(startShot_ + 1, framesPerLevel_ / 2);
+        engine_.Boot(0);
+        nextScene_ = 1 % scenes;
+    } else if (needsLoad_) {
+        LoadNextLevel();
+    }
+    events_.SetClock(engine_.time().frameCount, engine_.time().time);
+    ReportSceneLoad();
+    if (const std::optional<int> number = GameLevelNumber(engine_))
+        events_.Report("level_start", {{"level", level_},
+                                       {"scene", engine_.activeScene().name()},
+                                       {"level_number", *number}});
+    else
+        events_.Report("level_start", {{"level", level_}, {"scene", engine_.activeScene().name()}});
+    game_.StartLevel(engine_);
+    if (StartGameRace(engine_)) events_.Report("race_start", {{"level", level_}});
+    events_.ClearLevelEnd();
+    bot_.Press(engine_);
+}
+
+bool Autoplay::LevelPlaying() const {
+    return !events_.levelEnded() && !game_.trackEnded() && levelFrame_ < framesPerLevel_;
+}
+
+void Autoplay::PlayFrame() {
+    Frame();
+    ++levelFrame_;
+    if (levelFrame_ == startShot_) Screenshot(level_, "start");
+    if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
+    if (!events_.screenshotRequested()) return;
+    if (!Shooting()) {
+        (void)events_.TakeScreenshotRequests();
+        return;
+    }
+    // Named by frame and kind; a second event of a kind in one frame gets its own file.
+    int n = 0;
+    for (const std::string& kind : events_.TakeScreenshotRequests()) {
+        // Taken below, as the level's "end".
+        if (kind == "level_end" || kind == "track_end") continue;
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained '+'.
+        std::string moment = "f";
+        moment += std::to_string(levelFrame_);
+        moment += '-';
+        moment += kind;
+        if (n++) {
+            moment += '-';
+            moment += std::to_string(n);
+        }
+        Screenshot(level_, moment);
+    }
+}
+
+void Autoplay::FinishLevel() {
+    // A level the game ended goes on by the game's own hand; one that reached the end of its
+    // track or ran out of time is ended here, and the next level loaded.
+    needsLoad_ = !events_.levelEnded();
+    if (needsLoad_)
+        events_.EndLevel(game_.trackEnded() ? "track_end" : "time",
+                         {{"level", level_},
+                          {"gates", game_.gatesTaken()},
+                          {"value", game_.value().value_or(0)}});
+    (void)events_.TakeScreenshotRequests();
+    Screenshot(level_, "end");
+    bot_.Release(engine_);
+    Frame();
+    ++summary_.levels;
+}
+
+AutoplaySummary Autoplay::Run() {
+    if (engine_.buildList().empty())
+        throw std::runtime_error("the content's build list has no scene to play");
     if (!settings_.screenshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(settings_.screenshotDir, ec);
@@ -83,72 +165,11 @@ AutoplaySummary Autoplay::Run() {
             throw std::runtime_error("cannot create the screenshot folder " +
                                      settings_.screenshotDir + ": " + ec.message());
     }
-    engine::Random::InitState(settings_.seed);
     const auto wallStart = std::chrono::steady_clock::now();
-    const auto framesPerLevel =
-        static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
-    // Moments worth a picture, in frames after the level's start.
-    const auto startShot = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
-    const uint64_t middleShot = std::max<uint64_t>(startShot + 1, framesPerLevel / 2);
-
-    bool needsLoad = true;
-    for (int level = 1; level <= settings_.levels; ++level) {
-        game_.BeginLevel(level);
-        if (level == 1) {
-            engine_.Boot(0);
-            nextScene_ = 1 % scenes;
-        } else if (needsLoad) {
-            LoadNextLevel();
-        }
-        events_.SetClock(engine_.time().frameCount, engine_.time().time);
-        ReportSceneLoad();
-        if (const std::optional<int> number = GameLevelNumber(engine_))
-            events_.Report("level_start", {{"level", level},
-                                           {"scene", engine_.activeScene().name()},
-                                           {"level_number", *number}});
-        else
-            events_.Report("level_start",
-                           {{"level", level}, {"scene", engine_.activeScene().name()}});
-        game_.StartLevel(engine_);
-        if (StartGameRace(engine_)) events_.Report("race_start", {{"level", level}});
-        events_.ClearLevelEnd();
-        bot_.Press(engine_);
-        uint64_t frame = 0;
-        while (!events_.levelEnded() && !game_.trackEnded() && frame < framesPerLevel) {
-            Frame();
-            ++frame;
-            if (frame == startShot) Screenshot(level, "start");
-            if (frame == middleShot) Screenshot(level, "middle");
-            // Named by frame and kind; a second event of a kind in one frame gets its own file.
-            int n = 0;
-            for (const std::string& kind : events_.TakeScreenshotRequests()) {
-                // Taken below, as the level's "end".
-                if (kind == "level_end" || kind == "track_end") continue;
-                // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained '+'.
-                std::string moment = "f";
-                moment += std::to_string(frame);
-                moment += '-';
-                moment += kind;
-                if (n++) {
-                    moment += '-';
-                    moment += std::to_string(n);
-                }
-                Screenshot(level, moment);
-            }
-        }
-        // A level the game ended goes on by the game's own hand; one that reached the end of its
-        // track or ran out of time is ended here, and the next level loaded.
-        needsLoad = !events_.levelEnded();
-        if (needsLoad)
-            events_.EndLevel(game_.trackEnded() ? "track_end" : "time",
-                             {{"level", level},
-                              {"gates", game_.gatesTaken()},
-                              {"value", game_.value().value_or(0)}});
-        (void)events_.TakeScreenshotRequests();
-        Screenshot(level, "end");
-        bot_.Release(engine_);
-        Frame();
-        ++summary_.levels;
+    while (level_ < settings_.levels) {
+        StartLevel();
+        while (LevelPlaying()) PlayFrame();
+        FinishLevel();
     }
     summary_.gameSeconds = engine_.time().time;
     summary_.wallSeconds =

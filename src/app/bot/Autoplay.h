@@ -64,12 +64,22 @@ public:
     // can't be written.
     AutoplaySummary Run();
 
+    // Run() a level at a time (benchmarks step it frame by frame): the next level loaded (the
+    // first one boots the build list's first scene with the run's seed) and started, its frames
+    // while it plays, and its end reported.
+    void StartLevel();
+    [[nodiscard]] bool LevelPlaying() const;
+    void PlayFrame();
+    void FinishLevel();
+
 private:
     void Frame();
     // Reports a scene the engine loaded since the last call.
     void ReportSceneLoad();
     // Loads the next level: the game's own next level, or the build list's next scene.
     void LoadNextLevel();
+    // Whether the run takes screenshots (a renderer, a target and a folder).
+    [[nodiscard]] bool Shooting() const;
     void Screenshot(int level, const std::string& moment);
 
     engine::Engine& engine_;
@@ -82,6 +92,13 @@ private:
     GameEventAdapter game_;
     AutoplaySummary summary_;
     int nextScene_ = 0;
+    // The level playing (from 1), its frames so far, and the frames it is allowed.
+    int level_ = 0;
+    uint64_t levelFrame_ = 0;
+    uint64_t framesPerLevel_ = 0;
+    // Frames after a level's start worth a picture.
+    uint64_t startShot_ = 0, middleShot_ = 0;
+    bool needsLoad_ = true;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
     engine::ActionList<engine::Scene&>::ListenerId sceneListener_ = 0;

@@ -65,6 +65,7 @@ public:
 
     // Kinds of the events reported worth a screenshot since the last call, in order.
     [[nodiscard]] std::vector<std::string> TakeScreenshotRequests();
+    [[nodiscard]] bool screenshotRequested() const { return !screenshotRequests_.empty(); }
 
     // How many events of a kind were reported; every kind with its count.
     [[nodiscard]] int Count(std::string_view kind) const;

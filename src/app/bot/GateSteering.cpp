@@ -50,33 +50,82 @@ const engine::SplineFollower* GateSteering::Runner(engine::Engine& engine) {
         look_ = false;
         controller_ = engine.FindObjectOfType<game::PlayerController>();
         gates_.clear();
-        for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) gates_.emplace_back(gate);
+        for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) {
+            TrackedGate& t = gates_.emplace_back();
+            t.gate = gate;
+            t.order = gates_.size() - 1;
+        }
+        placedOn_ = nullptr;
     }
     const game::PlayerController* controller = controller_.get();
     const engine::SplineFollower* follower = controller ? controller->mainFollower.get() : nullptr;
     return follower && follower->path() ? follower : nullptr;
 }
 
-void GateSteering::GatesAhead(const engine::SplineFollower& follower, float within) {
-    const engine::SplinePath& path = *follower.path();
-    const float here = path.DistanceAtPercent(follower.percent());
-    ahead_.clear();
-    for (const engine::Ref<game::Gate>& ref : gates_) {
-        game::Gate* gate = ref.get();
-        if (!gate || !gate->isGateActive || !gate->object().activeInHierarchy()) continue;
-        const engine::Vector3 at = gate->transform().position();
-        const double percent = path.Project(at);
-        const float distance = path.DistanceAtPercent(percent) - here;
-        if (distance <= 0 || distance > within) continue;
-        const engine::SplineSample s = path.Evaluate(percent);
-        ahead_.push_back({gate, engine::Vector3::Dot(at - s.position, s.right()), distance});
+void GateSteering::PlaceGates(const engine::SplinePath& path) {
+    placedOn_ = &path;
+    cursor_ = 0;
+    for (TrackedGate& t : gates_) {
+        t.measured = false;
+        if (const game::Gate* gate = t.gate.get())
+            t.percent = path.Project(gate->transform().position());
+        t.distance = path.DistanceAtPercent(t.percent);
     }
+    std::stable_sort(gates_.begin(), gates_.end(), [](const TrackedGate& a, const TrackedGate& b) {
+        return a.distance < b.distance;
+    });
+}
+
+void GateSteering::GatesAhead(const engine::SplineFollower& follower, float within,
+                              bool nearestRow) {
+    // A gate sweeping across its lanes moves a little along the track too: how far a gate may
+    // have moved since it was last projected, and the stretch of track it is looked for on.
+    constexpr float kDrift = 1.0f;
+    constexpr float kProjectionWindow = 8.0f;
+    const engine::SplinePath& path = *follower.path();
+    if (placedOn_ != &path) PlaceGates(path);
+    // DistanceAtPercent with the length asked for once.
+    const float length = path.length();
+    auto distanceAt = [length](double percent) {
+        return static_cast<float>(std::clamp(percent, 0.0, 1.0) * length);
+    };
+    const float here = distanceAt(follower.percent());
+    while (cursor_ < gates_.size() && gates_[cursor_].distance < here - kDrift) ++cursor_;
+    while (cursor_ > 0 && gates_[cursor_ - 1].distance >= here - kDrift) --cursor_;
+    window_.clear();
+    float reach = within;
+    for (size_t i = cursor_; i < gates_.size() && gates_[i].distance - here <= reach + kDrift;
+         ++i) {
+        TrackedGate& t = gates_[i];
+        game::Gate* gate = t.gate.get();
+        if (!gate || !gate->isGateActive || !gate->object().activeInHierarchy()) continue;
+        // A gate that stands still is where it was on the track (most gates do).
+        const engine::Vector3 at = gate->transform().position();
+        if (!t.measured || at.x != t.at.x || at.y != t.at.y || at.z != t.at.z) {
+            t.percent = path.ProjectNear(at, t.percent, kProjectionWindow);
+            t.distance = distanceAt(t.percent);
+            const engine::SplineSample s = path.Evaluate(t.percent);
+            t.lateral = engine::Vector3::Dot(at - s.position, s.right());
+            t.at = at;
+            t.measured = true;
+        }
+        const float distance = t.distance - here;
+        if (distance <= 0 || distance > within) continue;
+        if (nearestRow) reach = std::min(reach, distance + rowDepth);
+        window_.push_back({{gate, t.lateral, distance}, t.order});
+    }
+    // In the scene's order, as a look over every gate finds them: equal gates are drawn between
+    // in that order.
+    std::sort(window_.begin(), window_.end(),
+              [](const Ahead& a, const Ahead& b) { return a.order < b.order; });
+    ahead_.clear();
+    for (const Ahead& a : window_) ahead_.push_back(a.choice);
 }
 
 std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
     const engine::SplineFollower* follower = Runner(engine);
     if (!follower) return std::nullopt;
-    GatesAhead(*follower, std::numeric_limits<float>::infinity());
+    GatesAhead(*follower, std::numeric_limits<float>::infinity(), true);
     if (ahead_.empty()) return std::nullopt;
     const float offset = follower->motionOffset.x;
     const float nearest =
@@ -112,7 +161,7 @@ float GateSteering::TargetLateral(const engine::SplineFollower& follower,
     if (choice->gate->_gateParameters._gateAction != Action::REMOVE)
         return std::clamp(choice->lateral, lo, hi);
     // Every gate of the row is a REMOVE: look for the lane farthest from all of them.
-    GatesAhead(follower, choice->distance + rowDepth);
+    GatesAhead(follower, choice->distance + rowDepth, false);
     float bestLane = choice->lateral, bestClearance = -1;
     const float offset = follower.motionOffset.x;
     constexpr int kLanes = 16;

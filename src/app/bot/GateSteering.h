@@ -18,8 +18,11 @@
 // content). With nothing ahead it steers back to the middle.
 //
 // The eye looks over the scene only when the game puts the runner on a new track (and once at
-// the start): it keeps the steering component and the level's gates, so a frame costs no scene
-// search and no allocation.
+// the start): it keeps the steering component and the level's gates, each projected onto the
+// track once and kept in order along it. A frame then looks only at the gates from the runner to
+// the nearest row ahead (a cursor moves along the list with the runner), each projected again
+// from where it was last (gates sweep from lane to lane), so it costs no scene search, no
+// allocation, and does not grow with the length of the level.
 #pragma once
 
 #include <optional>
@@ -89,15 +92,40 @@ private:
     // choice is a REMOVE and the track has one; the middle with no choice.
     [[nodiscard]] float TargetLateral(const engine::SplineFollower& follower,
                                       const std::optional<GateChoice>& choice);
-    // The active gates ahead of the runner, at most `within` track distance away, into ahead_.
-    void GatesAhead(const engine::SplineFollower& follower, float within);
+    // The active gates ahead of the runner, at most `within` track distance away, into ahead_
+    // in the scene's order; with `nearestRow`, only those up to rowDepth past the nearest.
+    void GatesAhead(const engine::SplineFollower& follower, float within, bool nearestRow);
+    // Projects every gate onto `path` and orders them along it (after a look).
+    void PlaceGates(const engine::SplinePath& path);
+
+    struct TrackedGate {
+        engine::Ref<game::Gate> gate;
+        // Where the gate was last projected onto the track, its track distance and its offset
+        // from the track's middle there, and the world position they were measured at.
+        double percent = 0;
+        float distance = 0;
+        float lateral = 0;
+        engine::Vector3 at;
+        bool measured = false;
+        // The gate's place in the scene's order.
+        size_t order = 0;
+    };
+    struct Ahead {
+        GateChoice choice;
+        size_t order = 0;
+    };
 
     engine::Ref<game::PlayerController> controller_;
-    std::vector<engine::Ref<game::Gate>> gates_;
+    // The level's gates in order along the track they were placed on.
+    std::vector<TrackedGate> gates_;
+    const engine::SplinePath* placedOn_ = nullptr;
+    // The first gate not behind the runner.
+    size_t cursor_ = 0;
     bool look_ = true;
     engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
     // Per-frame scratch, kept for its capacity.
     std::vector<GateChoice> ahead_;
+    std::vector<Ahead> window_;
     std::vector<const GateChoice*> best_;
     std::optional<GateChoice> last_;
     float lastTarget_ = 0;

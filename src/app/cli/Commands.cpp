@@ -35,7 +35,7 @@ struct Headless {
     bool Start(int width, int height, const char* command) {
         std::string error;
         context = HeadlessContext::Create(&error);
-        if (context) renderer = SceneRenderer::Create(&error);
+        if (context) renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
         if (!renderer) {
             std::fprintf(stderr, "pupline %s: cannot render headless: %s\n", command,
                          error.c_str());
@@ -71,7 +71,7 @@ int RunPlay(const Options& options) {
             error.c_str());
         return 1;
     }
-    auto renderer = SceneRenderer::Create(&error);
+    auto renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
     if (!renderer) {
         std::fprintf(stderr, "pupline play: %s\n", error.c_str());
         return 1;

@@ -9,6 +9,7 @@
 #include "app/render/Gl.h"
 #include "app/render/MeshBuffers.h"
 #include "app/render/PrimitiveMesh.h"
+#include "app/render/ShaderProgram.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -104,48 +105,6 @@ void main() {
     outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
-
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(s, sizeof text, nullptr, text);
-        log += text;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& log) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(p, sizeof text, nullptr, text);
-        log += text;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 // --- Per-frame data ----------------------------------------------------------------------------
 
@@ -312,19 +271,42 @@ Vector2 AlignmentFactors(engine::TextLabel::Alignment a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
+// The next mip level of a one-channel image: each texel the mean of the 2 x 2 it covers (the
+// last row or column repeated where a side is odd). `width` and `height` become the new size.
+std::vector<uint8_t> HalveImage(const std::vector<uint8_t>& pixels, int& width, int& height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h);
+    auto at = [&](int x, int y) -> int {
+        return pixels[static_cast<size_t>(std::min(y, height - 1)) * width +
+                      std::min(x, width - 1)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<size_t>(y) * w + x] =
+                static_cast<uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) +
+                                      at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) /
+                                     4);
+    width = w;
+    height = h;
+    return out;
+}
+
 void SetColorAttribute(float out[4], Color c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
 
 // The per-instance attributes of a lit mesh drawn with `material` at `model`.
 Instance LitInstance(const Matrix4x4& model, const engine::Material& material) {
-    const Color emission = material.HasProperty(engine::Material::EmissionColor)
-                               ? material.GetColor(engine::Material::EmissionColor)
-                               : Color::black();
+    using engine::Material;
+    static const Material::PropertyId kBase = Material::PropertyToId(Material::BaseColor);
+    static const Material::PropertyId kEmission = Material::PropertyToId(Material::EmissionColor);
+    const Color* base = material.FindColor(kBase);
+    const Color* found = material.FindColor(kEmission);
+    const Color emission = found ? *found : Color::black();
     Instance inst;
     std::copy(model.m.begin(), model.m.end(), inst.model);
     NormalMatrix(model, inst.normal);
-    SetColorAttribute(inst.color, material.color());
+    SetColorAttribute(inst.color, base ? *base : material.color());
     inst.emission[0] = emission.r, inst.emission[1] = emission.g, inst.emission[2] = emission.b;
     return inst;
 }
@@ -405,9 +387,15 @@ void SceneRenderer::Impl::Build() {
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width(), font->height(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is averaged here: glGenerateMipmap costs the software rasteriser a shader
+    // build of its own, tens of milliseconds before the first frame.
+    std::vector<uint8_t> level = font->pixels();
+    int w = font->width(), h = font->height();
+    for (GLint i = 0;; ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w <= 1 && h <= 1) break;
+        level = HalveImage(level, w, h);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -660,7 +648,8 @@ void SceneRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& vertices, cons
 SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SceneRenderer::~SceneRenderer() = default;
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error,
+                                                     const std::string& shaderCache) {
     auto impl = std::make_unique<Impl>();
     std::string why;
     impl->font = FontAtlas::Load(FontAtlas::kDefaultFont, &why);
@@ -668,8 +657,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string* error) {
         if (error) *error = why;
         return nullptr;
     }
-    impl->litProgram = Link(kLitVertex, kLitFragment, why);
-    impl->flatProgram = Link(kFlatVertex, kFlatFragment, why);
+    impl->litProgram = BuildProgram(kLitVertex, kLitFragment, shaderCache, why).program;
+    impl->flatProgram = BuildProgram(kFlatVertex, kFlatFragment, shaderCache, why).program;
     if (!impl->litProgram || !impl->flatProgram) {
         if (error) *error = "shaders did not build: " + why;
         return nullptr;

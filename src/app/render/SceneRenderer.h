@@ -64,8 +64,10 @@ struct Lighting {
 class SceneRenderer {
 public:
     // Needs a current OpenGL ES 3.0 context. nullptr (with `error` set) when the shaders don't
-    // build or the font can't be loaded.
-    [[nodiscard]] static std::unique_ptr<SceneRenderer> Create(std::string* error = nullptr);
+    // build or the font can't be loaded. With a `shaderCache` folder the programs are kept there
+    // between runs (ShaderProgram.h).
+    [[nodiscard]] static std::unique_ptr<SceneRenderer> Create(std::string* error = nullptr,
+                                                               const std::string& shaderCache = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -6,18 +6,42 @@
 
 namespace app {
 
-std::string DefaultSavePath(const EnvironmentLookup& getenv) {
+namespace {
+
+const char* Getenv(const char* name) {
+    return std::getenv(name);
+}
+
+// The game's folder under the XDG folder `variable`, else under `homeFallback` in HOME.
+std::filesystem::path UserFolder(const EnvironmentLookup& getenv, const char* variable,
+                                 const std::filesystem::path& homeFallback) {
     namespace fs = std::filesystem;
-    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-    if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return (fs::path(xdg) / "pupline" / "save.db").string();
+    // A relative XDG folder is invalid by the XDG rules and is ignored.
+    if (const char* xdg = getenv(variable); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "pupline";
     if (const char* home = getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "pupline" / "save.db").string();
+        return fs::path(home) / homeFallback / "pupline";
     return {};
 }
 
+}  // namespace
+
+std::string DefaultSavePath(const EnvironmentLookup& getenv) {
+    const std::filesystem::path folder =
+        UserFolder(getenv, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    return folder.empty() ? std::string() : (folder / "save.db").string();
+}
+
 std::string DefaultSavePath() {
-    return DefaultSavePath([](const char* name) -> const char* { return std::getenv(name); });
+    return DefaultSavePath(Getenv);
+}
+
+std::string DefaultCacheFolder(const EnvironmentLookup& getenv) {
+    return UserFolder(getenv, "XDG_CACHE_HOME", ".cache").string();
+}
+
+std::string DefaultCacheFolder() {
+    return DefaultCacheFolder(Getenv);
 }
 
 std::unique_ptr<engine::KeyValueStore> OpenSave(const std::string& path) {

@@ -1,4 +1,6 @@
-// Where the save file lives: $XDG_DATA_HOME/pupline/save.db, else ~/.local/share/pupline/save.db.
+// Where the save file lives: $XDG_DATA_HOME/pupline/save.db, else ~/.local/share/pupline/save.db;
+// and what can be rebuilt any time (the compiled shaders): $XDG_CACHE_HOME/pupline/, else
+// ~/.cache/pupline/.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,11 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // The user's save file path, or "" when neither XDG_DATA_HOME (absolute) nor HOME is set.
 [[nodiscard]] std::string DefaultSavePath(const EnvironmentLookup& getenv);
 [[nodiscard]] std::string DefaultSavePath();
+
+// The user's cache folder for the game, or "" when neither XDG_CACHE_HOME (absolute) nor HOME is
+// set.
+[[nodiscard]] std::string DefaultCacheFolder(const EnvironmentLookup& getenv);
+[[nodiscard]] std::string DefaultCacheFolder();
 
 // Opens (creating it and its folder when needed) the SQLite save at `path`. Throws
 // engine::StoreError naming the file when the folder can't be made or the file isn't a save.

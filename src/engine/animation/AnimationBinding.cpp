@@ -89,10 +89,10 @@ void AnimationBinding::Bind(
                         // Binding is what makes the renderer's material instance.
                         auto* renderer = static_cast<MeshRenderer*>(found);
                         Material& m = renderer->material();
-                        prop.slot = m.FindColor(p.fieldName);
+                        prop.slot = m.ColorPlace(p.fieldName);
                         if (prop.slot < 0) {  // an emission the material had none of starts off
                             m.SetColor(p.fieldName, Color::black());
-                            prop.slot = m.FindColor(p.fieldName);
+                            prop.slot = m.ColorPlace(p.fieldName);
                         }
                         prop.target = renderer;
                     }

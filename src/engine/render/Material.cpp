@@ -28,7 +28,7 @@ bool Material::HasProperty(std::string_view property) const {
            FindProperty(floats_, property) != floats_.end();
 }
 
-int Material::FindColor(std::string_view property) const {
+int Material::ColorPlace(std::string_view property) const {
     auto it = FindProperty(colors_, property);
     return it == colors_.end() ? -1 : static_cast<int>(it - colors_.begin());
 }
@@ -42,10 +42,26 @@ Color Material::GetColor(std::string_view property) const {
 
 void Material::SetColor(std::string_view property, Color c) {
     auto it = FindProperty(colors_, property);
-    if (it != colors_.end())
+    if (it != colors_.end()) {
         it->second = c;
-    else
+    } else {
         colors_.emplace_back(std::string(property), c);
+        colorIds_.push_back(PropertyToId(property));
+    }
+}
+
+Material::PropertyId Material::PropertyToId(std::string_view property) {
+    // Numbered as first asked for; a handful of names in a game.
+    static std::vector<std::string> names;
+    auto it = std::find(names.begin(), names.end(), property);
+    if (it == names.end()) it = names.insert(names.end(), std::string(property));
+    return static_cast<PropertyId>(it - names.begin());
+}
+
+const Color* Material::FindColor(PropertyId property) const {
+    auto it = std::find(colorIds_.begin(), colorIds_.end(), property);
+    return it == colorIds_.end() ? nullptr
+                                 : &colors_[static_cast<size_t>(it - colorIds_.begin())].second;
 }
 
 float Material::GetFloat(std::string_view property) const {

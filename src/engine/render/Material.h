@@ -39,12 +39,19 @@ public:
     void SetColor(std::string_view property, Color c);
     // The place of a colour property, for callers that write it every frame (animation
     // tracks); -1 when missing. A place stays valid until a colour property is added.
-    [[nodiscard]] int FindColor(std::string_view property) const;
+    [[nodiscard]] int ColorPlace(std::string_view property) const;
     [[nodiscard]] Color colorAt(int place) const {
         return colors_[static_cast<size_t>(place)].second;
     }
     void SetColorAt(int place, Color c) { colors_[static_cast<size_t>(place)].second = c; }
     [[nodiscard]] int colorCount() const { return static_cast<int>(colors_.size()); }
+    // A colour property's number, the same in every material of the process: looking a property
+    // up by it compares numbers, not names (a renderer resolves the ones it reads once).
+    using PropertyId = int;
+    [[nodiscard]] static PropertyId PropertyToId(std::string_view property);
+    // The colour property of that number; nullptr when the material has none.
+    [[nodiscard]] const Color* FindColor(PropertyId property) const;
+
     // The main colour ("_BaseColor").
     [[nodiscard]] Color color() const { return GetColor(BaseColor); }
     void SetColor(Color c) { SetColor(BaseColor, c); }
@@ -61,6 +68,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, Color>> colors_;
+    // colors_'s property numbers, in the same order.
+    std::vector<PropertyId> colorIds_;
     std::vector<std::pair<std::string, float>> floats_;
 };
 

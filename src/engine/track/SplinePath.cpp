@@ -203,9 +203,23 @@ double SplinePath::Travel(double fromPercent, float distance) const {
 double SplinePath::Project(Vector3 worldPoint) const {
     EnsureBuilt();
     if (table_.size() < 2 || table_.back().distance <= 0) return 0.0;
+    return ProjectBetween(worldPoint, 0, table_.size() - 1);
+}
+
+double SplinePath::ProjectNear(Vector3 worldPoint, double nearPercent, float window) const {
+    EnsureBuilt();
+    if (table_.size() < 2 || table_.back().distance <= 0) return 0.0;
+    const auto near =
+        static_cast<float>(std::clamp(nearPercent, 0.0, 1.0) * table_.back().distance);
+    const size_t first = EntryBefore(near - window);
+    const size_t last = std::min(EntryBefore(near + window) + 1, table_.size() - 1);
+    return ProjectBetween(worldPoint, first, last);
+}
+
+double SplinePath::ProjectBetween(Vector3 worldPoint, size_t first, size_t last) const {
     float best = std::numeric_limits<float>::max();
     float bestDistance = 0;
-    for (size_t i = 0; i + 1 < table_.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
         Vector3 a = table_[i].position, ab = table_[i + 1].position - a;
         float len2 = ab.sqrMagnitude();
         float f = len2 > 0 ? Mathf::Clamp01(Vector3::Dot(worldPoint - a, ab) / len2) : 0.0f;

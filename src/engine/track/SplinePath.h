@@ -65,6 +65,11 @@ public:
     [[nodiscard]] double Travel(double fromPercent, float distance) const;
     // Percent of the point of the path nearest to `worldPoint`.
     [[nodiscard]] double Project(Vector3 worldPoint) const;
+    // Project, looking only at the stretch of path within `window` world units of `nearPercent`:
+    // the same answer while the nearest point lies there (a point followed from frame to frame,
+    // from where it was last), at a cost that does not grow with the path's length, and a path
+    // that curves back near itself can't catch a point on another stretch.
+    [[nodiscard]] double ProjectNear(Vector3 worldPoint, double nearPercent, float window) const;
 
 private:
     // p(u) = a + b u + c u^2 + d u^3 for u in [0, 1], local space.
@@ -87,6 +92,8 @@ private:
     void Build() const;
     bool PlacementChanged() const;
     SplineSample SampleAt(float u, double percent, Vector3 upHint) const;
+    // Project over the table's entries first..last (the segments between them).
+    double ProjectBetween(Vector3 worldPoint, size_t first, size_t last) const;
     // Index of the last entry at or before `distance`.
     size_t EntryBefore(float distance) const;
     // The curve parameter at `distance`, between entries i and i + 1.

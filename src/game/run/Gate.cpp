@@ -18,12 +18,15 @@ namespace {
 
 constexpr float kDisableSeconds = 0.5f;
 
-// The gate's offset from the middle of the runner's track, in the track's right direction.
+// The gate's offset from the middle of the runner's track, in the track's right direction. The
+// runner is at the gate: its nearest point on the track is looked for near the runner's.
 float LateralOnTrack(const Player& player, engine::Vector3 at) {
+    constexpr float kNearRunner = 8.0f;
     const engine::SplineFollower* follower = player.controllerFollower.get();
     const engine::SplinePath* path = follower ? follower->path() : nullptr;
     if (!path) return 0;
-    const engine::SplineSample s = path->Evaluate(path->Project(at));
+    const engine::SplineSample s =
+        path->Evaluate(path->ProjectNear(at, follower->percent(), kNearRunner));
     return engine::Vector3::Dot(at - s.position, s.right());
 }
 

@@ -171,6 +171,67 @@ TEST_F(AutoplayRunTest, TheBotTakesTheSameGatesAtEveryFrameRate) {
     for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i], runs[0]) << "run " << i;
 }
 
+// The bot keeps the gates in order along the track and looks only near the runner; at every
+// frame it must still see the row a look over every gate of the scene sees: its choice stands in
+// the nearest row ahead, at the track distance and lane a projection onto the whole track gives,
+// and no gate of that row is better.
+TEST_F(AutoplayRunTest, EveryFrameTheBotSeesTheRowAFullLookSees) {
+    app::Autoplay run(engine, events,
+                      {.levels = 2, .seed = 5, .fps = 60, .levelSeconds = 30, .screenshotDir = {}});
+    app::GateSteering& steering = run.steering();
+    int frames = 0, chosen = 0;
+    for (int level = 0; level < 2; ++level) {
+        run.StartLevel();
+        for (; run.LevelPlaying(); run.PlayFrame(), ++frames) {
+            const auto* controller = engine.FindObjectOfType<game::PlayerController>();
+            const engine::SplineFollower* runner =
+                controller ? controller->mainFollower.get() : nullptr;
+            if (!runner || !runner->path()) {
+                EXPECT_FALSE(steering.Choose(engine)) << "frame " << frames;
+                continue;
+            }
+            const engine::SplineFollower& follower = *runner;
+            const engine::SplinePath& path = *follower.path();
+            const float here = path.DistanceAtPercent(follower.percent());
+            struct Seen {
+                game::Gate* gate;
+                float distance, lateral;
+            };
+            std::vector<Seen> ahead;
+            for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) {
+                if (!gate->isGateActive || !gate->object().activeInHierarchy()) continue;
+                const engine::Vector3 at = gate->transform().position();
+                const double percent = path.Project(at);
+                const float distance = path.DistanceAtPercent(percent) - here;
+                const engine::SplineSample s = path.Evaluate(percent);
+                if (distance > 0)
+                    ahead.push_back(
+                        {gate, distance, engine::Vector3::Dot(at - s.position, s.right())});
+            }
+            const std::optional<app::GateChoice> choice = steering.Choose(engine);
+            ASSERT_EQ(choice.has_value(), !ahead.empty()) << "frame " << frames;
+            if (!choice) continue;
+            ++chosen;
+            float nearest = ahead.front().distance;
+            for (const Seen& g : ahead) nearest = std::min(nearest, g.distance);
+            const auto it = std::find_if(ahead.begin(), ahead.end(), [&](const Seen& g) {
+                return g.gate == choice->gate.get();
+            });
+            ASSERT_NE(it, ahead.end()) << "frame " << frames;
+            EXPECT_LE(it->distance, nearest + steering.rowDepth) << "frame " << frames;
+            EXPECT_NEAR(choice->distance, it->distance, 1e-3) << "frame " << frames;
+            EXPECT_NEAR(choice->lateral, it->lateral, 1e-3) << "frame " << frames;
+            for (const Seen& g : ahead) {
+                if (g.distance > nearest + steering.rowDepth) continue;
+                EXPECT_FALSE(app::GateSteering::Better(*g.gate, *choice->gate))
+                    << "frame " << frames;
+            }
+        }
+        run.FinishLevel();
+    }
+    EXPECT_GT(chosen, frames / 2) << "the bot had a gate ahead most of the way";
+}
+
 TEST_F(AutoplayRunTest, ScreenshotMomentsAreTheFirstGateStageChangesAndTheTrackEnd) {
     app::AutoplayEvents counting(nullptr);
     app::GameEventAdapter adapter(counting);

@@ -157,26 +157,29 @@ TEST(CommandLine, UsageShowsEachOptionsDefault) {
     EXPECT_NE(usage.find("(default: " + autoplay.contentDir + ")"), std::string::npos);
 }
 
-TEST(SavePath, FollowsXdgDataHomeThenHome) {
+TEST(SavePath, SaveAndCacheFollowTheirXdgFolderThenHome) {
     struct Case {
-        const char* xdg;
+        const char* xdg;  // XDG_DATA_HOME and XDG_CACHE_HOME alike
         const char* home;
-        std::string expected;
+        std::string save, cache;
     };
     const Case cases[] = {
-        {"/data", "/home/u", "/data/pupline/save.db"},
-        {"", "/home/u", "/home/u/.local/share/pupline/save.db"},
-        {nullptr, "/home/u", "/home/u/.local/share/pupline/save.db"},
-        {"relative/dir", "/home/u", "/home/u/.local/share/pupline/save.db"},
-        {nullptr, nullptr, ""},
+        {"/data", "/home/u", "/data/pupline/save.db", "/data/pupline"},
+        {"", "/home/u", "/home/u/.local/share/pupline/save.db", "/home/u/.cache/pupline"},
+        {nullptr, "/home/u", "/home/u/.local/share/pupline/save.db", "/home/u/.cache/pupline"},
+        {"relative/dir", "/home/u", "/home/u/.local/share/pupline/save.db",
+         "/home/u/.cache/pupline"},
+        {nullptr, nullptr, "", ""},
     };
     for (const Case& c : cases) {
         auto env = [&](const char* name) -> const char* {
-            if (std::string(name) == "XDG_DATA_HOME") return c.xdg;
-            if (std::string(name) == "HOME") return c.home;
+            const std::string n = name;
+            if (n == "XDG_DATA_HOME" || n == "XDG_CACHE_HOME") return c.xdg;
+            if (n == "HOME") return c.home;
             return nullptr;
         };
-        EXPECT_EQ(app::DefaultSavePath(env), c.expected);
+        EXPECT_EQ(app::DefaultSavePath(env), c.save) << c.home;
+        EXPECT_EQ(app::DefaultCacheFolder(env), c.cache) << c.home;
     }
 }
 

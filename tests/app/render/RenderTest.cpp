@@ -7,9 +7,9 @@
 
 #include "EngineFixture.h"
 #include "app/render/FrameImage.h"
-#include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
+#include "app/render/SharedGlContext.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineDrawing.h"
@@ -31,7 +31,6 @@ using engine::Vector3;
 
 // One GL context and renderer for the whole suite: building them is the slow part.
 struct Gpu {
-    std::unique_ptr<app::HeadlessContext> context;
     std::unique_ptr<app::SceneRenderer> renderer;
     std::string error;
 };
@@ -39,8 +38,8 @@ struct Gpu {
 Gpu& SharedGpu() {
     static Gpu gpu = [] {
         Gpu g;
-        g.context = app::HeadlessContext::Create(&g.error);
-        if (g.context) g.renderer = app::SceneRenderer::Create(&g.error);
+        if (testing_support::SharedGlContext(&g.error))
+            g.renderer = app::SceneRenderer::Create(&g.error);
         return g;
     }();
     return gpu;

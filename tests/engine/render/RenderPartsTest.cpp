@@ -138,6 +138,23 @@ TEST_F(Materials, NamedColourAndFloatProperties) {
     EXPECT_FALSE(m.HasProperty("_RimColor"));  // reading does not add
 }
 
+TEST_F(Materials, PropertyNumbersFindTheSameColoursAsNames) {
+    const Material::PropertyId emission = Material::PropertyToId(Material::EmissionColor);
+    EXPECT_EQ(Material::PropertyToId("_EmissionColor"), emission);
+    EXPECT_NE(Material::PropertyToId(Material::BaseColor), emission);
+    Material m("Glow", Color::blue());
+    EXPECT_EQ(m.FindColor(emission), nullptr);
+    m.SetColor("_RimColor", Color::green());
+    m.SetColor(Material::EmissionColor, Color::red());
+    m.SetColor(Material::EmissionColor, Color::yellow());
+    Material copy = m;
+    for (const Material* each : {&m, &copy}) {
+        ASSERT_NE(each->FindColor(emission), nullptr);
+        EXPECT_EQ(*each->FindColor(emission), Color::yellow());
+        EXPECT_EQ(*each->FindColor(Material::PropertyToId(Material::BaseColor)), Color::blue());
+    }
+}
+
 TEST_F(Materials, AssetEmissionBecomesAnInstanceProperty) {
     MaterialAsset& lit = MakeMaterialAsset("Lit", Color::blue());
     lit.emission = true;

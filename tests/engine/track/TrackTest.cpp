@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -131,6 +132,48 @@ TEST_F(Splines, TravelAndProjectAreArcLengthBased) {
     EXPECT_NEAR(path.Project({3, 0, 10}), 0.25, 1e-5);
     EXPECT_NEAR(path.Project({0, 0, -5}), 0.0, 1e-9);
     EXPECT_NEAR(path.Project({0, 0, 99}), 1.0, 1e-9);
+}
+
+// A point followed along a path (a gate sweeping across its lanes as the runner nears it),
+// projected each step from where it was last, lands where a search of the whole path does: on
+// winding climbs, and on switchbacks whose legs run side by side, back and forth, 4 apart.
+TEST_F(Splines, ProjectNearAgreesWithProjectAlongTheWholePath) {
+    std::vector<Vector3> switchbacks;
+    for (int leg = 0; leg < 6; ++leg) {
+        const float x = 4.0f * static_cast<float>(leg), from = leg % 2 ? 30.0f : 0.0f;
+        switchbacks.push_back({x, 0, from});
+        switchbacks.push_back({x, 0, 30 - from});
+    }
+    struct Case {
+        const std::vector<Vector3>& points;
+        float gap;  // between legs that run side by side
+    };
+    for (const Case& c : {Case{kWinding, 4}, Case{kHairpin, 2}, Case{switchbacks, 4}}) {
+        const SplinePath& path = MakePath(c.points);
+        const float gap = c.gap;
+        double last = 0;
+        int steps = 0;
+        for (double p = 0; p < 1; p = path.Travel(p, 0.25f), ++steps) {
+            const SplineSample s = path.Evaluate(p);
+            // Across the lanes and back, never near half-way to the next leg.
+            const float offset = 0.3f * gap * std::sin(static_cast<float>(steps) * 0.3f);
+            const Vector3 at = s.position + s.right() * offset;
+            const double near = path.ProjectNear(at, last, 3.0f);
+            ASSERT_DOUBLE_EQ(near, path.Project(at)) << "at percent " << p << ", offset " << offset;
+            last = near;
+        }
+        EXPECT_GT(steps, 30);
+    }
+}
+
+TEST_F(Splines, ProjectNearKeepsToItsOwnStretchOfATrackThatComesBack) {
+    const SplinePath& path = MakePath(kHairpin);
+    // On the way back, nearer the outbound leg than its own: the whole path's nearest point is
+    // on the outbound leg, the followed point's stays on the return.
+    const double back = path.Project({2, 0, 5});
+    const Vector3 drifted{0.6f, 0, 5};
+    EXPECT_LT(path.Project(drifted), 0.5);
+    EXPECT_NEAR(path.ProjectNear(drifted, back, 3.0f), back, 0.01);
 }
 
 TEST_F(Splines, ChangedPointsAreResampledOnTheNextQuery) {
