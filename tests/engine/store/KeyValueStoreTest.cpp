@@ -167,6 +167,21 @@ void ExpectMissing(const KeyValueStore& store, const std::string& key) {
     EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
 }
 
+// Expects opening the file at path to fail with a StoreError naming the file and problem, and
+// the file to be byte-for-byte what it was before.
+void ExpectRefusedUntouched(const std::string& path, const std::string& problem) {
+    const std::string before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    try {
+        OpenSqliteStore(path);
+        ADD_FAILURE() << "opened without error";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(problem), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
+}
+
 // ---- Behaviour shared by both backends ----
 
 struct Backend {
@@ -393,17 +408,54 @@ TEST(SqliteStore, RefusesDamagedOrForeignFilesAndLeavesThemUntouched) {
         const ScratchDir dir;
         const std::string path = dir.File("save.db");
         c.make(path);
-        const std::string before = ReadBytes(path);
-        ASSERT_FALSE(before.empty());
-        try {
-            OpenSqliteStore(path);
-            ADD_FAILURE() << "opened without error";
-        } catch (const StoreError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
-        }
-        EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
+        ExpectRefusedUntouched(path, c.problem);
     }
+}
+
+// The integrity check can answer with rows describing the damage rather than with an error: a
+// freelist count in the header (offset 36) that the file does not have is one such damage.
+TEST(SqliteStore, RefusesDamageTheIntegrityCheckReportsAsRows) {
+    const ScratchDir dir;
+    const std::string path = dir.File("save.db");
+    {
+        auto store = OpenSqliteStore(path);
+        for (int i = 0; i < 3; ++i) store->SetString("entry." + std::to_string(i), "pup");
+    }
+    OverwriteBytes(path, 36, std::string("\0\0\0\5", 4));
+    // The damage is the kind that reads fine: a plain connection still lists the entries.
+    RunSql(path, "SELECT count(*) FROM entries");
+    ExpectRefusedUntouched(path, "is damaged (integrity check: ");
+}
+
+// Entries written by something other than the store, whose stored value does not fit the type
+// they claim: each reads as the caller's default, and the well-formed extremes still read.
+TEST(SqliteStore, StoredValuesOutsideTheirTypeReadAsTheDefault) {
+    const ScratchDir dir;
+    const std::string path = dir.File("save.db");
+    OpenSqliteStore(path)->SetInt("made", 1);
+    RunSql(path,
+           "INSERT INTO entries (key, type, value) VALUES "
+           "('int.above', 1, 2147483648), ('int.below', 1, -2147483649), "
+           "('int.huge', 1, 9223372036854775807), ('int.text', 1, '12'), ('int.real', 1, 1.5), "
+           "('int.max', 1, 2147483647), ('int.min', 1, -2147483648), "
+           "('float.above', 2, 4294967296), ('float.negative', 2, -1), ('float.text', 2, '1'), "
+           "('float.all_bits', 2, 4294967295), "
+           "('string.blob', 3, x'41'), ('string.int', 3, 65), ('unknown.type', 4, 7)");
+    auto store = OpenSqliteStore(path);
+    const std::vector<std::string> unreadable = {
+        "int.above",      "int.below",  "int.huge",    "int.text",   "int.real",     "float.above",
+        "float.negative", "float.text", "string.blob", "string.int", "unknown.type",
+    };
+    for (const std::string& key : unreadable) {
+        SCOPED_TRACE("key '" + key + "'");
+        EXPECT_TRUE(store->HasKey(key));
+        EXPECT_EQ(store->GetInt(key, kIntDefault), kIntDefault);
+        EXPECT_EQ(store->GetFloat(key, kFloatDefault), kFloatDefault);
+        EXPECT_EQ(store->GetString(key, kStringDefault), kStringDefault);
+    }
+    ExpectHolds(*store, "int.max", std::numeric_limits<int32_t>::max());
+    ExpectHolds(*store, "int.min", std::numeric_limits<int32_t>::min());
+    ExpectHolds(*store, "float.all_bits", FloatFromBits(0xffffffffu));
 }
 
 TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {
