@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
 
@@ -171,4 +173,64 @@ TEST_F(Lifecycle, StepWithOneFixedStepPerFrameRunsFixedBeforeUpdate) {
     Step(1, 0.02f);
     EXPECT_EQ(journal,
               (Journal{"a.create", "a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(Lifecycle, ComponentDestroyedBeforeItsFirstFrameIsNeverStarted) {
+    auto& o = Create("a");
+    auto& r = o.AddComponent<Recorder>(journal, "a");
+    auto& kept = o.AddComponent<Recorder>(journal, "b");
+    engine.Destroy(r);
+    Step(2);
+    EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "b.create", "b.enable", "b.start",
+                                "a.disable", "a.destroy"}));
+    EXPECT_EQ(o.GetComponent<Recorder>(), &kept);
+}
+
+TEST_F(Lifecycle, DestroyingWhatIsAlreadyInactiveDoesNotDisableItAgain) {
+    struct Case {
+        const char* name;
+        // Makes the recorder on `leaf` inactive one way or another, then destroys something.
+        std::function<void(SceneObject& root, SceneObject& leaf, Recorder& r)> act;
+    };
+    const Case cases[] = {
+        {"inactive object",
+         [&](SceneObject&, SceneObject& leaf, Recorder&) {
+             leaf.SetActive(false);
+             engine.Destroy(leaf);
+         }},
+        {"object under an inactive parent",
+         [&](SceneObject& root, SceneObject&, Recorder&) {
+             root.SetActive(false);
+             engine.Destroy(root);
+         }},
+        {"disabled component's object",
+         [&](SceneObject&, SceneObject& leaf, Recorder& r) {
+             r.SetEnabled(false);
+             engine.Destroy(leaf);
+         }},
+        {"component of an inactive object",
+         [&](SceneObject&, SceneObject& leaf, Recorder& r) {
+             leaf.SetActive(false);
+             engine.Destroy(r);
+         }},
+        {"inactive object destroyed at once",
+         [&](SceneObject&, SceneObject& leaf, Recorder&) {
+             leaf.SetActive(false);
+             engine.DestroyImmediate(leaf);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& root = Create("root");
+        auto& leaf = Create("leaf", &root.transform());
+        auto& r = leaf.AddComponent<Recorder>(journal, "leaf");
+        Step();
+        journal.clear();
+        c.act(root, leaf, r);
+        Step();
+        // The one disable is the deactivation's.
+        EXPECT_EQ(journal, (Journal{"leaf.disable", "leaf.destroy"}));
+        engine.Shutdown();
+        journal.clear();
+    }
 }

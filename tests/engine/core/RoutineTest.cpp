@@ -143,3 +143,34 @@ TEST_F(Routines, ExceptionIsLoggedAndEndsTheRoutine) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "no target"));
     EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
+
+namespace {
+// Starts one timed wait from its first update, in the middle of a frame.
+struct WaitsFromUpdate : Runner {
+    float seconds = 0;
+    bool realtime = false;
+    bool started = false;
+    void OnUpdate() override {
+        if (started) return;
+        started = true;
+        StartRoutine(Waits(seconds, realtime));
+    }
+};
+}  // namespace
+
+TEST_F(Routines, TimedWaitsOfAnyLengthLastAtLeastUntilTheNextFrame) {
+    for (const bool realtime : {false, true}) {
+        for (const float seconds : {0.0f, 1e-7f, 1e-6f, -1.0f}) {
+            SCOPED_TRACE(std::to_string(seconds) + (realtime ? " s real time" : " s"));
+            auto& waiter = Create("w").AddComponent<WaitsFromUpdate>();
+            waiter.seconds = seconds;
+            waiter.realtime = realtime;
+            Step();
+            EXPECT_EQ(waiter.log, (std::vector<std::string>{"begin"}));
+            Step();
+            EXPECT_EQ(waiter.log, (std::vector<std::string>{"begin", "end"}));
+            engine.Destroy(waiter.object());
+            Step();
+        }
+    }
+}

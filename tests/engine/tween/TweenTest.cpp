@@ -436,3 +436,102 @@ TEST_F(Tweening, ValueTweensCarryTheirOwnValueOfEveryKind) {
     EXPECT_EQ(shown.size(), 30u);
     EXPECT_EQ(shown.back(), 3);
 }
+
+// --- Exact ends and completion frames ---
+
+TEST_F(Tweening, FinishedTweensWriteExactlyTheirEndValue) {
+    // Pairs where start + change * 1 misses the end by a rounding step.
+    struct Pair {
+        float from, to;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 1; pairs.size() < 4 && i < 1000; ++i) {
+        const Pair p{0.37f * static_cast<float>(i), -1.3f * static_cast<float>(i) + 0.01f};
+        if (p.from + (p.to - p.from) * 1.0f != p.to) pairs.push_back(p);
+    }
+    ASSERT_FALSE(pairs.empty());
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::to_string(p.from) + " -> " + std::to_string(p.to));
+        float played = 0, killed = 0, looped = 0;
+        Counter(played, p.to, 0.5f, "played").From(p.from);
+        Counter(looped, p.to, 0.25f, "looped").From(p.from).SetLoops(3, LoopType::Yoyo);
+        TweenHandle toKill = Counter(killed, p.to, 0.5f, "killed").From(p.from);
+        Transform& moved = Create("moved").transform();
+        Tweens::MoveLocal(moved, Vector3{p.to, p.from, p.to}, 0.5f).From(Vector3{p.from, p.to, 0});
+        Step(10);
+        toKill.Kill(true);
+        Step(50);
+        EXPECT_EQ(played, p.to);
+        EXPECT_EQ(looped, p.to);
+        EXPECT_EQ(killed, p.to);
+        EXPECT_EQ(moved.localPosition().x, p.to);
+        EXPECT_EQ(moved.localPosition().y, p.from);
+        EXPECT_EQ(moved.localPosition().z, p.to);
+        EXPECT_EQ(journal.size(), 3u);
+        journal.clear();
+    }
+}
+
+TEST_F(Tweening, CompletionRunsOnTheFrameTheElapsedTimeReachesTheDuration) {
+    // Frames of 1/64 s add up exactly, so every case below is due after exactly 32 frames.
+    constexpr float kExactFrame = 1.0f / 64;
+    struct Case {
+        const char* name;
+        float duration, delay;
+        int loops;
+    };
+    const Case cases[] = {
+        {"half a second", 0.5f, 0, 1},
+        {"after a delay", 0.25f, 0.25f, 1},
+        {"two loops", 0.25f, 0, 2},
+        {"four yoyo loops", 0.125f, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float value = 0;
+        float valueAtCompletion = -1;
+        int completions = 0;
+        Tweens::To(
+            object, [&] { return value; }, [&](float v) { value = v; }, 2.0f, c.duration)
+            .SetDelay(c.delay)
+            .SetLoops(c.loops, LoopType::Yoyo)
+            .SetEase(Ease::Linear)
+            .OnComplete([&] {
+                ++completions;
+                valueAtCompletion = value;
+            });
+        Step(31, kExactFrame);
+        EXPECT_EQ(completions, 0);
+        Step(1, kExactFrame);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(valueAtCompletion, c.loops % 2 == 0 ? 0.0f : 2.0f);
+        Step(1, kExactFrame);
+    }
+}
+
+TEST_F(Tweening, KillWithCompleteLandsOnTheEndTheLoopsSay) {
+    struct Case {
+        int loops;
+        LoopType type;
+        float end;
+    };
+    // A yoyo with an even loop count ends back on its start.
+    const Case cases[] = {
+        {1, LoopType::Yoyo, 5},     {2, LoopType::Yoyo, 1},  {3, LoopType::Yoyo, 5},
+        {4, LoopType::Yoyo, 1},     {-1, LoopType::Yoyo, 5}, {2, LoopType::Restart, 5},
+        {-1, LoopType::Restart, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loops) +
+                     (c.type == LoopType::Yoyo ? " yoyo loops" : " restart loops"));
+        journal.clear();
+        float value = 0;
+        TweenHandle h = Counter(value, 5, 0.5f, "done").From(1.0f).SetLoops(c.loops, c.type);
+        Step(40);  // into the second loop, if there is one
+        h.Kill(true);
+        EXPECT_EQ(value, c.end);
+        EXPECT_EQ(journal, (std::vector<std::string>{"done"}));
+        Step(30);
+        EXPECT_EQ(value, c.end) << "killed: nothing moves it any more";
+    }
+}
