@@ -167,19 +167,32 @@ void ExpectMissing(const KeyValueStore& store, const std::string& key) {
     EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
 }
 
-// Expects opening the file at path to fail with a StoreError naming the file and problem, and
-// the file to be byte-for-byte what it was before.
-void ExpectRefusedUntouched(const std::string& path, const std::string& problem) {
-    const std::string before = ReadBytes(path);
-    ASSERT_FALSE(before.empty());
-    try {
-        OpenSqliteStore(path);
-        ADD_FAILURE() << "opened without error";
-    } catch (const StoreError& error) {
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find(problem), std::string::npos) << error.what();
+// A file the store must refuse: how to make it, and what the refusal names as the problem.
+struct RefusalCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* problem;  // expected in the message
+};
+
+// Makes each case's file in a fresh directory and expects opening it to fail with a StoreError
+// naming the file and the problem, leaving the file byte-for-byte what it was.
+void ExpectRefusedUntouched(const std::vector<RefusalCase>& cases) {
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        const std::string path = dir.File("save.db");
+        c.make(path);
+        const std::string before = ReadBytes(path);
+        ASSERT_FALSE(before.empty());
+        try {
+            OpenSqliteStore(path);
+            ADD_FAILURE() << "opened without error";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
     }
-    EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
 }
 
 // ---- Behaviour shared by both backends ----
@@ -349,18 +362,13 @@ TEST(SqliteStore, CreatesAMissingFileAndInitialisesAnEmptyOne) {
 }
 
 TEST(SqliteStore, RefusesDamagedOrForeignFilesAndLeavesThemUntouched) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string& path)> make;
-        const char* problem;  // expected in the message
-    };
     const auto makeStore = [](const std::string& path, int entries) {
         auto store = OpenSqliteStore(path);
         for (int i = 0; i < entries; ++i) {
             store->SetString("entry." + std::to_string(i), std::string(200, char('a' + i % 26)));
         }
     };
-    const std::vector<Case> cases = {
+    ExpectRefusedUntouched({
         {"random bytes",
          [](const std::string& path) {
              std::mt19937 random(1234);
@@ -402,45 +410,52 @@ TEST(SqliteStore, RefusesDamagedOrForeignFilesAndLeavesThemUntouched) {
              RunSql(path, "CREATE TABLE extra (x);");
          },
          "not a save store"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScratchDir dir;
-        const std::string path = dir.File("save.db");
-        c.make(path);
-        ExpectRefusedUntouched(path, c.problem);
-    }
+    });
 }
 
-// The integrity check can answer with rows describing the damage rather than with an error: a
-// freelist count in the header (offset 36) that the file does not have is one such damage.
-TEST(SqliteStore, RefusesDamageTheIntegrityCheckReportsAsRows) {
-    const ScratchDir dir;
-    const std::string path = dir.File("save.db");
-    {
-        auto store = OpenSqliteStore(path);
-        for (int i = 0; i < 3; ++i) store->SetString("entry." + std::to_string(i), "pup");
-    }
-    OverwriteBytes(path, 36, std::string("\0\0\0\5", 4));
-    // The damage is the kind that reads fine: a plain connection still lists the entries.
-    RunSql(path, "SELECT count(*) FROM entries");
-    ExpectRefusedUntouched(path, "is damaged (integrity check: ");
+// Files that look like save stores at first sight and are refused all the same. The integrity
+// check can answer with rows describing the damage rather than with an error: a freelist count
+// in the header (offset 36) that the file does not have is such damage, and reads fine.
+TEST(SqliteStore, RefusesMarkedFilesThatAreDamagedOrIncomplete) {
+    constexpr const char* kMark = "PRAGMA application_id = 1347768403; PRAGMA user_version = 1;";
+    ExpectRefusedUntouched({
+        {"freelist count the file does not have",
+         [](const std::string& path) {
+             {
+                 auto store = OpenSqliteStore(path);
+                 for (int i = 0; i < 3; ++i) store->SetString("entry." + std::to_string(i), "pup");
+             }
+             OverwriteBytes(path, 36, std::string("\0\0\0\5", 4));
+             RunSql(path, "SELECT count(*) FROM entries");
+         },
+         "is damaged (integrity check: "},
+        {"marker without a table", [&](const std::string& path) { RunSql(path, kMark); },
+         "no entries table"},
+        {"later format version",
+         [](const std::string& path) {
+             OpenSqliteStore(path)->SetInt("coins", 3);
+             RunSql(path, "PRAGMA user_version = 2");
+         },
+         "format version 2"},
+    });
 }
 
-// Entries written by something other than the store, whose stored value does not fit the type
-// they claim: each reads as the caller's default, and the well-formed extremes still read.
-TEST(SqliteStore, StoredValuesOutsideTheirTypeReadAsTheDefault) {
+// Entries written by something other than the store: those whose stored value does not fit the
+// type they claim read as the caller's default; well-formed ones, extremes included, read back.
+TEST(SqliteStore, EntriesWrittenByHandReadBackOrAsTheDefault) {
     const ScratchDir dir;
     const std::string path = dir.File("save.db");
     OpenSqliteStore(path)->SetInt("made", 1);
-    RunSql(path,
-           "INSERT INTO entries (key, type, value) VALUES "
-           "('int.above', 1, 2147483648), ('int.below', 1, -2147483649), "
-           "('int.huge', 1, 9223372036854775807), ('int.text', 1, '12'), ('int.real', 1, 1.5), "
-           "('int.max', 1, 2147483647), ('int.min', 1, -2147483648), "
-           "('float.above', 2, 4294967296), ('float.negative', 2, -1), ('float.text', 2, '1'), "
-           "('float.all_bits', 2, 4294967295), "
-           "('string.blob', 3, x'41'), ('string.int', 3, 65), ('unknown.type', 4, 7)");
+    RunSql(
+        path,
+        "INSERT INTO entries (key, type, value) VALUES "
+        "('int.above', 1, 2147483648), ('int.below', 1, -2147483649), "
+        "('int.huge', 1, 9223372036854775807), ('int.text', 1, '12'), ('int.real', 1, 1.5), "
+        "('int.max', 1, 2147483647), ('int.min', 1, -2147483648), "
+        "('float.above', 2, 4294967296), ('float.negative', 2, -1), ('float.text', 2, '1'), "
+        "('float.all_bits', 2, 4294967295), "
+        "('string.blob', 3, x'41'), ('string.int', 3, 65), ('unknown.type', 4, 7), "
+        "('by.hand.int', 1, -7), ('by.hand.float', 2, 1069547520), ('by.hand.string', 3, 'pup')");
     auto store = OpenSqliteStore(path);
     const std::vector<std::string> unreadable = {
         "int.above",      "int.below",  "int.huge",    "int.text",   "int.real",     "float.above",
@@ -456,6 +471,10 @@ TEST(SqliteStore, StoredValuesOutsideTheirTypeReadAsTheDefault) {
     ExpectHolds(*store, "int.max", std::numeric_limits<int32_t>::max());
     ExpectHolds(*store, "int.min", std::numeric_limits<int32_t>::min());
     ExpectHolds(*store, "float.all_bits", FloatFromBits(0xffffffffu));
+    // The layout the store writes: 1, 2 and 3 in the type column, floats as their bits.
+    ExpectHolds(*store, "by.hand.int", int32_t{-7});
+    ExpectHolds(*store, "by.hand.float", 1.5f);
+    ExpectHolds(*store, "by.hand.string", std::string("pup"));
 }
 
 TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -533,5 +535,167 @@ TEST_F(Tweening, KillWithCompleteLandsOnTheEndTheLoopsSay) {
         EXPECT_EQ(journal, (std::vector<std::string>{"done"}));
         Step(30);
         EXPECT_EQ(value, c.end) << "killed: nothing moves it any more";
+    }
+}
+
+TEST_F(Tweening, ARecycledSlotStartsFromTheDefaultSettings) {
+    float first = 0;
+    Counter(first, 1, 100.0f, "first")  // 100 units a second, speed-based
+        .From(5.0f)
+        .SetLoops(3, LoopType::Yoyo)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.1f)
+        .SetRelative()
+        .SetRealtime()
+        .SetSpeedBased();
+    Step(120);
+    ASSERT_EQ(journal, (std::vector<std::string>{"first"}));
+    ASSERT_EQ(TweenSystem::Current().activeCount(), 0u);
+
+    // The only free slot: this tween takes it, and must play as if none had been there.
+    float value = 2;
+    Counter(value, 1, 0.5f, "second");
+    Time::SetTimeScale(0);
+    Step(5);
+    EXPECT_EQ(value, 2.0f) << "not in real time";
+    Time::SetTimeScale(1);
+    Step(15);
+    EXPECT_NEAR(value, 1.25f, kTol);  // from the getter's 2, OutQuad(0.5) of the way to 1
+    Step(14);
+    EXPECT_EQ(journal.size(), 1u);
+    Step(1);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "second"}));
+}
+
+namespace {
+// Runs a callback from its next update.
+struct CallsFromUpdate : Component {
+    std::function<void()> call;
+    void OnUpdate() override {
+        if (call) std::exchange(call, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(Tweening, RestartWhilePlayingReplaysEveryLoopFromTheNextFrame) {
+    float value = 0;
+    Tween& t = Counter(value, 3, 0.5f, "done")
+                   .From(0.0f)
+                   .SetEase(Ease::Linear)
+                   .SetLoops(2, LoopType::Yoyo);
+    Step(45);  // on the way back in the second loop
+    ASSERT_NEAR(value, 1.5f, kTol);
+    // Restarted in the middle of a frame, before the tweens' step.
+    object.AddComponent<CallsFromUpdate>().call = [&t] { t.Restart(); };
+    Step();
+    EXPECT_EQ(value, 0.0f) << "rewound at once, and not advanced in the same frame";
+    Step(10);
+    EXPECT_NEAR(value, 1.0f, kTol) << "forward again";
+    Step(49);
+    EXPECT_TRUE(journal.empty());
+    Step(1);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"done"}));
+}
+
+TEST_F(Tweening, UpdateCallbacksRunEveryFrameAndCanPutOffTheCompletion) {
+    float plain = 0, restarted = 0;
+    int updates = 0;
+    Counter(plain, 1, 0.5f, "plain").OnUpdate([&] { ++updates; });
+    bool didRestart = false;
+    Tween& again = Counter(restarted, 1, 0.5f, "restarted");
+    again.OnUpdate([&] {
+        if (restarted == 1.0f && !didRestart) {
+            didRestart = true;
+            again.Restart();
+        }
+    });
+    float killed = 0;
+    Tween& stopped = Counter(killed, 1, 0.5f, "killed");
+    stopped.OnUpdate([&] {
+        if (killed == 1.0f) stopped.Kill();
+    });
+    Step(30);
+    EXPECT_EQ(updates, 30);
+    EXPECT_EQ(killed, 1.0f);
+    // One restarted and one killed on their last frame: neither completes then.
+    EXPECT_EQ(journal, (std::vector<std::string>{"plain"}));
+    Step(30);
+    EXPECT_EQ(journal, (std::vector<std::string>{"plain", "restarted"}));
+}
+
+TEST_F(Tweening, TimingCarriesOverLoopEndsAndStartsOnTheDelaysLastFrame) {
+    constexpr float kExactFrame = 1.0f / 64;
+    // Three loops of 0.3 s end after 0.9 s (57.6 frames), not after three whole-frame loops.
+    float looped = 0;
+    Counter(looped, 1, 0.3f, "looped").SetLoops(3).SetEase(Ease::Linear);
+    // A quarter-second delay is over on the 16th frame, which already plays.
+    float delayed = 0;
+    int delayedUpdates = 0;
+    Tween& late =
+        Counter(delayed, 1, 1.0f, "delayed").SetDelay(0.25f).OnUpdate([&] { ++delayedUpdates; });
+    Step(15, kExactFrame);
+    EXPECT_FALSE(late.IsPlaying());
+    Step(1, kExactFrame);
+    EXPECT_TRUE(late.IsPlaying());
+    EXPECT_EQ(delayedUpdates, 1);
+    Step(41, kExactFrame);
+    EXPECT_TRUE(journal.empty());
+    Step(1, kExactFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"looped"}));
+}
+
+TEST_F(Tweening, SpeedBasedTweenWithoutASpeedEndsAtItsFirstStep) {
+    for (const float speed : {0.0f, -2.0f}) {
+        SCOPED_TRACE(speed);
+        Transform& t = Create("moved").transform();
+        bool done = false;
+        Tweens::MoveLocal(t, Vector3{0, 0, 3}, speed).SetSpeedBased().OnComplete([&] {
+            done = true;
+        });
+        Step();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(t.localPosition(), (Vector3{0, 0, 3}));
+    }
+}
+
+TEST_F(Tweening, RelativeRotationTurnsOnFromTheStart) {
+    Transform& t = object.transform();
+    t.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    Tweens::RotateLocal(t, Quaternion::Euler(0, 45, 0), 0.5f).SetRelative();
+    Step(30);
+    EXPECT_TRUE(t.localRotation() == Quaternion::Euler(0, 75, 0));
+}
+
+TEST_F(Tweening, FailuresNameTheStageThatThrew) {
+    struct Case {
+        const char* stage;
+        bool getterThrows, setterThrows, completionThrows;
+    };
+    const Case cases[] = {
+        {"Tween getter", true, false, false},
+        {"Tween setter", false, true, false},
+        {"Tween.OnComplete", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        LogCapture capture;
+        Tweens::To(
+            object,
+            [&] {
+                if (c.getterThrows) throw ArgumentOutOfRangeError("no value");
+                return 0.0f;
+            },
+            [&](float) {
+                if (c.setterThrows) throw ArgumentOutOfRangeError("no value");
+            },
+            1.0f, 0.1f)
+            .OnComplete([&] {
+                if (c.completionThrows) throw ArgumentOutOfRangeError("no value");
+            });
+        Step(10);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string(c.stage) + " ("));
     }
 }
