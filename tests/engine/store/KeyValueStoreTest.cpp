@@ -431,6 +431,13 @@ TEST(SqliteStore, RefusesMarkedFilesThatAreDamagedOrIncomplete) {
          "is damaged (integrity check: "},
         {"marker without a table", [&](const std::string& path) { RunSql(path, kMark); },
          "no entries table"},
+        {"marker with an entries table of other columns",
+         [&](const std::string& path) {
+             RunSql(path, (std::string(kMark) +
+                           "CREATE TABLE entries (key TEXT PRIMARY KEY, amount) WITHOUT ROWID;")
+                              .c_str());
+         },
+         "has other columns"},
         {"later format version",
          [](const std::string& path) {
              OpenSqliteStore(path)->SetInt("coins", 3);
@@ -487,6 +494,20 @@ TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {
         } catch (const StoreError& error) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(SqliteStore, RefusesAnEmptyPathAndADirectory) {
+    // SQLite would take an empty name for a private temporary database.
+    EXPECT_THROW(OpenSqliteStore(""), StoreError);
+    const ScratchDir dir;
+    const std::string folder = dir.File("");
+    try {
+        OpenSqliteStore(folder);
+        ADD_FAILURE() << "opened without error";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos)
+            << error.what();
     }
 }
 
