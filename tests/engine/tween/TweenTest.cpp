@@ -646,17 +646,24 @@ TEST_F(Tweening, TimingCarriesOverLoopEndsAndStartsOnTheDelaysLastFrame) {
     EXPECT_EQ(journal, (std::vector<std::string>{"looped"}));
 }
 
-TEST_F(Tweening, SpeedBasedTweenWithoutASpeedEndsAtItsFirstStep) {
-    for (const float speed : {0.0f, -2.0f}) {
-        SCOPED_TRACE(speed);
+TEST_F(Tweening, SpeedBasedTweensTakeTheDistanceOverTheSpeed) {
+    struct Case {
+        float speed;
+        int frames;  // until it completes, at 60 a second
+    };
+    // 0.25 units: half a second at half a unit a second; no speed at all ends at the first step.
+    for (const Case c : {Case{0.5f, 30}, Case{0.0f, 1}, Case{-2.0f, 1}}) {
+        SCOPED_TRACE(c.speed);
         Transform& t = Create("moved").transform();
         bool done = false;
-        Tweens::MoveLocal(t, Vector3{0, 0, 3}, speed).SetSpeedBased().OnComplete([&] {
+        Tweens::MoveLocal(t, Vector3{0, 0, 0.25f}, c.speed).SetSpeedBased().OnComplete([&] {
             done = true;
         });
+        Step(c.frames - 1);
+        EXPECT_FALSE(done);
         Step();
         EXPECT_TRUE(done);
-        EXPECT_EQ(t.localPosition(), (Vector3{0, 0, 3}));
+        EXPECT_EQ(t.localPosition(), (Vector3{0, 0, 0.25f}));
     }
 }
 
@@ -668,34 +675,85 @@ TEST_F(Tweening, RelativeRotationTurnsOnFromTheStart) {
     EXPECT_TRUE(t.localRotation() == Quaternion::Euler(0, 75, 0));
 }
 
-TEST_F(Tweening, FailuresNameTheStageThatThrew) {
+TEST_F(Tweening, FailuresNameTheStageThatThrewAndEndTheTween) {
+    enum class When { Playing, KilledWithComplete, Restarted };
     struct Case {
         const char* stage;
-        bool getterThrows, setterThrows, completionThrows;
+        When when;
     };
     const Case cases[] = {
-        {"Tween getter", true, false, false},
-        {"Tween setter", false, true, false},
-        {"Tween.OnComplete", false, false, true},
+        {"Tween getter", When::Playing},
+        {"Tween setter", When::Playing},
+        {"Tween.OnComplete", When::Playing},
+        {"Tween setter", When::KilledWithComplete},
+        {"Tween.OnComplete", When::KilledWithComplete},
+        {"Tween setter", When::Restarted},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stage);
+        SCOPED_TRACE(std::string(c.stage) + " when " + std::to_string(static_cast<int>(c.when)));
+        const std::string stage = c.stage;
         LogCapture capture;
-        Tweens::To(
-            object,
-            [&] {
-                if (c.getterThrows) throw ArgumentOutOfRangeError("no value");
-                return 0.0f;
-            },
-            [&](float) {
-                if (c.setterThrows) throw ArgumentOutOfRangeError("no value");
-            },
-            1.0f, 0.1f)
-            .OnComplete([&] {
-                if (c.completionThrows) throw ArgumentOutOfRangeError("no value");
-            });
+        bool armed = c.when == When::Playing;  // throws from the start, or once armed
+        const auto fail = [&](const std::string& at) {
+            if (armed && at == stage) throw ArgumentOutOfRangeError("no value");
+        };
+        Tween& t = Tweens::To(
+                       object,
+                       [&] {
+                           fail("Tween getter");
+                           return 0.0f;
+                       },
+                       [&](float) { fail("Tween setter"); }, 1.0f, 0.1f)
+                       .OnComplete([&] { fail("Tween.OnComplete"); });
+        const TweenHandle h = t;
+        if (c.when != When::Playing) {
+            Step(2);
+            armed = true;
+            c.when == When::Restarted ? t.Restart() : t.Kill(true);
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "logged at once";
+            EXPECT_FALSE(h.IsActive());
+        }
         Step(10);
         EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string(c.stage) + " ("));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, stage + " ("));
+        EXPECT_FALSE(h.IsActive());
     }
+}
+
+TEST_F(Tweening, EndedTweensIgnoreRestartAndKill) {
+    float value = 0;
+    int completions = 0;
+    Tween& killed = Counter(value, 1, 0.5f, "killed");
+    Step(5);
+    killed.Kill();
+    killed.Restart();  // the same frame, before its slot is recycled
+    EXPECT_FALSE(killed.IsActive());
+    const float atKill = value;
+    Step(60);
+    EXPECT_EQ(value, atKill);
+
+    // Killing itself with complete from its own completion does not complete it again.
+    float other = 0;
+    Tween& self = Counter(other, 1, 0.5f, "self");
+    self.OnComplete([&] {
+        ++completions;
+        self.Kill(true);
+    });
+    Step(30);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(Tweening, RestartOrKillDuringTheDelayWorksFromTheStartItWouldRead) {
+    // Restarted in its delay: nothing read yet, so nothing written.
+    float waiting = 7;
+    Tween& restarted = Counter(waiting, 1, 0.5f, "restarted").SetDelay(0.5f);
+    Step(10);
+    restarted.Restart();
+    EXPECT_EQ(waiting, 7.0f);
+    // Killed with complete in its delay: the start is read, so a relative end lands on it.
+    float relative = 2;
+    Counter(relative, 3, 1.0f, "relative").SetRelative().SetDelay(1.0f).handle().Kill(true);
+    EXPECT_EQ(relative, 5.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"relative"}));
 }
