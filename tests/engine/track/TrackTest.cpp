@@ -181,6 +181,17 @@ TEST_F(Followers, AdvancesByFollowSpeedAlongThePathFacingForward) {
     EXPECT_VEC_NEAR(follower->transform().up(), Vector3::up(), 1e-4f);
 }
 
+TEST_F(Followers, BindingAPathPlacesAtItsStartAndAnySpeedMoves) {
+    SplinePath& other = Create("other").AddComponent<SplinePath>();
+    other.SetPoints({{0, 0, 5}, {0, 0, 25}});
+    follower->SetPath(&other);
+    EXPECT_VEC_NEAR(position(), Vector3(0, 0, 5), 1e-4f);
+    follower->followSpeed = 1;  // one unit a second: 1/20 of this path
+    Step(60);
+    EXPECT_NEAR(follower->percent(), 0.05, 1e-4);
+    EXPECT_VEC_NEAR(position(), Vector3(0, 0, 6), 1e-3f);
+}
+
 TEST_F(Followers, ReportsTheEndOnceUntilMovedBack) {
     follower->followSpeed = 300;
     Step(30);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -365,6 +366,34 @@ TEST(Eases, ValuesAtStartMiddleAndEnd) {
     // A stronger overshoot goes further past the end.
     EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.7f, 3.0f, 0),
               Easing::Evaluate(Ease::OutBack, 0.7f));
+}
+
+TEST(Eases, InOutEasesAndElasticSettings) {
+    struct Case {
+        Ease ease;
+        float quarter, threeQuarters;
+    };
+    // Both halves of each in-out ease, mirror images of each other.
+    const Case cases[] = {
+        {Ease::InOutQuad, 0.125f, 0.875f},
+        {Ease::InOutCubic, 0.0625f, 0.9375f},
+        {Ease::InOutExpo, 0.015625f, 0.984375f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Easing::ToString(c.ease));
+        EXPECT_NEAR(Easing::Evaluate(c.ease, 0.25f), c.quarter, 1e-6f);
+        EXPECT_NEAR(Easing::Evaluate(c.ease, 0.75f), c.threeQuarters, 1e-6f);
+    }
+    // An amplitude below 1 and a period of 0 or less fall back to 1 and the default period;
+    // larger settings change the swing.
+    const float t = 0.3f;
+    const float standard = Easing::Evaluate(Ease::OutElastic, t, 1.0f, Easing::kElasticPeriod);
+    EXPECT_EQ(Easing::Evaluate(Ease::OutElastic, t, 0.5f, Easing::kElasticPeriod), standard);
+    EXPECT_EQ(Easing::Evaluate(Ease::OutElastic, t, 1.0f, 0.0f), standard);
+    EXPECT_EQ(Easing::Evaluate(Ease::OutElastic, t, 1.0f, -1.0f), standard);
+    EXPECT_NE(Easing::Evaluate(Ease::OutElastic, t, 1.5f, Easing::kElasticPeriod), standard);
+    EXPECT_NE(Easing::Evaluate(Ease::OutElastic, t, 1.0f, 2 * Easing::kElasticPeriod), standard);
+    EXPECT_STREQ(Easing::ToString(static_cast<Ease>(12)), "Unknown");
 }
 
 TEST_F(Tweening, CurveEaseScalesTheChange) {
@@ -756,4 +785,48 @@ TEST_F(Tweening, RestartOrKillDuringTheDelayWorksFromTheStartItWouldRead) {
     Counter(relative, 3, 1.0f, "relative").SetRelative().SetDelay(1.0f).handle().Kill(true);
     EXPECT_EQ(relative, 5.0f);
     EXPECT_EQ(journal, (std::vector<std::string>{"relative"}));
+}
+
+TEST_F(Tweening, AKilledTweenHoldsUpNoOtherTween) {
+    float a = 0, b = 0;
+    TweenHandle first = Counter(a, 1, 0.5f, "a");
+    Counter(b, 1, 0.5f, "b");
+    Step(10);
+    first.Kill();  // stays listed, inactive, until the next step
+    Step(19);
+    EXPECT_TRUE(journal.empty());
+    Step(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(Tweening, AnEndedTweenLetsGoOfItsCallbacksAtTheNextStep) {
+    const auto token = std::make_shared<int>(0);
+    float value = 0;
+    Tweens::To(
+        object, [&value, token] { return value; }, [&value, token](float v) { value = v; }, 1.0f,
+        0.1f)
+        .OnUpdate([token] {})
+        .OnComplete([token] {});
+    ASSERT_EQ(token.use_count(), 5);
+    Step(6);  // completes, and its slot is recycled at the end of the step
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(Tweening, KillAllEndsEveryTweenWithOrWithoutCompletion) {
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "with completion" : "without");
+        journal.clear();
+        float a = 0, b = 0, c = 0;
+        Counter(a, 1, 0.5f, "a");
+        Counter(b, 2, 0.5f, "b");
+        Counter(c, 3, 0.5f, "c").SetDelay(1.0f);
+        Step(5);
+        EXPECT_EQ(TweenSystem::Current().activeCount(), 3u);
+        TweenSystem::Current().KillAll(complete);
+        EXPECT_EQ(TweenSystem::Current().activeCount(), 0u);
+        EXPECT_EQ(journal, complete ? (std::vector<std::string>{"a", "b", "c"})
+                                    : std::vector<std::string>{});
+        EXPECT_EQ(c, complete ? 3.0f : 0.0f);
+        Step(60);
+    }
 }
