@@ -143,6 +143,23 @@ TEST_F(Splines, ChangedPointsAreResampledOnTheNextQuery) {
     EXPECT_THROW(path.SetPoint(3, {}), IndexOutOfRangeError);
 }
 
+TEST_F(Splines, ReplacedPointsAndAMovedPathAreSeenAtTheNextQuery) {
+    auto& path = MakePath({{0, 0, 0}, {0, 0, 10}});
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(0, 0, 10), 1e-4f);
+    path.SetPoints({{0, 0, 0}, {4, 0, 0}});
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(4, 0, 0), 1e-4f);
+    // Moved only, then turned only: each is seen on its own.
+    path.transform().SetPosition({0, 3, 0});
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(4, 3, 0), 1e-4f);
+    path.transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(0, 3, 4), 1e-4f);
+    // Rolled about its own line: the same points, but the track's up turns with the object.
+    auto& straight = MakePath({{0, 0, 0}, {0, 0, 10}});
+    EXPECT_VEC_NEAR(straight.Evaluate(0.5).up, Vector3::up(), 1e-4f);
+    straight.transform().SetRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_VEC_NEAR(straight.Evaluate(0.5).up, straight.transform().up(), 1e-4f);
+}
+
 TEST_F(Splines, DegeneratePathsStayOnTheirObject) {
     auto& none = MakePath({});
     none.transform().SetPosition({1, 2, 3});

@@ -386,7 +386,7 @@ TEST(Eases, InOutEasesAndElasticSettings) {
     }
     // An amplitude below 1 and a period of 0 or less fall back to 1 and the default period;
     // larger settings change the swing.
-    const float t = 0.2f;  // not a whole period in, where every amplitude gives the same value
+    const float t = 0.17f;  // where neither setting happens to give the same swing
     const float standard = Easing::Evaluate(Ease::OutElastic, t, 1.0f, Easing::kElasticPeriod);
     EXPECT_EQ(Easing::Evaluate(Ease::OutElastic, t, 0.5f, Easing::kElasticPeriod), standard);
     EXPECT_EQ(Easing::Evaluate(Ease::OutElastic, t, 1.0f, 0.0f), standard);
