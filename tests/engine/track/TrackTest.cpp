@@ -160,6 +160,14 @@ TEST_F(Splines, ReplacedPointsAndAMovedPathAreSeenAtTheNextQuery) {
     EXPECT_VEC_NEAR(straight.Evaluate(0.5).up, straight.transform().up(), 1e-4f);
 }
 
+TEST_F(Splines, TravelOnAPathWithoutLengthJumpsToTheEndItHeadsFor) {
+    auto& point = MakePath({{1, 2, 3}, {1, 2, 3}});
+    EXPECT_EQ(point.Travel(0.3, 1.0f), 1.0);
+    EXPECT_EQ(point.Travel(0.3, -1.0f), 0.0);
+    EXPECT_EQ(point.Travel(0.3, 0.0f), 0.3);
+    EXPECT_EQ(point.Travel(2.0, 0.0f), 1.0);
+}
+
 TEST_F(Splines, DegeneratePathsStayOnTheirObject) {
     auto& none = MakePath({});
     none.transform().SetPosition({1, 2, 3});
