@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
 
@@ -171,4 +178,197 @@ TEST_F(Lifecycle, StepWithOneFixedStepPerFrameRunsFixedBeforeUpdate) {
     Step(1, 0.02f);
     EXPECT_EQ(journal,
               (Journal{"a.create", "a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(Lifecycle, ComponentDestroyedBeforeItsFirstFrameIsNeverStarted) {
+    auto& o = Create("a");
+    auto& r = o.AddComponent<Recorder>(journal, "a");
+    auto& kept = o.AddComponent<Recorder>(journal, "b");
+    engine.Destroy(r);
+    Step(2);
+    EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "b.create", "b.enable", "b.start",
+                                "a.disable", "a.destroy"}));
+    EXPECT_EQ(o.GetComponent<Recorder>(), &kept);
+}
+
+TEST_F(Lifecycle, DestroyingWhatIsAlreadyInactiveDoesNotDisableItAgain) {
+    struct Case {
+        const char* name;
+        // Makes the recorder on `leaf` inactive one way or another, then destroys something.
+        std::function<void(SceneObject& root, SceneObject& leaf, Recorder& r)> act;
+    };
+    const Case cases[] = {
+        {"inactive object",
+         [&](SceneObject&, SceneObject& leaf, Recorder&) {
+             leaf.SetActive(false);
+             engine.Destroy(leaf);
+         }},
+        {"object under an inactive parent",
+         [&](SceneObject& root, SceneObject&, Recorder&) {
+             root.SetActive(false);
+             engine.Destroy(root);
+         }},
+        {"disabled component's object",
+         [&](SceneObject&, SceneObject& leaf, Recorder& r) {
+             r.SetEnabled(false);
+             engine.Destroy(leaf);
+         }},
+        {"component of an inactive object",
+         [&](SceneObject&, SceneObject& leaf, Recorder& r) {
+             leaf.SetActive(false);
+             engine.Destroy(r);
+         }},
+        {"inactive object destroyed at once",
+         [&](SceneObject&, SceneObject& leaf, Recorder&) {
+             leaf.SetActive(false);
+             engine.DestroyImmediate(leaf);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& root = Create("root");
+        auto& leaf = Create("leaf", &root.transform());
+        auto& r = leaf.AddComponent<Recorder>(journal, "leaf");
+        Step();
+        journal.clear();
+        c.act(root, leaf, r);
+        Step();
+        // The one disable is the deactivation's.
+        EXPECT_EQ(journal, (Journal{"leaf.disable", "leaf.destroy"}));
+        engine.Shutdown();
+        journal.clear();
+    }
+}
+
+namespace {
+// Notes the frame time each per-frame hook reads.
+struct TimeReader : Component {
+    std::vector<float> fixed, update, late;
+    // The frame start's reading, through a system.
+    struct AtFrameStart : System {
+        std::vector<float> seen;
+        void BeginFrame() override { seen.push_back(Time::deltaTime()); }
+    };
+    void OnFixedUpdate() override { fixed.push_back(Time::deltaTime()); }
+    void OnUpdate() override { update.push_back(Time::deltaTime()); }
+    void OnLateUpdate() override { late.push_back(Time::deltaTime()); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, PhysicsStepsReadTheStepLengthAndTheRestOfTheFrameItsScaledTime) {
+    auto& r = Create("a").AddComponent<TimeReader>();
+    auto& start = engine.AddSystem<TimeReader::AtFrameStart>();
+    Step(1, 0.05f);  // two physics steps of 0.02 s
+    Time::SetTimeScale(0.5f);
+    Step(1, 0.04f);  // 0.02 s of game time owed, plus the 0.01 s carried: one step
+    EXPECT_EQ(r.fixed, (std::vector<float>{0.02f, 0.02f, 0.02f}));
+    EXPECT_EQ(r.update, (std::vector<float>{0.05f, 0.02f}));
+    EXPECT_EQ(r.late, r.update);
+    EXPECT_EQ(start.seen, r.update);
+}
+
+TEST_F(Lifecycle, ANegativeFrameTimeCountsAsZero) {
+    Step(3);
+    const double time = engine.time().time, unscaled = engine.time().unscaledTime;
+    const uint64_t frame = engine.time().frameCount;
+    Step(1, -0.5f);
+    EXPECT_EQ(engine.time().frameCount, frame + 1);
+    EXPECT_EQ(engine.time().time, time);
+    EXPECT_EQ(engine.time().unscaledTime, unscaled);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+}
+
+namespace {
+struct LateCounter : System {
+    int lateUpdates = 0;
+    void LateUpdate() override { ++lateUpdates; }
+};
+}  // namespace
+
+TEST_F(Lifecycle, LateUpdateReachesEveryComponentAndEverySystem) {
+    Time::SetFixedDeltaTime(1.0f);  // no physics step in these frames
+    auto& first = engine.AddSystem<LateCounter>();
+    auto& second = engine.AddSystem<LateCounter>();
+    for (const char* name : {"a", "b", "c"})
+        Create(name).AddComponent<Recorder>(journal, name).recordFrames = true;
+    Step();
+    journal.clear();
+    Step(2);
+    const Journal frame = {"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"};
+    Journal twice = frame;
+    twice.insert(twice.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, twice);
+    EXPECT_EQ(first.lateUpdates, 3);
+    EXPECT_EQ(second.lateUpdates, 3);
+}
+
+TEST_F(Lifecycle, ComponentCountFollowsAdditionsAndDestruction) {
+    const size_t before = engine.componentCount();
+    auto& o = Create("a");
+    auto& a = o.AddComponent<Counter>();
+    o.AddComponent<Counter>();
+    Create("b").AddComponent<Counter>();
+    EXPECT_EQ(engine.componentCount(), before + 3);
+    engine.Destroy(a);
+    Step();
+    EXPECT_EQ(engine.componentCount(), before + 2);
+    engine.Destroy(o);
+    Step();
+    EXPECT_EQ(engine.componentCount(), before + 1);
+}
+
+namespace {
+// Deactivates its own object once, from one of its hooks.
+struct Deactivates : Recorder {
+    using Recorder::Recorder;
+    bool inCreate = true;
+    bool done = false;
+    void OnCreate() override {
+        Recorder::OnCreate();
+        if (inCreate) Deactivate();
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (!inCreate) Deactivate();
+    }
+    void Deactivate() {
+        if (std::exchange(done, true)) return;
+        object().SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, GroupedCreationAwakensEveryObjectTopDownOnceTheTreeExists) {
+    {
+        Engine::CreationScope scope(engine);
+        auto& root = Create("root");
+        root.AddComponent<Recorder>(journal, "root");
+        for (const char* name : {"first", "second"})
+            Create(name, &root.transform()).AddComponent<Recorder>(journal, name);
+        EXPECT_TRUE(journal.empty()) << "nothing before the group ends";
+    }
+    EXPECT_EQ(journal, (Journal{"root.create", "root.enable", "first.create", "first.enable",
+                                "second.create", "second.enable"}));
+
+    // A hook that deactivates its own object stops the awakening of the components after it.
+    for (const bool inCreate : {true, false}) {
+        SCOPED_TRACE(inCreate ? "deactivated in OnCreate" : "deactivated in OnEnable");
+        journal.clear();
+        SceneObject* o = nullptr;
+        {
+            Engine::CreationScope scope(engine);
+            o = &Create("o");
+            o->AddComponent<Deactivates>(journal, "first").inCreate = inCreate;
+            o->AddComponent<Recorder>(journal, "later");
+        }
+        // The deactivating hook runs, and nothing after it: no enable once deactivated in
+        // OnCreate, no later component created.
+        EXPECT_EQ(journal.front(), "first.create");
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "first.enable"), inCreate ? 0 : 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "later.create"), 0);
+        journal.clear();
+        o->SetActive(true);
+        EXPECT_EQ(journal, (Journal{"first.enable", "later.create", "later.enable"}));
+    }
 }

@@ -143,3 +143,114 @@ TEST_F(Routines, ExceptionIsLoggedAndEndsTheRoutine) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "no target"));
     EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
+
+namespace {
+// Starts one wait from its first update, in the middle of a frame.
+struct WaitsFromUpdate : Runner {
+    enum Kind { Scaled, Realtime, Frame, Condition } kind = Scaled;
+    float seconds = 0;
+    bool started = false;
+    void OnUpdate() override {
+        if (started) return;
+        started = true;
+        StartRoutine(Wait());
+    }
+    Routine Wait() {
+        log.push_back("begin");
+        if (kind == Scaled) co_await WaitSeconds(seconds);
+        if (kind == Realtime) co_await WaitSecondsRealtime(seconds);
+        if (kind == Frame) co_await NextFrame();
+        if (kind == Condition) co_await WaitUntil([] { return true; });
+        log.push_back("end");
+    }
+};
+}  // namespace
+
+TEST_F(Routines, WaitsOfAnyLengthLastAtLeastUntilTheNextFrame) {
+    struct Case {
+        WaitsFromUpdate::Kind kind;
+        float seconds;
+    };
+    std::vector<Case> cases = {{WaitsFromUpdate::Frame, 0}, {WaitsFromUpdate::Condition, 0}};
+    for (const auto kind : {WaitsFromUpdate::Scaled, WaitsFromUpdate::Realtime})
+        for (const float seconds : {0.0f, 1e-7f, 1e-6f, -1.0f}) cases.push_back({kind, seconds});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", " + std::to_string(c.seconds) + " s");
+        auto& waiter = Create("w").AddComponent<WaitsFromUpdate>();
+        waiter.kind = c.kind;
+        waiter.seconds = c.seconds;
+        Step();
+        EXPECT_EQ(waiter.log, (std::vector<std::string>{"begin"}));
+        Step();
+        EXPECT_EQ(waiter.log, (std::vector<std::string>{"begin", "end"}));
+        engine.Destroy(waiter.object());
+        Step();
+    }
+}
+
+TEST_F(Routines, HandlesAreDistinctAndStoppingOneComponentsRoutinesSparesOthers) {
+    auto& other = Create("o").AddComponent<Runner>();
+    const RoutineHandle first = runner.StartRoutine(runner.Frames(10));
+    const RoutineHandle second = other.StartRoutine(other.Frames(10));
+    const RoutineHandle third = runner.StartRoutine(runner.Frames(10));
+    for (const RoutineHandle h : {first, second, third}) {
+        EXPECT_TRUE(h);
+        EXPECT_TRUE(engine.routines().IsRunning(h));
+    }
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    EXPECT_NE(first, third);
+    other.StopAllRoutines();
+    EXPECT_TRUE(engine.routines().IsRunning(first));
+    EXPECT_FALSE(engine.routines().IsRunning(second));
+    EXPECT_TRUE(engine.routines().IsRunning(third));
+    other.StartRoutine(other.Frames(10));
+    runner.object().SetActive(false);  // stops the runner's two, not the other's new one
+    EXPECT_EQ(engine.routines().runningCount(), 1u);
+}
+
+namespace {
+struct Awaiter : Runner {
+    Routine AwaitsHandle(RoutineHandle h) {
+        co_await WaitRoutine(h);
+        log.push_back("awaited");
+    }
+};
+}  // namespace
+
+TEST_F(Routines, AwaitingARoutineWaitsForItsEnd) {
+    // The parent is the first routine there is: its child's end still resumes it.
+    auto& parent = Create("p").AddComponent<Runner>();
+    parent.StartRoutine(parent.Parent());
+    Step();
+    EXPECT_EQ(parent.log,
+              (std::vector<std::string>{"parent", "child", "child done", "parent done"}));
+
+    auto& awaiter = Create("a").AddComponent<Awaiter>();
+    const RoutineHandle frames = runner.StartRoutine(runner.Frames(3));
+    awaiter.StartRoutine(awaiter.AwaitsHandle(frames));
+    Step(2);
+    EXPECT_TRUE(awaiter.log.empty());
+    Step();
+    EXPECT_EQ(awaiter.log, (std::vector<std::string>{"awaited"}));
+}
+
+namespace {
+struct StepWaiter : Runner {
+    Routine TwoSteps() {
+        co_await WaitFixedStep();
+        log.push_back("first");
+        co_await WaitFixedStep();
+        log.push_back("second");
+    }
+};
+}  // namespace
+
+TEST_F(Routines, EachFixedStepWaitWaitsForItsOwnStep) {
+    auto& waiter = Create("w").AddComponent<StepWaiter>();
+    waiter.StartRoutine(waiter.TwoSteps());
+    Step(1, 0.02f);
+    EXPECT_EQ(waiter.log, (std::vector<std::string>{"first"}));
+    Step(1, 0.02f);
+    EXPECT_EQ(waiter.log, (std::vector<std::string>{"first", "second"}));
+}

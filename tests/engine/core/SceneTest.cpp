@@ -112,3 +112,35 @@ TEST_F(Scenes, FailedInstantiationLeavesNothingBehind) {
     EXPECT_THROW(engine.Instantiate(broken), FormatError);
     EXPECT_EQ(engine.activeScene().roots().size(), before);
 }
+
+namespace {
+// Looks for an object the scene creates after this one.
+struct FindsLater : Component {
+    bool found = false;
+    void OnCreate() override { found = engine().Find("later") != nullptr; }
+};
+}  // namespace
+
+TEST_F(Scenes, ASceneIsBuiltWholeBeforeItsComponentsAreCreated) {
+    engine.SetBuildList({{"built", [](Engine& e) {
+                              e.CreateObject("early").AddComponent<FindsLater>();
+                              e.CreateObject("later");
+                          }}});
+    engine.LoadSceneNow(0);
+    ASSERT_NE(engine.Find("early"), nullptr);
+    EXPECT_TRUE(engine.Find("early")->GetComponent<FindsLater>()->found);
+}
+
+namespace {
+// Notes where its object stands when created.
+struct NotesPlacement : Component {
+    Vector3 atCreate;
+    void OnCreate() override { atCreate = transform().position(); }
+};
+}  // namespace
+
+TEST_F(Scenes, InstantiatingAtAPlaceCreatesTheComponentsThere) {
+    Prefab prefab("Coin", [](SceneObject& root) { root.AddComponent<NotesPlacement>(); });
+    SceneObject& coin = engine.Instantiate(prefab, {4, 5, 6}, Quaternion::identity());
+    EXPECT_EQ(coin.GetComponent<NotesPlacement>()->atCreate, Vector3(4, 5, 6));
+}

@@ -642,3 +642,38 @@ TEST(PhysicsGeometry, OverlapAgreesWithContactDepth) {
     EXPECT_GT(overlapping, checked / 5) << "the sample covers both outcomes";
     EXPECT_GT(checked - overlapping, checked / 5);
 }
+
+TEST_F(PhysicsWorld, DragSlowsLinearAndAngularVelocityEachStep) {
+    struct Case {
+        float drag, angularDrag;
+    };
+    for (const Case c : {Case{2, 0}, Case{0, 5}, Case{0.5f, 0.5f}}) {
+        SCOPED_TRACE(std::to_string(c.drag) + " / " + std::to_string(c.angularDrag));
+        auto& o = Create("o");
+        o.AddComponent<SphereCollider>().radius = 0.5f;
+        auto& body = o.AddComponent<PhysicsBody>();
+        body.useGravity = false;
+        body.drag = c.drag;
+        body.angularDrag = c.angularDrag;
+        body.velocity = {10, 0, 0};
+        body.angularVelocity = {0, 2, 0};
+        PhysicsSteps(2);
+        // Each 0.02 s step divides by 1 + drag x 0.02.
+        const float linear = 1.0f + c.drag * kStep, angular = 1.0f + c.angularDrag * kStep;
+        EXPECT_NEAR(body.velocity.x, 10.0f / (linear * linear), 1e-4f);
+        EXPECT_NEAR(body.angularVelocity.y, 2.0f / (angular * angular), 1e-5f);
+        engine.DestroyImmediate(o);
+    }
+}
+
+TEST_F(PhysicsWorld, ContactsReachEveryEnabledComponentOfTheObject) {
+    auto& gate = BoxAt("gate", {0, 0, 0}, {2, 2, 2}, true);
+    Log(gate).SetEnabled(false);
+    Log(gate);
+    auto& runner = BoxAt("runner", {0, 0, -5}, {1, 1, 1}, false);
+    runner.AddComponent<PhysicsBody>().isKinematic = true;
+    PhysicsSteps(1);
+    runner.transform().SetPosition({0, 0, 0});
+    PhysicsSteps(1);
+    EXPECT_EQ(journal, (Journal{"gate.enter:runner"})) << "the disabled log hears nothing";
+}

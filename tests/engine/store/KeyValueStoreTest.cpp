@@ -127,6 +127,34 @@ void ExpectMissing(const KeyValueStore& store, const std::string& key) {
     EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
 }
 
+// A file the store must refuse: how to make it, and what the refusal names as the problem.
+struct RefusalCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* problem;  // expected in the message
+};
+
+// Makes each case's file in a fresh directory and expects opening it to fail with a StoreError
+// naming the file and the problem, leaving the file byte-for-byte what it was.
+void ExpectRefusedUntouched(const std::vector<RefusalCase>& cases) {
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchDir dir;
+        const std::string path = dir.File("save.db");
+        c.make(path);
+        const std::string before = ReadBytes(path);
+        ASSERT_FALSE(before.empty());
+        try {
+            OpenSqliteStore(path);
+            ADD_FAILURE() << "opened without error";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
+    }
+}
+
 // ---- Behaviour shared by both backends ----
 
 struct Backend {
@@ -310,18 +338,13 @@ TEST(SqliteStore, CreatesAMissingFileAndInitialisesAnEmptyOne) {
 }
 
 TEST(SqliteStore, RefusesDamagedOrForeignFilesAndLeavesThemUntouched) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string& path)> make;
-        const char* problem;  // expected in the message
-    };
     const auto makeStore = [](const std::string& path, int entries) {
         auto store = OpenSqliteStore(path);
         for (int i = 0; i < entries; ++i) {
             store->SetString("entry." + std::to_string(i), std::string(200, char('a' + i % 26)));
         }
     };
-    const std::vector<Case> cases = {
+    ExpectRefusedUntouched({
         {"random bytes",
          [](const std::string& path) {
              std::mt19937 random(1234);
@@ -363,23 +386,78 @@ TEST(SqliteStore, RefusesDamagedOrForeignFilesAndLeavesThemUntouched) {
              RunSql(path, "CREATE TABLE extra (x);");
          },
          "not a save store"},
+    });
+}
+
+// Files that look like save stores at first sight and are refused all the same. The integrity
+// check can answer with rows describing the damage rather than with an error: a freelist count
+// in the header (offset 36) that the file does not have is such damage, and reads fine.
+TEST(SqliteStore, RefusesMarkedFilesThatAreDamagedOrIncomplete) {
+    constexpr const char* kMark = "PRAGMA application_id = 1347768403; PRAGMA user_version = 1;";
+    ExpectRefusedUntouched({
+        {"freelist count the file does not have",
+         [](const std::string& path) {
+             {
+                 auto store = OpenSqliteStore(path);
+                 for (int i = 0; i < 3; ++i) store->SetString("entry." + std::to_string(i), "pup");
+             }
+             OverwriteBytes(path, 36, std::string("\0\0\0\5", 4));
+             RunSql(path, "SELECT count(*) FROM entries");
+         },
+         "is damaged (integrity check: "},
+        {"marker without a table", [&](const std::string& path) { RunSql(path, kMark); },
+         "no entries table"},
+        {"marker with an entries table of other columns",
+         [&](const std::string& path) {
+             RunSql(path, (std::string(kMark) +
+                           "CREATE TABLE entries (key TEXT PRIMARY KEY, amount) WITHOUT ROWID;")
+                              .c_str());
+         },
+         "has other columns"},
+        {"later format version",
+         [](const std::string& path) {
+             OpenSqliteStore(path)->SetInt("coins", 3);
+             RunSql(path, "PRAGMA user_version = 2");
+         },
+         "format version 2"},
+    });
+}
+
+// Entries written by something other than the store: those whose stored value does not fit the
+// type they claim read as the caller's default; well-formed ones, extremes included, read back.
+TEST(SqliteStore, EntriesWrittenByHandReadBackOrAsTheDefault) {
+    const ScratchDir dir;
+    const std::string path = dir.File("save.db");
+    OpenSqliteStore(path)->SetInt("made", 1);
+    RunSql(
+        path,
+        "INSERT INTO entries (key, type, value) VALUES "
+        "('int.above', 1, 2147483648), ('int.below', 1, -2147483649), "
+        "('int.huge', 1, 9223372036854775807), ('int.text', 1, '12'), ('int.real', 1, 1.5), "
+        "('int.max', 1, 2147483647), ('int.min', 1, -2147483648), "
+        "('float.above', 2, 4294967296), ('float.negative', 2, -1), ('float.text', 2, '1'), "
+        "('float.all_bits', 2, 4294967295), "
+        "('string.blob', 3, x'41'), ('string.int', 3, 65), ('unknown.type', 4, 7), "
+        "('by.hand.int', 1, -7), ('by.hand.float', 2, 1069547520), ('by.hand.string', 3, 'pup')");
+    auto store = OpenSqliteStore(path);
+    const std::vector<std::string> unreadable = {
+        "int.above",      "int.below",  "int.huge",    "int.text",   "int.real",     "float.above",
+        "float.negative", "float.text", "string.blob", "string.int", "unknown.type",
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScratchDir dir;
-        const std::string path = dir.File("save.db");
-        c.make(path);
-        const std::string before = ReadBytes(path);
-        ASSERT_FALSE(before.empty());
-        try {
-            OpenSqliteStore(path);
-            ADD_FAILURE() << "opened without error";
-        } catch (const StoreError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
-        }
-        EXPECT_TRUE(ReadBytes(path) == before) << "the file was modified";
+    for (const std::string& key : unreadable) {
+        SCOPED_TRACE("key '" + key + "'");
+        EXPECT_TRUE(store->HasKey(key));
+        EXPECT_EQ(store->GetInt(key, kIntDefault), kIntDefault);
+        EXPECT_EQ(store->GetFloat(key, kFloatDefault), kFloatDefault);
+        EXPECT_EQ(store->GetString(key, kStringDefault), kStringDefault);
     }
+    ExpectHolds(*store, "int.max", std::numeric_limits<int32_t>::max());
+    ExpectHolds(*store, "int.min", std::numeric_limits<int32_t>::min());
+    ExpectHolds(*store, "float.all_bits", FloatFromBits(0xffffffffu));
+    // The layout the store writes: 1, 2 and 3 in the type column, floats as their bits.
+    ExpectHolds(*store, "by.hand.int", int32_t{-7});
+    ExpectHolds(*store, "by.hand.float", 1.5f);
+    ExpectHolds(*store, "by.hand.string", std::string("pup"));
 }
 
 TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {
@@ -392,6 +470,20 @@ TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {
         } catch (const StoreError& error) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(SqliteStore, RefusesAnEmptyPathAndADirectory) {
+    // SQLite would take an empty name for a private temporary database.
+    EXPECT_THROW(OpenSqliteStore(""), StoreError);
+    const ScratchDir dir;
+    const std::string folder = dir.File("");
+    try {
+        OpenSqliteStore(folder);
+        ADD_FAILURE() << "opened without error";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos)
+            << error.what();
     }
 }
 

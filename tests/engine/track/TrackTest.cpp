@@ -186,6 +186,31 @@ TEST_F(Splines, ChangedPointsAreResampledOnTheNextQuery) {
     EXPECT_THROW(path.SetPoint(3, {}), IndexOutOfRangeError);
 }
 
+TEST_F(Splines, ReplacedPointsAndAMovedPathAreSeenAtTheNextQuery) {
+    auto& path = MakePath({{0, 0, 0}, {0, 0, 10}});
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(0, 0, 10), 1e-4f);
+    path.SetPoints({{0, 0, 0}, {4, 0, 0}});
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(4, 0, 0), 1e-4f);
+    // Moved only, then turned only: each is seen on its own.
+    path.transform().SetPosition({0, 3, 0});
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(4, 3, 0), 1e-4f);
+    path.transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    EXPECT_VEC_NEAR(path.Evaluate(1).position, Vector3(0, 3, 4), 1e-4f);
+    // Rolled about its own line: the same points, but the track's up turns with the object.
+    auto& straight = MakePath({{0, 0, 0}, {0, 0, 10}});
+    EXPECT_VEC_NEAR(straight.Evaluate(0.5).up, Vector3::up(), 1e-4f);
+    straight.transform().SetRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_VEC_NEAR(straight.Evaluate(0.5).up, straight.transform().up(), 1e-4f);
+}
+
+TEST_F(Splines, TravelOnAPathWithoutLengthJumpsToTheEndItHeadsFor) {
+    auto& point = MakePath({{1, 2, 3}, {1, 2, 3}});
+    EXPECT_EQ(point.Travel(0.3, 1.0f), 1.0);
+    EXPECT_EQ(point.Travel(0.3, -1.0f), 0.0);
+    EXPECT_EQ(point.Travel(0.3, 0.0f), 0.3);
+    EXPECT_EQ(point.Travel(2.0, 0.0f), 1.0);
+}
+
 TEST_F(Splines, DegeneratePathsStayOnTheirObject) {
     auto& none = MakePath({});
     none.transform().SetPosition({1, 2, 3});
@@ -222,6 +247,17 @@ TEST_F(Followers, AdvancesByFollowSpeedAlongThePathFacingForward) {
     EXPECT_VEC_NEAR(position(), Vector3(6, 0, 0), 1e-3f);
     EXPECT_VEC_NEAR(follower->transform().forward(), Vector3::right(), 1e-4f);
     EXPECT_VEC_NEAR(follower->transform().up(), Vector3::up(), 1e-4f);
+}
+
+TEST_F(Followers, BindingAPathPlacesAtItsStartAndAnySpeedMoves) {
+    SplinePath& other = Create("other").AddComponent<SplinePath>();
+    other.SetPoints({{0, 0, 5}, {0, 0, 25}});
+    follower->SetPath(&other);
+    EXPECT_VEC_NEAR(position(), Vector3(0, 0, 5), 1e-4f);
+    follower->followSpeed = 1;  // one unit a second: 1/20 of this path
+    Step(60);
+    EXPECT_NEAR(follower->percent(), 0.05, 1e-4);
+    EXPECT_VEC_NEAR(position(), Vector3(0, 0, 6), 1e-3f);
 }
 
 TEST_F(Followers, ReportsTheEndOnceUntilMovedBack) {

@@ -224,6 +224,33 @@ TEST_F(LevelLoaderTest, LevelNumbersWrapAroundAtTheEndsOfTheIntRange) {
     }
 }
 
+// After a forced load the stored number (the forced one) and the shared value differ; stepping
+// goes from the stored number.
+TEST_F(LevelLoaderTest, StepsAfterAForcedLoadGoFromTheStoredNumber) {
+    struct Case {
+        void (LevelLoader::*step)();
+        const char* name;
+        int stored;
+    };
+    const Case cases[] = {
+        {&LevelLoader::NextLevel, "NextLevel", 3},
+        {&LevelLoader::PreviousLevel, "PreviousLevel", 1},
+    };
+    MakeLoader(0);
+    loader->forceLoadLevel = true;
+    loader->forcedLevelID = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loader->SetLevel();
+        ASSERT_EQ(SaveData::GetInt("CurrentLevelID", -1), 2);
+        levelID->SetValue(0);
+        (loader->*c.step)();
+        EXPECT_EQ(SaveData::GetInt("CurrentLevelID", -1), c.stored);
+        EXPECT_EQ(bank->CurrentLevelID(), c.stored);
+        EXPECT_EQ(levelID->Value(), c.stored);
+    }
+}
+
 TEST_F(LevelLoaderTest, SubLevelWithoutTemplateFailsAfterThePreviousLevelIsGone) {
     MakeLoader(0);
     loader->SetLevel();

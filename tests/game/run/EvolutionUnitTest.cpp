@@ -274,6 +274,40 @@ TEST_F(EvolutionUnitTest, RemoveGateOfTheSmallestIntWrapsInsteadOfOverflowing) {
     EXPECT_EQ(value->Value(), std::numeric_limits<int>::min());
 }
 
+// A gate's change and the player's value both wrap around the 32-bit range, with results a
+// build without overflow checks must reach too.
+TEST_F(EvolutionUnitTest, GateChangesWrapAroundThe32BitRange) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int start;
+        Action action;
+        int amount;
+        int end;
+    };
+    const Case cases[] = {
+        {-10, Action::REMOVE, kMin, kMax - 9},  // -(INT_MIN) is INT_MIN: -10 + INT_MIN wraps up
+        {5, Action::REMOVE, kMin, kMin + 5},   {kMin, Action::REMOVE, 1, kMax},
+        {kMax, Action::ADD, kMax, -2},         {kMax, Action::REMOVE, -1, kMin},
+        {kMin, Action::ADD, kMin, 0},
+    };
+    BuildFeedback(/*canBeNegative=*/true);
+    BuildTable({0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.action == Action::ADD ? " + " : " - ") +
+                     std::to_string(c.amount));
+        value->SetValue(c.start);
+        engine::SceneObject& runner = BuildPlayer();
+        Gate& gate = MakeGate(c.action, c.amount);
+        Step();
+        Run(runner, 30);
+        EXPECT_EQ(value->Value(), c.end);
+        engine.Destroy(runner);
+        engine.Destroy(gate.object());
+        Step();
+    }
+}
+
 TEST_F(EvolutionUnitTest, GateWithoutAPlayerInTheSceneStopsAfterTheValueChange) {
     BuildFeedback();
     value->SetValue(3);

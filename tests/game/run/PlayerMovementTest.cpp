@@ -4,6 +4,7 @@
 // screen is 540 x 960, so a finger at x pixels is at x / 540 of the width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -273,6 +274,44 @@ TEST_F(PlayerMovementTest, TheModelYawsTowardTheSteeringWithinItsLimits) {
     Up(0.1f);
     Step(240);
     EXPECT_NEAR(Yaw(), 0, 0.01f);
+}
+
+// The yaw frame by frame: its target is rotationSpeed x 1000 x half the low-passed movement, and
+// each frame the model's rotation goes clamp01(10 dt) of the way there (a normalised blend of
+// the two rotations). Limits wide enough never to decide.
+TEST_F(PlayerMovementTest, TheYawFollowsTheSteeringByItsFactorAndEasingRate) {
+    // The yaw of the normalised blend of two yaw-only rotations, in degrees.
+    const auto blendedYaw = [](float from, float to, float t) {
+        const double a = from * M_PI / 360, b = to * M_PI / 360;
+        const double y = (1 - t) * std::sin(a) + t * std::sin(b);
+        const double w = (1 - t) * std::cos(a) + t * std::cos(b);
+        return static_cast<float>(2 * std::atan2(y, w) * 180 / M_PI);
+    };
+    for (const float dt : {kFrame, 1.0f / 30}) {
+        SCOPED_TRACE("dt " + std::to_string(dt));
+        engine.Shutdown();
+        BuildController();
+        controller->rotatePlayerTowardsDirection = true;
+        controller->rotationSpeed = 8;
+        controller->minRotationY = -80;
+        controller->maxRotationY = 80;
+        Step(1, dt);
+        const float rate = std::clamp(10 * dt, 0.0f, 1.0f);
+        float expected = 0, furthest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            if (frame == 0) Down(0.2f);
+            if (frame >= 1 && frame <= 12) MoveFinger(0.2f + 0.5f * static_cast<float>(frame) / 12);
+            if (frame == 30) Up(0.7f);
+            Step(1, dt);
+            const float target = controller->rotationSpeed * 1000 * controller->deltaXLerp * 0.5f;
+            ASSERT_LT(std::abs(target), 80.0f) << "the limits are not to decide";
+            expected = blendedYaw(expected, target, rate);
+            EXPECT_NEAR(Yaw(), expected, 0.01f);
+            furthest = std::max(furthest, Yaw());
+        }
+        EXPECT_GT(furthest, 5.0f) << "the swipe turns the model visibly";
+    }
 }
 
 TEST_F(PlayerMovementTest, ModelTurnsOnlyWhenAskedAndSteeringAppliesOnlyWhenAllowed) {
