@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -169,15 +168,14 @@ struct RefSyntax {
 std::optional<RefSyntax> ParseRef(const Json& v, DecodeContext& ctx) {
     if (v.is_null()) return RefSyntax{};
     if (v.is_object() && v.size() == 1) {
-        auto first = v.begin();
-        const std::string& key = first.key();
-        const Json& value = first.value();
+        const Json::Member first = *v.items().begin();
+        const std::string_view key = first.key;
+        const Json& value = first.value;
         RefSyntax::Kind kind = key == "ref"      ? RefSyntax::Local
                                : key == "asset"  ? RefSyntax::Asset
                                : key == "prefab" ? RefSyntax::Template
                                                  : RefSyntax::Null;
-        if (kind != RefSyntax::Null && value.is_string() &&
-            !value.get_ref<const std::string&>().empty())
+        if (kind != RefSyntax::Null && value.is_string() && !value.str().empty())
             return RefSyntax{kind, value.get<std::string>()};
     }
     std::string shown = v.dump();
@@ -542,8 +540,9 @@ void LoadRun::Parse(const ContentSource& source) {
         u.failed = true;
         return;
     }
-    for (const std::string& p : u.doc->duplicateKeys())
-        Problem(u, p, "", p.substr(p.rfind('/') + 1), "this key appears twice in its object");
+    for (const JsonDocument::DuplicateKey& d : u.doc->duplicateKeys())
+        u.parseProblems.push_back({ContentProblem::Severity::Error, u.file, d.line, "", d.key,
+                                   "this key appears twice in its object"});
     const Json& root = u.doc->root();
     if (root.is_object() && root.contains("assets")) {
         u.kind = UnitKind::Assets;
@@ -587,7 +586,8 @@ void LoadRun::Parse(const ContentSource& source) {
 
 void LoadRun::OnlyKeys(Unit& u, const Json& j, const std::string& pointer, const std::string& path,
                        std::initializer_list<const char*> keys, const char* what) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& [keyText, value] : j.items()) {
+        const std::string key(keyText);
         bool known = false;
         for (const char* k : keys) known = known || key == k;
         if (known) continue;
@@ -640,8 +640,7 @@ void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
     OnlyKeys(u, j, pointer, "", {"type", "name", "fields"}, "an asset");
     AssetEntry entry;
     entry.pointer = pointer;
-    if (!j.contains("name") || !j["name"].is_string() ||
-        j["name"].get_ref<const std::string&>().empty()) {
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].str().empty()) {
         Problem(u, pointer + "/name", "", "name", "an asset needs a \"name\" (a non-empty text)");
         return;
     }
@@ -652,7 +651,7 @@ void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
                 "an asset needs a \"type\" (a registered asset type)");
         return;
     }
-    const std::string& typeName = j["type"].get_ref<const std::string&>();
+    const std::string typeName = j["type"].get<std::string>();
     entry.type = state_.registry.Find(typeName);
     if (!entry.type || entry.type->kind != TypeKind::Asset) {
         Problem(u, pointer + "/type", entry.name, "type",
@@ -681,7 +680,8 @@ void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
                 "expected the fields as an object {\"field\": value, ...}");
         return;
     }
-    for (const auto& [key, value] : fields.items()) {
+    for (const auto& [keyText, value] : fields.items()) {
+        const std::string key(keyText);
         std::string p = pointer + "/" + JsonDocument::EscapeToken(key);
         const FieldInfo* field = type.FindField(key);
         if (!field) {
@@ -713,7 +713,7 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
     } else {
         tree->kind = "scene";
         OnlyKeys(u, root, "", "", {"scene", "objects"}, "a scene file");
-        if (!root["scene"].is_string() || root["scene"].get_ref<const std::string&>().empty()) {
+        if (!root["scene"].is_string() || root["scene"].str().empty()) {
             Problem(u, "/scene", "", "scene", "expected the scene's name");
         } else {
             tree->name = root["scene"].get<std::string>();
@@ -768,7 +768,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
         OnlyKeys(u, j, pointer, parentPath,
                  {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides"},
                  "a template instance");
-        if (j["prefab"].is_string() && !j["prefab"].get_ref<const std::string&>().empty())
+        if (j["prefab"].is_string() && !j["prefab"].str().empty())
             out.prefabName = j["prefab"].get<std::string>();
         else
             Problem(u, pointer + "/prefab", parentPath, "prefab", "expected the template's name");
@@ -777,8 +777,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
                  {"name", "id", "tag", "layer", "active", "transform", "components", "children"},
                  "an object");
     }
-    if (j.contains("name") && j["name"].is_string() &&
-        !j["name"].get_ref<const std::string&>().empty()) {
+    if (j.contains("name") && j["name"].is_string() && !j["name"].str().empty()) {
         out.name = j["name"].get<std::string>();
         out.nameGiven = true;
     } else if (j.contains("name") || !instance) {
@@ -827,7 +826,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
         }
     }
     if (j.contains("id")) {
-        if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
+        if (j["id"].is_string() && !j["id"].str().empty()) {
             out.id = j["id"].get<std::string>();
             DeclareId(u, tree, out.id, {&out, nullptr, pointer + "/id"}, out.path);
         } else {
@@ -843,7 +842,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
             } else {
                 for (const auto& [key, value] : o.items())
                     out.overrides.push_back(
-                        {key,
+                        {std::string(key),
                          &value,
                          pointer + "/overrides/" + JsonDocument::EscapeToken(key),
                          {}});
@@ -890,7 +889,7 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
                 "a component needs a \"type\" (a registered component type)");
         return;
     }
-    const std::string& typeName = j["type"].get_ref<const std::string&>();
+    const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* type = state_.registry.Find(typeName);
     if (!type || type->kind != TypeKind::Component) {
         Problem(u, pointer + "/type", owner.path, "type",
@@ -912,7 +911,7 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
                     "expected true or false");
     }
     if (j.contains("id")) {
-        if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
+        if (j["id"].is_string() && !j["id"].str().empty()) {
             out.id = j["id"].get<std::string>();
             DeclareId(u, tree, out.id, {&owner, &out, pointer + "/id"}, owner.path);
         } else {
@@ -1056,7 +1055,8 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                                 "expected the fields as an object {\"field\": value, ...}"));
                 continue;
             }
-            for (const auto& [key, value] : ov.value->items()) {
+            for (const auto& [keyText, value] : ov.value->items()) {
+                const std::string key(keyText);
                 std::string p = ov.pointer + "/" + JsonDocument::EscapeToken(key);
                 std::string label = "overrides." + ov.target + "." + target->type->name + "." + key;
                 const FieldInfo* field = target->type->FindField(key);

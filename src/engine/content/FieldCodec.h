@@ -12,13 +12,12 @@
 //       static void Decode(const Json& value, Curve& out, DecodeContext& ctx);
 //   };
 //
-// This header only forward-declares the JSON type; the work is done out of line in
-// FieldCodec.cpp, so registration code does not compile the JSON library.
+// This header only forward-declares the JSON value (engine/content/JsonDocument.h); the work is
+// done out of line in FieldCodec.cpp.
 #pragma once
 
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -34,7 +33,7 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
+class Json;
 class TypeRegistry;
 struct TypeInfo;
 
@@ -114,7 +113,11 @@ private:
 namespace codec {
 bool ReadBool(const Json& v, bool& out, DecodeContext& ctx);
 bool ReadInteger(const Json& v, long long& out, long long min, long long max, DecodeContext& ctx);
+// A number a double holds: finite, and 0 or not smaller than the smallest normal double.
 bool ReadNumber(const Json& v, double& out, DecodeContext& ctx);
+// The same for a float: a value past a float's range (1e39) or that would lose all precision
+// (1e-40) is refused, naming the value and the range.
+bool ReadFloat(const Json& v, float& out, DecodeContext& ctx);
 bool ReadText(const Json& v, std::string& out, DecodeContext& ctx);
 bool ReadFloats(const Json& v, float* out, int count, DecodeContext& ctx);
 bool ReadColor(const Json& v, Color& out, DecodeContext& ctx);
@@ -151,6 +154,8 @@ struct Codec {
                     : static_cast<long long>(std::numeric_limits<M>::max());
             long long value = 0;
             if (codec::ReadInteger(v, value, lo, hi, ctx)) out = static_cast<M>(value);
+        } else if constexpr (std::is_same_v<M, float>) {
+            codec::ReadFloat(v, out, ctx);
         } else if constexpr (std::is_floating_point_v<M>) {
             double value = 0;
             if (codec::ReadNumber(v, value, ctx)) out = static_cast<M>(value);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include "engine/content/JsonDocument.h"
 
 #include "engine/content/FieldCodec.h"
 #include "game/levels/GateRow.h"

@@ -355,7 +355,7 @@ struct MalformedCase {
 
 TEST_F(ContentLoaderTest, MalformedContentIsReportedWithFileLineAndFieldAndAddsNothing) {
     const MalformedCase cases[] = {
-        {"bad_json.json", 4, "invalid JSON: syntax error"},
+        {"bad_json.json", 4, "invalid JSON: expected a key (a text in quotes), got ','"},
         {"not_content.json", 1, "not a content document"},
         {"duplicate_key.json", 5, "tag: this key appears twice"},
         {"unknown_type.json", 6, "Level/Wheel: type: unknown component type 'Spiner'"},
