@@ -4,8 +4,11 @@
 //   2. check: every field value is decoded into a scratch value, which resolves references and
 //      operation names. A file that fails makes the files referring to it fail in turn, so the
 //      pass repeats until no more files fail;
-//   3. commit: assets get their field values and go to the asset library with the templates;
-//      scenes and the build list are kept for BuildList.
+//   3. apply and check: the staged assets get their field values and the registered content
+//      checks run over them; a check's error fails its file, and the files depending on it;
+//   4. commit: assets go to the asset library with the templates; scenes and the build list
+//      are kept for BuildList.
+// A file that fails only through what it uses is reported once, after the errors themselves.
 // Templates and scenes stay descriptions; they are built object by object each time they are
 // instantiated or loaded.
 #include "engine/content/ContentLoader.h"
@@ -122,6 +125,18 @@ struct Unit {
     std::shared_ptr<TreeDesc> tree;
     std::unique_ptr<Prefab> prefab;
     std::vector<std::pair<std::string, std::string>> build;  // scene name, pointer
+    // What the document uses that has errors of its own ("the template 'Gate'", its file, the
+    // line of the first use): the document fails with it, and says so once.
+    struct Blocker {
+        std::string what, file;
+        int line = 0;
+    };
+    std::vector<Blocker> blockedBy;
+    void Block(std::string what, const std::string& byFile, int line) {
+        for (const Blocker& b : blockedBy)
+            if (b.what == what) return;
+        blockedBy.push_back({std::move(what), byFile, line});
+    }
 };
 
 ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
@@ -415,6 +430,12 @@ public:
     const char* RefSite() override {
         return applying_ ? InternSite(label_, stack_, path_) : nullptr;
     }
+    // The value being decoded uses `what` (from `file`), which has errors.
+    void Blocked(std::string what, const std::string& file) {
+        std::string pointer = pointer_;
+        for (const auto& entry : stack_) pointer += "/" + entry.second;
+        unit_.Block(std::move(what), file, unit_.doc ? unit_.doc->LineOf(pointer) : 0);
+    }
 
 private:
     LoadRun& run_;
@@ -432,28 +453,33 @@ public:
 
     void Parse(const ContentSource& source);
     void Check();
+    // Gives the staged assets their field values, so the content checks see them as they load.
+    void Apply();
+    // Runs the registered content checks; an error fails its file and what depends on it.
+    void RunContentChecks();
     void Commit();
-    void RunContentChecks() { ContentChecks::RunAll(*this); }
     std::vector<ContentProblem> TakeProblems();
 
     // ContentCheckContext
     const std::vector<Asset*>& loaded() const override { return loaded_; }
     void Warn(const Object* subject, std::string field, std::string message) override {
-        ContentProblem p{
-            ContentProblem::Severity::Warning, "", 0, "", std::move(field), std::move(message)};
-        if (auto it = origins_.find(subject); subject && it != origins_.end()) {
-            p.file = it->second.file;
-            p.line = it->second.line;
-            p.path = it->second.path;
-        } else {
-            p.file = "(content)";
-            if (subject) p.path = subject->name;
+        warnings_.push_back(
+            CheckProblem(ContentProblem::Severity::Warning, subject, field, std::move(message)));
+    }
+    void Error(const Object* subject, std::string field, std::string message) override {
+        ContentProblem p =
+            CheckProblem(ContentProblem::Severity::Error, subject, field, std::move(message));
+        auto it = subject ? origins_.find(subject) : origins_.end();
+        if (it == origins_.end() || !it->second.unit) {
+            checkErrors_.push_back(std::move(p));
+            return;
         }
-        warnings_.push_back(std::move(p));
+        it->second.unit->checkProblems.push_back(std::move(p));
+        it->second.unit->failed = true;
     }
 
     // Reference resolution for LoadContext.
-    std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, DecodeContext& ctx);
+    std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, LoadContext& ctx);
     const TypeRegistry& registry() const { return state_.registry; }
 
 private:
@@ -461,9 +487,16 @@ private:
         std::string file;
         int line;
         std::string path;
+        std::shared_ptr<JsonDocument> doc;
+        std::string fieldsPointer;  // of the asset's fields; empty for a template
+        Unit* unit = nullptr;
     };
+    // Re-checks the files not failed yet until none fails because of another.
+    void Cascade();
+    ContentProblem CheckProblem(ContentProblem::Severity severity, const Object* subject,
+                                std::string field, std::string message) const;
     // A template by name, staged in this load or committed before; reports when unusable.
-    const TreeDesc* FindTemplate(const std::string& name, DecodeContext& ctx);
+    const TreeDesc* FindTemplate(const std::string& name, LoadContext& ctx);
     bool NameTaken(const std::string& name, Unit& unit, const std::string& pointer,
                    const char* what);
 
@@ -476,6 +509,10 @@ private:
                         const ObjectDesc& owner, const std::string& pointer);
     void ParseFields(Unit& u, const TypeInfo& type, const Json& fields, const std::string& pointer,
                      const std::string& path, std::vector<FieldDesc>& out);
+    // Reports the required fields of `type` that the asset or component `j` leaves out or sets
+    // to null.
+    void RequireFields(Unit& u, const TypeInfo& type, const Json& j, const std::string& pointer,
+                       const std::string& path);
     void DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
                    const std::string& path);
     void Problem(Unit& u, const std::string& pointer, const std::string& path,
@@ -506,8 +543,32 @@ private:
     std::vector<Asset*> loaded_;
     std::unordered_map<const Object*, Origin> origins_;
     std::vector<ContentProblem> warnings_;
+    std::vector<ContentProblem> checkErrors_;
     std::vector<ContentProblem> commitProblems_;
 };
+
+ContentProblem LoadRun::CheckProblem(ContentProblem::Severity severity, const Object* subject,
+                                     std::string field, std::string message) const {
+    ContentProblem p{severity, "", 0, "", std::move(field), std::move(message)};
+    auto it = subject ? origins_.find(subject) : origins_.end();
+    if (it == origins_.end()) {
+        p.file = "(content)";
+        if (subject) p.path = subject->name;
+        return p;
+    }
+    const Origin& o = it->second;
+    p.file = o.file;
+    p.path = o.path;
+    p.line = o.line;
+    if (o.doc && !o.fieldsPointer.empty() && !p.field.empty()) {
+        // "transitions[2].to" is the value at <fields>/transitions/2/to.
+        std::string pointer = o.fieldsPointer + "/";
+        for (char c : p.field) pointer += c == '.' || c == '[' ? '/' : c == ']' ? '\0' : c;
+        std::erase(pointer, '\0');
+        if (int line = o.doc->LineOf(pointer)) p.line = line;
+    }
+    return p;
+}
 
 LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink,
                          const TreeDesc* tree, std::string path, std::string label,
@@ -666,6 +727,7 @@ void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
     }
     if (j.contains("fields"))
         ParseFields(u, *entry.type, j["fields"], pointer + "/fields", entry.name, entry.fields);
+    RequireFields(u, *entry.type, j, pointer, entry.name);
     entry.staged = entry.type->createAsset();
     entry.staged->name = entry.name;
     stagedAssets_[entry.name] = {&u, entry.staged.get()};
@@ -921,6 +983,19 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
     }
     if (j.contains("fields"))
         ParseFields(u, *type, j["fields"], pointer + "/fields", owner.path, out.fields);
+    RequireFields(u, *type, j, pointer, owner.path);
+}
+
+void LoadRun::RequireFields(Unit& u, const TypeInfo& type, const Json& j,
+                            const std::string& pointer, const std::string& path) {
+    const Json* fields = j.find("fields");
+    for (const FieldInfo* f : type.AllFields()) {
+        std::string problem = codec::RequiredProblem(*f, fields);
+        if (problem.empty()) continue;
+        const bool given = fields && fields->contains(f->name);
+        Problem(u, given ? pointer + "/fields/" + JsonDocument::EscapeToken(f->name) : pointer,
+                path, type.name + "." + f->name, std::move(problem));
+    }
 }
 
 // --- Check --------------------------------------------------------------------------------
@@ -930,16 +1005,21 @@ void LoadRun::Check() {
     // of a file come out together.
     for (auto& u : units_) {
         CheckUnit(*u);
-        if (!u->checkProblems.empty()) u->failed = true;
+        if (!u->checkProblems.empty() || !u->blockedBy.empty()) u->failed = true;
     }
+    Cascade();
+}
+
+void LoadRun::Cascade() {
     // A file failing can make others fail (they refer to it): repeat until nothing changes.
     for (bool changed = true; changed;) {
         changed = false;
         for (auto& u : units_) {
             if (u->failed) continue;
             u->checkProblems.clear();
+            u->blockedBy.clear();
             CheckUnit(*u);
-            if (!u->checkProblems.empty()) {
+            if (!u->checkProblems.empty() || !u->blockedBy.empty()) {
                 u->failed = true;
                 changed = true;
             }
@@ -978,7 +1058,9 @@ void LoadRun::CheckUnit(Unit& u) {
                 auto it = stagedScenes_.find(name);
                 std::string problem;
                 if (it != stagedScenes_.end()) {
-                    if (it->second->failed) problem = "the scene " + Quoted(name) + " has errors";
+                    if (it->second->failed)
+                        u.Block("the scene " + Quoted(name), it->second->file,
+                                u.doc->LineOf(pointer));
                 } else if (!state_.scenes.count(name)) {
                     problem = "unknown scene " + Quoted(name);
                 }
@@ -1015,11 +1097,10 @@ std::shared_ptr<const TreeDesc> LoadRun::TemplateTree(const std::string& name) c
     return nullptr;
 }
 
-const TreeDesc* LoadRun::FindTemplate(const std::string& name, DecodeContext& ctx) {
+const TreeDesc* LoadRun::FindTemplate(const std::string& name, LoadContext& ctx) {
     if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
         if (it->second->failed) {
-            ctx.Error("the template " + Quoted(name) + " has errors (see " + it->second->file +
-                      ")");
+            ctx.Blocked("the template " + Quoted(name), it->second->file);
             return nullptr;
         }
         return it->second->tree.get();
@@ -1066,6 +1147,12 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                                     target->type->name + " has no field " + Quoted(key)));
                     continue;
                 }
+                if (std::string problem = codec::RequiredProblem(*field, ov.value);
+                    !problem.empty()) {
+                    u.checkProblems.push_back(
+                        MakeProblem(u.file, u.doc.get(), p, o.path, label, std::move(problem)));
+                    continue;
+                }
                 ov.fields.push_back({field, &value, p, label});
             }
         }
@@ -1075,8 +1162,7 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
     }
 }
 
-std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
-                                           DecodeContext& ctx) {
+std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree, LoadContext& ctx) {
     std::optional<RefSyntax> syntax = ParseRef(v, ctx);
     if (!syntax) return std::nullopt;
     const std::string& name = syntax->name;
@@ -1115,10 +1201,15 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
                     return std::nullopt;
                 }
                 scope = TemplateTree(e.object->prefabName).get();
-                if (!scope || (stagedTemplates_.count(e.object->prefabName) &&
-                               stagedTemplates_[e.object->prefabName]->failed)) {
+                if (auto staged = stagedTemplates_.find(e.object->prefabName);
+                    staged != stagedTemplates_.end() && staged->second->failed) {
+                    ctx.Blocked("the template " + Quoted(e.object->prefabName),
+                                staged->second->file);
+                    return std::nullopt;
+                }
+                if (!scope) {
                     ctx.Error("the template " + Quoted(e.object->prefabName) + " of " +
-                              Quoted(parts[i]) + " is unknown or has errors");
+                              Quoted(parts[i]) + " is unknown");
                     return std::nullopt;
                 }
             }
@@ -1127,8 +1218,7 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
         case RefSyntax::Asset:
             if (auto it = stagedAssets_.find(name); it != stagedAssets_.end()) {
                 if (it->second.first->failed) {
-                    ctx.Error("the asset " + Quoted(name) + " has errors (see " +
-                              it->second.first->file + ")");
+                    ctx.Blocked("the asset " + Quoted(name), it->second.first->file);
                     return std::nullopt;
                 }
                 Asset* a = it->second.second;
@@ -1148,8 +1238,7 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
         case RefSyntax::Template: {
             if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
                 if (it->second->failed || !it->second->prefab) {
-                    ctx.Error("the template " + Quoted(name) + " has errors (see " +
-                              it->second->file + ")");
+                    ctx.Blocked("the template " + Quoted(name), it->second->file);
                     return std::nullopt;
                 }
                 return ContentRef{it->second->prefab.get(), nullptr, nullptr,
@@ -1166,6 +1255,33 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
 
 // --- Commit -------------------------------------------------------------------------------
 
+void LoadRun::Apply() {
+    for (auto& u : units_) {
+        if (u->failed) continue;
+        if (u->kind == UnitKind::Template) {
+            origins_[u->prefab.get()] = {
+                u->file, u->doc->LineOf("/template"), u->tree->name, u->doc, "", u.get()};
+            loaded_.push_back(u->prefab.get());
+        }
+        if (u->kind != UnitKind::Assets) continue;
+        for (AssetEntry& a : u->assets) {
+            for (const FieldDesc& f : a.fields) {
+                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
+                                true);
+                f.field->Decode(*f.value, *a.staged, ctx);
+            }
+            origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name,
+                                        u->doc,  a.pointer + "/fields",     u.get()};
+            loaded_.push_back(a.staged.get());
+        }
+    }
+}
+
+void LoadRun::RunContentChecks() {
+    ContentChecks::RunAll(*this);
+    Cascade();
+}
+
 void LoadRun::Commit() {
     const TypeRegistry& registry = state_.registry;
     AssetLibrary& library = state_.library;
@@ -1173,12 +1289,6 @@ void LoadRun::Commit() {
     for (auto& u : units_) {
         if (u->failed || u->kind != UnitKind::Assets) continue;
         for (AssetEntry& a : u->assets) {
-            for (const FieldDesc& f : a.fields) {
-                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
-                                true);
-                f.field->Decode(*f.value, *a.staged, ctx);
-            }
-            origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name};
             state_.loadedNames[a.name] = u->file;
             fresh.push_back(a.staged.get());
             library.Add(std::move(a.staged));
@@ -1203,8 +1313,6 @@ void LoadRun::Commit() {
             state_.templates[tree->name] = tree;
             state_.prefabs[tree->name] = u->prefab.get();
             state_.loadedNames[tree->name] = u->file;
-            origins_[u->prefab.get()] = {u->file, u->doc->LineOf("/template"), tree->name};
-            loaded_.push_back(u->prefab.get());
             library.Add(std::move(u->prefab));
         } else {
             state_.scenes[tree->name] = tree;
@@ -1227,7 +1335,6 @@ void LoadRun::Commit() {
     }
     // Assets learn they are loaded once everything they may refer to is in place.
     for (Asset* a : fresh) {
-        loaded_.push_back(a);
         try {
             a->OnLoaded();
         } catch (const std::exception& e) {
@@ -1245,7 +1352,19 @@ std::vector<ContentProblem> LoadRun::TakeProblems() {
         for (auto& p : u->parseProblems) out.push_back(std::move(p));
         for (auto& p : u->checkProblems) out.push_back(std::move(p));
     }
+    // Then one line for each document that failed only through what it uses.
+    for (auto& u : units_) {
+        if (u->blockedBy.empty() || !u->parseProblems.empty() || !u->checkProblems.empty())
+            continue;
+        const Unit::Blocker& first = u->blockedBy.front();
+        std::string message =
+            "not loaded: it uses " + first.what + " (" + first.file + "), which could not load";
+        if (u->blockedBy.size() > 1)
+            message += ", and " + std::to_string(u->blockedBy.size() - 1) + " more that could not";
+        out.push_back({ContentProblem::Severity::Error, u->file, first.line, "", "", message});
+    }
     for (auto& p : commitProblems_) out.push_back(std::move(p));
+    for (auto& p : checkErrors_) out.push_back(std::move(p));
     for (auto& p : warnings_) out.push_back(std::move(p));
     return out;
 }
@@ -1267,8 +1386,9 @@ bool ContentLoader::Load(const std::vector<ContentSource>& sources) {
     LoadRun run(*state_);
     for (const ContentSource& s : sources) run.Parse(s);
     run.Check();
-    run.Commit();
+    run.Apply();
     run.RunContentChecks();
+    run.Commit();
     bool ok = true;
     for (ContentProblem& p : run.TakeProblems()) {
         ok = ok && !p.isError();

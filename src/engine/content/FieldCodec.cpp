@@ -264,6 +264,21 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
         }
         field->DecodeMember(value, record, ctx);
     }
+    for (const FieldInfo* field : info->AllFields()) {
+        std::string problem = RequiredProblem(*field, &v);
+        if (problem.empty()) continue;
+        DecodeScope scope(ctx, "." + field->name,
+                          v.contains(field->name) ? JsonDocument::EscapeToken(field->name) : "");
+        ctx.Error(problem);
+    }
+}
+
+std::string RequiredProblem(const FieldInfo& field, const Json* fields) {
+    if (!field.required) return {};
+    const Json* given = fields && fields->is_object() ? fields->find(field.name) : nullptr;
+    if (!given) return "required, and not given: it must have a value";
+    if (given->is_null()) return "required: it can't be null";
+    return {};
 }
 
 bool ReadArgument(const Json& v, ArgValue& out, DecodeContext& ctx) {

@@ -36,6 +36,7 @@ namespace engine {
 class Json;
 class TypeRegistry;
 struct TypeInfo;
+struct FieldInfo;
 
 // What a reference in content names. While content is only checked, scene objects and
 // components exist as descriptions: `object` is null and `throwAs` tells the C++ type.
@@ -133,6 +134,9 @@ const Json& Element(const Json& list, size_t index);
 std::string IndexLabel(size_t index);  // "[2]"
 // Wired targets of an action list whose Invoke passes an argument of kind `passed`.
 void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, DecodeContext& ctx);
+// What is wrong when `fields` (the object of field values, nullptr when none is given) leaves
+// out the required field `field` or sets it to null; empty when nothing is.
+std::string RequiredProblem(const FieldInfo& field, const Json* fields);
 // "a Gate", "a scene object": the registered name when there is one.
 std::string TypeLabel(std::type_index type, const TypeRegistry& registry);
 }  // namespace codec

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-const Json kNull;
+const Json kNull{};
 }  // namespace
 
 // Reads the text in one pass. A container's elements gather on a scratch stack while it is

@@ -10,7 +10,12 @@
 //   GateAction::ADD}, {"SUB", GateAction::SUB}});
 //
 // Each field carries the codec of its C++ type (engine/content/FieldCodec.h), so content can set
-// it. A value kept private behind a setter is registered as a property, so content goes through the
+// it. A field the type cannot work without is marked required; content that leaves it out or
+// sets it to null is refused when it is loaded:
+//
+//   registry.AddComponent<GateArea>("GateArea").Field("leftGate", &GateArea::leftGate).Required();
+//
+// A value kept private behind a setter is registered as a property, so content goes through the
 // setter (its clamping, its lazy rebuilds):
 //
 //   registry.AddComponent<CanvasGroup>("CanvasGroup")
@@ -52,6 +57,8 @@ struct FieldInfo {
     // points to the owning type; `setObject` takes the owner as an Object (not records).
     Setter setMember;
     std::function<void(Object& owner, const Json& value, DecodeContext& ctx)> setObject;
+    // Content must give the field a value other than null (TypeBuilder::Required).
+    bool required = false;
 
     bool isProperty() const { return static_cast<bool>(setMember); }
     // Decodes `value` into the field of `owner` (of the owning type), through the setter of a
@@ -141,7 +148,8 @@ public:
                         [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
                         &CodecFor<M>(),
                         nullptr,
-                        nullptr};
+                        nullptr,
+                        false};
         if constexpr (std::is_base_of_v<Object, T>)
             field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
         info_.fields.push_back(std::move(field));
@@ -170,12 +178,19 @@ public:
                         [apply](void* owner, const Json& value, DecodeContext& ctx) {
                             apply(*static_cast<T*>(owner), value, ctx);
                         },
-                        nullptr};
+                        nullptr,
+                        false};
         if constexpr (std::is_base_of_v<Object, T>)
             field.setObject = [apply](Object& o, const Json& value, DecodeContext& ctx) {
                 apply(static_cast<T&>(o), value, ctx);
             };
         info_.fields.push_back(std::move(field));
+        return *this;
+    }
+    // Marks the field (or property) registered last as required: content must give it a value
+    // other than null.
+    TypeBuilder& Required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
     // A member function taking nothing or one argument of a plain kind, or a function of the

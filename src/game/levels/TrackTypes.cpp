@@ -191,7 +191,9 @@ void RegisterTrackTypes(engine::TypeRegistry& r) {
         .Field("gateSweep", &TrackKit::gateSweep);
     r.AddComponent<LevelTrack>("LevelTrack")
         .Field("path", &LevelTrack::path)
+        .Required()
         .Field("kit", &LevelTrack::kit)
+        .Required()
         .Field("layout", &LevelTrack::layout);
 }
 

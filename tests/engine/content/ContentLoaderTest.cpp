@@ -421,7 +421,7 @@ TEST_F(ContentLoaderTest, EveryErrorOfAFileIsReportedAndFilesDependingOnItFailTo
           "bad.json:2: Bad: Counter.step: expected an integer, got 1.5",
           "bad.json:2: Bad: Counter.nope: Counter has no field 'nope'",
           "bad.json:3: Bad: type: unknown component type 'Missing'",
-          "user.json:1: Bad: prefab: the template 'Bad' has errors (see bad.json)"})
+          "user.json:1: not loaded: it uses the template 'Bad' (bad.json), which could not load"})
         EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
     EXPECT_EQ(capture.Count(LogLevel::Error), 5);
     EXPECT_EQ(logging.FindPrefab("Bad"), nullptr);
