@@ -378,7 +378,7 @@ private:
         Json* items = nullptr;
         if (n) {
             items = reinterpret_cast<Json*>(Allocate(n * sizeof(Json)));
-            std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end(), items);
+            std::copy_n(scratch_.begin() + static_cast<std::ptrdiff_t>(base), n, items);
         }
         scratch_.resize(base);
         out.Set(object ? Json::Kind::Object : Json::Kind::Array, line);
