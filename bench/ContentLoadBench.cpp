@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/content/JsonDocument.h"
 
 namespace {
 
@@ -100,5 +101,29 @@ void BM_ContentLoad(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(peak) / static_cast<double>(bytes));
 }
 BENCHMARK(BM_ContentLoad)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The JSON reader alone over the same documents, which the load above includes.
+void BM_JsonRead(benchmark::State& state) {
+    const auto sources = MakeContent(static_cast<size_t>(state.range(0)) << 20);
+    size_t bytes = 0;
+    for (const auto& s : sources) bytes += s.text.size();
+    int64_t peak = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<engine::JsonDocument>> docs;
+        peak = std::max(peak, bench_support::PeakBytesOf([&] {
+                            for (const auto& s : sources)
+                                docs.push_back(engine::JsonDocument::Parse(s.text));
+                        }));
+        state.PauseTiming();
+        docs.clear();
+        state.ResumeTiming();
+    }
+    const double mb = static_cast<double>(bytes) / (1 << 20);
+    state.counters["ms_per_MB"] = benchmark::Counter(
+        mb / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_bytes_per_byte"] =
+        benchmark::Counter(static_cast<double>(peak) / static_cast<double>(bytes));
+}
+BENCHMARK(BM_JsonRead)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

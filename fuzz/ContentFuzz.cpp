@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::vector<engine::ContentSource> sources = fixture.sources;
     sources[data[0] % sources.size()].text.assign(reinterpret_cast<const char*>(data + 1),
-                                                   size - 1);
+                                                  size - 1);
     engine::AssetLibrary library;
     engine::ContentLoader loader(fixture.registry, library, {.logProblems = false});
     const bool ok = loader.Load(sources);

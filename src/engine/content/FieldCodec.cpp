@@ -19,6 +19,13 @@ std::string Shown(const Json& v) {
     return s;
 }
 
+// ".name": built piece by piece, as IndexLabel (GCC 12 warns wrongly on "." + text).
+std::string MemberLabel(std::string_view key) {
+    std::string label = ".";
+    label += key;
+    return label;
+}
+
 std::string Article(const std::string& noun) {
     if (noun.empty()) return noun;
     char c = static_cast<char>(std::tolower(static_cast<unsigned char>(noun[0])));
@@ -256,7 +263,7 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
         return;
     }
     for (const auto& [key, value] : v.items()) {
-        DecodeScope scope(ctx, "." + std::string(key), JsonDocument::EscapeToken(key));
+        DecodeScope scope(ctx, MemberLabel(key), JsonDocument::EscapeToken(key));
         const FieldInfo* field = info->FindField(key);
         if (!field) {
             ctx.Error(info->name + " has no field '" + std::string(key) + "'");
@@ -267,7 +274,7 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
     for (const FieldInfo* field : info->AllFields()) {
         std::string problem = RequiredProblem(*field, &v);
         if (problem.empty()) continue;
-        DecodeScope scope(ctx, "." + field->name,
+        DecodeScope scope(ctx, MemberLabel(field->name),
                           v.contains(field->name) ? JsonDocument::EscapeToken(field->name) : "");
         ctx.Error(problem);
     }
@@ -336,7 +343,7 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
         }
         for (const auto& [key, value] : a.items())
             if (key != "target" && key != "op" && key != "arg") {
-                DecodeScope scope(ctx, "." + std::string(key), JsonDocument::EscapeToken(key));
+                DecodeScope scope(ctx, MemberLabel(key), JsonDocument::EscapeToken(key));
                 ctx.Error("a wired action has no '" + std::string(key) +
                           "' (it has target, op and arg)");
             }
