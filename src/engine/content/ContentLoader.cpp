@@ -43,11 +43,24 @@ namespace {
 
 // --- Descriptions -------------------------------------------------------------------------
 
+// Descriptions point into their document (values, keys), which they keep alive: a value knows
+// its line, so what a problem needs is found from it when there is one.
 struct FieldDesc {
     const FieldInfo* field = nullptr;
     const Json* value = nullptr;
-    std::string pointer;  // JSON pointer of the value
-    std::string label;    // "Gate.amount"
+    const TypeInfo* owner = nullptr;
+    std::string_view key;
+    const std::string* overrideTarget = nullptr;  // the component id, for an override
+
+    // "Gate.amount", "overrides.gate.Gate.amount".
+    std::string Label() const {
+        std::string label;
+        if (overrideTarget) label = "overrides." + *overrideTarget + ".";
+        label += owner->name;
+        label += '.';
+        label += key;
+        return label;
+    }
 };
 
 struct ComponentDesc {
@@ -55,7 +68,6 @@ struct ComponentDesc {
     std::string id;
     bool enabled = true;
     std::vector<FieldDesc> fields;
-    std::string pointer;
 };
 
 struct TreeDesc;
@@ -83,13 +95,13 @@ struct ObjectDesc {
     std::vector<OverrideDesc> overrides;
     std::shared_ptr<const TreeDesc> prefab;  // set when the file commits
     std::string path;
-    std::string pointer;
+    const Json* json = nullptr;  // the object in its document
 };
 
 struct IdEntry {
     const ObjectDesc* object = nullptr;
     const ComponentDesc* component = nullptr;  // set for a component id
-    std::string pointer;
+    const Json* json = nullptr;                // the id's value
 };
 
 // A template (one root) or a scene (its roots), with the ids declared in it. Ids of a template
@@ -139,15 +151,36 @@ struct Unit {
     }
 };
 
-ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
-                           const std::string& pointer, std::string path, std::string field,
+ContentProblem MakeProblem(const std::string& file, int line, std::string path, std::string field,
                            std::string message) {
     return {ContentProblem::Severity::Error,
             file,
-            doc ? doc->LineOf(pointer) : 0,
+            line,
             std::move(path),
             std::move(field),
             std::move(message)};
+}
+
+ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
+                           const std::string& pointer, std::string path, std::string field,
+                           std::string message) {
+    return MakeProblem(file, doc ? doc->LineOf(pointer) : 0, std::move(path), std::move(field),
+                       std::move(message));
+}
+
+// The line of the value the decoding stack points at below `base` (or of its nearest ancestor).
+int LineBelow(const Json* base, const std::vector<std::pair<std::string, std::string>>& stack) {
+    if (!base) return 0;
+    std::string pointer;
+    for (const auto& entry : stack) pointer += "/" + entry.second;
+    return JsonDocument::LineBelow(*base, pointer);
+}
+
+std::string JoinedLabel(std::string label,
+                        const std::vector<std::pair<std::string, std::string>>& stack) {
+    for (const auto& entry : stack) label += entry.first;
+    if (!label.empty() && label[0] == '.') label.erase(0, 1);
+    return label;
 }
 
 std::string Quoted(const std::string& s) {
@@ -236,21 +269,15 @@ public:
 
     bool checking() const override { return false; }
     void Error(std::string message) override {
-        std::string pointer = field_.pointer, label = field_.label;
-        for (const auto& [l, t] : stack_) {
-            pointer += "/" + t;
-            label += l;
-        }
-        const TreeDesc* tree = scope_.tree;
-        Log::Error(
-            MakeProblem(tree->file, tree->doc.get(), pointer, path_, label, std::move(message))
-                .ToString());
+        Log::Error(MakeProblem(scope_.tree->file, LineBelow(field_.value, stack_), path_,
+                               JoinedLabel(field_.Label(), stack_), std::move(message))
+                       .ToString());
     }
     void Enter(std::string label, std::string token) override {
         stack_.emplace_back(std::move(label), std::move(token));
     }
     void Leave() override { stack_.pop_back(); }
-    const char* RefSite() override { return InternSite(field_.label, stack_, path_); }
+    const char* RefSite() override { return InternSite(field_.Label(), stack_, path_); }
     std::optional<ContentRef> Resolve(const Json& v) override {
         std::optional<RefSyntax> syntax = ParseRef(v, *this);
         if (!syntax) return std::nullopt;
@@ -408,19 +435,14 @@ class LoadRun;
 // resolve against the descriptions of this load and what earlier loads added.
 class LoadContext final : public DecodeContext {
 public:
+    // `base` is the value decoded (or the object holding the settings decoded).
     LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink, const TreeDesc* tree,
-                std::string path, std::string label, std::string pointer, bool applying = false);
+                std::string path, std::string label, const Json* base, bool applying = false);
 
     bool checking() const override { return !applying_; }
     void Error(std::string message) override {
-        std::string pointer = pointer_, label = label_;
-        for (const auto& [l, t] : stack_) {
-            pointer += "/" + t;
-            label += l;
-        }
-        if (!label.empty() && label[0] == '.') label.erase(0, 1);
-        sink_.push_back(
-            MakeProblem(unit_.file, unit_.doc.get(), pointer, path_, label, std::move(message)));
+        sink_.push_back(MakeProblem(unit_.file, LineBelow(base_, stack_), path_,
+                                    JoinedLabel(label_, stack_), std::move(message)));
     }
     void Enter(std::string label, std::string token) override {
         stack_.emplace_back(std::move(label), std::move(token));
@@ -432,9 +454,7 @@ public:
     }
     // The value being decoded uses `what` (from `file`), which has errors.
     void Blocked(std::string what, const std::string& file) {
-        std::string pointer = pointer_;
-        for (const auto& entry : stack_) pointer += "/" + entry.second;
-        unit_.Block(std::move(what), file, unit_.doc ? unit_.doc->LineOf(pointer) : 0);
+        unit_.Block(std::move(what), file, LineBelow(base_, stack_));
     }
 
 private:
@@ -442,7 +462,8 @@ private:
     Unit& unit_;
     std::vector<ContentProblem>& sink_;
     const TreeDesc* tree_;
-    std::string path_, label_, pointer_;
+    std::string path_, label_;
+    const Json* base_;
     bool applying_;
     std::vector<std::pair<std::string, std::string>> stack_;
 };
@@ -572,7 +593,7 @@ ContentProblem LoadRun::CheckProblem(ContentProblem::Severity severity, const Ob
 
 LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink,
                          const TreeDesc* tree, std::string path, std::string label,
-                         std::string pointer, bool applying)
+                         const Json* base, bool applying)
     : DecodeContext(run.registry()),
       run_(run),
       unit_(unit),
@@ -580,7 +601,7 @@ LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& 
       tree_(tree),
       path_(std::move(path)),
       label_(std::move(label)),
-      pointer_(std::move(pointer)),
+      base_(base),
       applying_(applying) {}
 
 std::optional<ContentRef> LoadContext::Resolve(const Json& v) {
@@ -754,7 +775,7 @@ void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
             Problem(u, p, path, type.name + "." + key, "the field can't be set from content");
             continue;
         }
-        out.push_back({field, &value, p, type.name + "." + key});
+        out.push_back({field, &value, &type, keyText, nullptr});
     }
 }
 
@@ -802,24 +823,25 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
 
 void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
                         const std::string& path) {
+    const int at = entry.json->line();
     if (id.find('/') != std::string::npos) {
-        Problem(u, entry.pointer, path, "id",
-                "an id can't contain '/' (it separates ids in references)");
+        u.parseProblems.push_back(MakeProblem(
+            u.file, at, path, "id", "an id can't contain '/' (it separates ids in references)"));
         return;
     }
-    std::string at = entry.pointer;
-    auto [it, added] = tree.ids.emplace(id, std::move(entry));
+    auto [it, added] = tree.ids.emplace(id, entry);
     if (!added) {
-        int line = u.doc->LineOf(it->second.pointer);
-        Problem(u, at, path, "id",
-                "duplicate id " + Quoted(id) + " (first used" +
-                    (line ? " on line " + std::to_string(line) : "") + ")");
+        int line = it->second.json->line();
+        u.parseProblems.push_back(MakeProblem(u.file, at, path, "id",
+                                              "duplicate id " + Quoted(id) + " (first used" +
+                                                  (line ? " on line " + std::to_string(line) : "") +
+                                                  ")"));
     }
 }
 
 void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out,
                           const std::string& pointer, const std::string& parentPath) {
-    out.pointer = pointer;
+    out.json = &j;
     if (!j.is_object()) {
         Problem(u, pointer, parentPath, "",
                 "expected an object {\"name\": ..., \"components\": [...], ...}");
@@ -852,7 +874,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
     out.path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
 
     // Plain settings decode through the same codecs as fields.
-    LoadContext ctx(*this, u, u.parseProblems, nullptr, out.path, "", pointer);
+    LoadContext ctx(*this, u, u.parseProblems, nullptr, out.path, "", &j);
     auto read = [&](const char* key, auto& target) {
         if (!j.contains(key)) return;
         DecodeScope scope(ctx, key, key);
@@ -890,7 +912,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
     if (j.contains("id")) {
         if (j["id"].is_string() && !j["id"].str().empty()) {
             out.id = j["id"].get<std::string>();
-            DeclareId(u, tree, out.id, {&out, nullptr, pointer + "/id"}, out.path);
+            DeclareId(u, tree, out.id, {&out, nullptr, &j["id"]}, out.path);
         } else {
             Problem(u, pointer + "/id", out.path, "id", "expected an id (a non-empty text)");
         }
@@ -939,7 +961,6 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
 
 void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out,
                              const ObjectDesc& owner, const std::string& pointer) {
-    out.pointer = pointer;
     if (!j.is_object()) {
         Problem(u, pointer, owner.path, "",
                 "expected a component {\"type\": ..., \"fields\": {...}}");
@@ -975,7 +996,7 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
     if (j.contains("id")) {
         if (j["id"].is_string() && !j["id"].str().empty()) {
             out.id = j["id"].get<std::string>();
-            DeclareId(u, tree, out.id, {&owner, &out, pointer + "/id"}, owner.path);
+            DeclareId(u, tree, out.id, {&owner, &out, &j["id"]}, owner.path);
         } else {
             Problem(u, pointer + "/id", owner.path, typeName + ".id",
                     "expected an id (a non-empty text)");
@@ -1030,7 +1051,7 @@ void LoadRun::Cascade() {
 void LoadRun::CheckFields(Unit& u, const TreeDesc* tree, const std::string& path,
                           const std::vector<FieldDesc>& fields) {
     for (const FieldDesc& f : fields) {
-        LoadContext ctx(*this, u, u.checkProblems, tree, path, f.label, f.pointer);
+        LoadContext ctx(*this, u, u.checkProblems, tree, path, f.Label(), f.value);
         f.field->codec->Check(*f.value, ctx);
     }
 }
@@ -1044,7 +1065,7 @@ void LoadRun::CheckUnit(Unit& u) {
             std::unordered_set<std::string> seen;
             if (const ObjectDesc* o = SelfInstance(u.tree->roots, u.tree->name, seen))
                 u.checkProblems.push_back(MakeProblem(
-                    u.file, u.doc.get(), o->pointer + "/prefab", o->path, "prefab",
+                    u.file, o->json->find("prefab")->line(), o->path, "prefab",
                     "the template " + Quoted(u.tree->name) + " contains itself" +
                         (o->prefabName == u.tree->name ? ""
                                                        : " through " + Quoted(o->prefabName))));
@@ -1116,7 +1137,7 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
         for (const ComponentDesc& c : o.components) CheckFields(u, &tree, o.path, c.fields);
         CheckTree(u, tree, o.children);
         if (o.prefabName.empty()) continue;
-        LoadContext ctx(*this, u, u.checkProblems, &tree, o.path, "prefab", o.pointer + "/prefab");
+        LoadContext ctx(*this, u, u.checkProblems, &tree, o.path, "prefab", o.json->find("prefab"));
         const TreeDesc* templ = FindTemplate(o.prefabName, ctx);
         for (OverrideDesc& ov : o.overrides) {
             ov.fields.clear();
@@ -1153,7 +1174,7 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                         MakeProblem(u.file, u.doc.get(), p, o.path, label, std::move(problem)));
                     continue;
                 }
-                ov.fields.push_back({field, &value, p, label});
+                ov.fields.push_back({field, &value, target->type, keyText, &ov.target});
             }
         }
         if (templ) {
@@ -1266,7 +1287,7 @@ void LoadRun::Apply() {
         if (u->kind != UnitKind::Assets) continue;
         for (AssetEntry& a : u->assets) {
             for (const FieldDesc& f : a.fields) {
-                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
+                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.Label(), f.value,
                                 true);
                 f.field->Decode(*f.value, *a.staged, ctx);
             }

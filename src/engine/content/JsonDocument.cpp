@@ -458,8 +458,8 @@ std::shared_ptr<JsonDocument> JsonDocument::Parse(std::string_view text) {
     return doc;
 }
 
-int JsonDocument::LineOf(std::string_view pointer) const {
-    const Json* at = &root_;
+int JsonDocument::LineBelow(const Json& base, std::string_view pointer) {
+    const Json* at = &base;
     int line = at->line();
     while (!pointer.empty() && pointer[0] == '/') {
         pointer.remove_prefix(1);

@@ -136,7 +136,9 @@ public:
 
     // The line (from 1) of the value at a JSON pointer ("/objects/0/name"), or of its nearest
     // ancestor that there is; 0 when unknown.
-    int LineOf(std::string_view pointer) const;
+    int LineOf(std::string_view pointer) const { return LineBelow(root_, pointer); }
+    // The same for a pointer relative to `base` ("/1/name" below a list).
+    static int LineBelow(const Json& base, std::string_view pointer);
 
     struct DuplicateKey {
         std::string key;
