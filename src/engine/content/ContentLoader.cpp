@@ -48,8 +48,7 @@ namespace {
 struct FieldDesc {
     const FieldInfo* field = nullptr;
     const Json* value = nullptr;
-    const TypeInfo* owner = nullptr;
-    std::string_view key;
+    const TypeInfo* owner = nullptr;              // the type written, field may be of its base
     const std::string* overrideTarget = nullptr;  // the component id, for an override
 
     // "Gate.amount", "overrides.gate.Gate.amount".
@@ -58,14 +57,14 @@ struct FieldDesc {
         if (overrideTarget) label = "overrides." + *overrideTarget + ".";
         label += owner->name;
         label += '.';
-        label += key;
+        label += field->name;
         return label;
     }
 };
 
 struct ComponentDesc {
     const TypeInfo* type = nullptr;
-    std::string id;
+    std::string_view id;
     bool enabled = true;
     std::vector<FieldDesc> fields;
 };
@@ -81,8 +80,8 @@ struct OverrideDesc {
 };
 
 struct ObjectDesc {
-    std::string name;
-    std::string id;
+    std::string_view name;
+    std::string_view id;
     std::optional<std::string> tag;
     std::optional<int> layer;
     std::optional<bool> active;
@@ -112,7 +111,7 @@ struct TreeDesc {
     std::string file;
     std::shared_ptr<JsonDocument> doc;
     std::vector<ObjectDesc> roots;
-    std::unordered_map<std::string, IdEntry> ids;
+    std::unordered_map<std::string_view, IdEntry> ids;  // the ids' texts are in `doc`
 };
 
 struct AssetEntry {
@@ -183,8 +182,11 @@ std::string JoinedLabel(std::string label,
     return label;
 }
 
-std::string Quoted(const std::string& s) {
-    return "'" + s + "'";
+std::string Quoted(std::string_view s) {
+    std::string out = "'";
+    out += s;
+    out += '\'';
+    return out;
 }
 
 // The site a reference decoded here records: "Spinner.targets[1] of 'Level/Spinner'".
@@ -343,23 +345,23 @@ public:
                 for (const FieldDesc& f : o.fields) pending_.push_back({c, &f, &scope, d.path});
             }
             if (!d.id.empty()) {
-                scope.objects[d.id] = &obj;
-                scope.instances[d.id] = inner.get();
+                scope.objects[std::string(d.id)] = &obj;
+                scope.instances[std::string(d.id)] = inner.get();
             }
             scope.owned.push_back(std::move(inner));
             return;
         }
         obj.name = d.name;
         Place(d, obj);
-        if (!d.id.empty()) scope.objects[d.id] = &obj;
+        if (!d.id.empty()) scope.objects[std::string(d.id)] = &obj;
         for (const ComponentDesc& cd : d.components) {
             Component& c = cd.type->addComponent(obj);
             if (!cd.enabled) c.SetEnabled(false);
-            if (!cd.id.empty()) scope.objects[cd.id] = &c;
+            if (!cd.id.empty()) scope.objects[std::string(cd.id)] = &c;
             for (const FieldDesc& f : cd.fields) pending_.push_back({&c, &f, &scope, d.path});
         }
         for (const ObjectDesc& child : d.children) {
-            SceneObject& o = obj.engine().CreateObject(child.name, &obj.transform());
+            SceneObject& o = obj.engine().CreateObject(std::string(child.name), &obj.transform());
             Fill(child, o, scope);
         }
     }
@@ -534,7 +536,7 @@ private:
     // to null.
     void RequireFields(Unit& u, const TypeInfo& type, const Json& j, const std::string& pointer,
                        const std::string& path);
-    void DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+    void DeclareId(Unit& u, TreeDesc& tree, std::string_view id, IdEntry entry,
                    const std::string& path);
     void Problem(Unit& u, const std::string& pointer, const std::string& path,
                  const std::string& field, std::string message) {
@@ -763,6 +765,7 @@ void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
                 "expected the fields as an object {\"field\": value, ...}");
         return;
     }
+    out.reserve(fields.size());
     for (const auto& [keyText, value] : fields.items()) {
         const std::string key(keyText);
         std::string p = pointer + "/" + JsonDocument::EscapeToken(key);
@@ -775,7 +778,7 @@ void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
             Problem(u, p, path, type.name + "." + key, "the field can't be set from content");
             continue;
         }
-        out.push_back({field, &value, &type, keyText, nullptr});
+        out.push_back({field, &value, &type, nullptr});
     }
 }
 
@@ -821,7 +824,7 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
     u.tree = std::move(tree);
 }
 
-void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+void LoadRun::DeclareId(Unit& u, TreeDesc& tree, std::string_view id, IdEntry entry,
                         const std::string& path) {
     const int at = entry.json->line();
     if (id.find('/') != std::string::npos) {
@@ -862,16 +865,17 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
                  "an object");
     }
     if (j.contains("name") && j["name"].is_string() && !j["name"].str().empty()) {
-        out.name = j["name"].get<std::string>();
+        out.name = j["name"].str();
         out.nameGiven = true;
     } else if (j.contains("name") || !instance) {
         Problem(u, pointer + "/name", parentPath, "name",
                 "an object needs a \"name\" (a non-empty text)");
-        out.name = instance ? out.prefabName : "?";
+        out.name = instance ? j["prefab"].str() : "?";
     } else {
-        out.name = out.prefabName;
+        out.name = j["prefab"].str();
     }
-    out.path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    out.path =
+        parentPath.empty() ? std::string(out.name) : parentPath + "/" + std::string(out.name);
 
     // Plain settings decode through the same codecs as fields.
     LoadContext ctx(*this, u, u.parseProblems, nullptr, out.path, "", &j);
@@ -911,7 +915,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
     }
     if (j.contains("id")) {
         if (j["id"].is_string() && !j["id"].str().empty()) {
-            out.id = j["id"].get<std::string>();
+            out.id = j["id"].str();
             DeclareId(u, tree, out.id, {&out, nullptr, &j["id"]}, out.path);
         } else {
             Problem(u, pointer + "/id", out.path, "id", "expected an id (a non-empty text)");
@@ -995,7 +999,7 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
     }
     if (j.contains("id")) {
         if (j["id"].is_string() && !j["id"].str().empty()) {
-            out.id = j["id"].get<std::string>();
+            out.id = j["id"].str();
             DeclareId(u, tree, out.id, {&owner, &out, &j["id"]}, owner.path);
         } else {
             Problem(u, pointer + "/id", owner.path, typeName + ".id",
@@ -1174,7 +1178,7 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                         MakeProblem(u.file, u.doc.get(), p, o.path, label, std::move(problem)));
                     continue;
                 }
-                ov.fields.push_back({field, &value, target->type, keyText, &ov.target});
+                ov.fields.push_back({field, &value, target->type, &ov.target});
             }
         }
         if (templ) {
@@ -1337,15 +1341,15 @@ void LoadRun::Commit() {
             library.Add(std::move(u->prefab));
         } else {
             state_.scenes[tree->name] = tree;
-            state_.sceneDescriptions[tree->name] =
-                SceneDescription{tree->name, [tree, reg, lib](Engine& engine) {
-                                     TreeBuilder builder(*reg, *lib);
-                                     BuildScope scope;
-                                     scope.tree = tree.get();
-                                     for (const ObjectDesc& r : tree->roots)
-                                         builder.Fill(r, engine.CreateObject(r.name), scope);
-                                     builder.Finish();
-                                 }};
+            state_.sceneDescriptions[tree->name] = SceneDescription{
+                tree->name, [tree, reg, lib](Engine& engine) {
+                    TreeBuilder builder(*reg, *lib);
+                    BuildScope scope;
+                    scope.tree = tree.get();
+                    for (const ObjectDesc& r : tree->roots)
+                        builder.Fill(r, engine.CreateObject(std::string(r.name)), scope);
+                    builder.Finish();
+                }};
         }
     }
     for (auto& u : units_) {

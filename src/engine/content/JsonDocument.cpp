@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace engine {
 
@@ -21,7 +22,11 @@ const Json kNull{};
 class JsonDocumentBuilder {
 public:
     JsonDocumentBuilder(JsonDocument& doc, std::string_view text)
-        : doc_(doc), at_(text.data()), end_(text.data() + text.size()) {}
+        : doc_(doc),
+          at_(text.data()),
+          end_(text.data() + text.size()),
+          // Values take about twice the text: some sixteen blocks, the last one part used.
+          blockSize_(std::clamp<size_t>(text.size() / 8, 4096, size_t{1} << 20)) {}
 
     void Run() {
         SkipSpace();
@@ -62,17 +67,19 @@ private:
     char* Allocate(size_t bytes) {
         bytes = (bytes + 7) & ~size_t{7};
         if (bytes > left_) {
-            // Blocks grow with the document, so a large one takes few and a small one wastes
-            // little.
-            size_t size = std::max(bytes, std::clamp<size_t>(used_ / 2, 4096, size_t{1} << 22));
-            doc_.blocks_.push_back(std::make_unique<char[]>(size));
+            // A large piece (a long list, a long text) gets a block of its own, and the rest of
+            // the current block stays in use.
+            if (bytes > blockSize_ / 4) {
+                doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+                return doc_.blocks_.back().get();
+            }
+            doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
             free_ = doc_.blocks_.back().get();
-            left_ = size;
+            left_ = blockSize_;
         }
         char* out = free_;
         free_ += bytes;
         left_ -= bytes;
-        used_ += bytes;
         return out;
     }
 
@@ -308,11 +315,33 @@ private:
         return true;
     }
 
+    // Texts are kept once each when short (keys and names repeat all through content), packed
+    // end to end in blocks of their own.
     std::string_view Store(std::string_view s) {
         if (s.empty()) return std::string_view("", 0);
-        char* p = Allocate(s.size());
+        const bool shared = s.size() <= kSharedText;
+        if (shared)
+            if (auto it = texts_.find(s); it != texts_.end()) return *it;
+        char* p = nullptr;
+        if (s.size() > textLeft_) {
+            if (s.size() > blockSize_ / 4) {
+                doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(s.size()));
+                p = doc_.blocks_.back().get();
+            } else {
+                doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_ / 4));
+                textFree_ = doc_.blocks_.back().get();
+                textLeft_ = blockSize_ / 4;
+            }
+        }
+        if (!p) {
+            p = textFree_;
+            textFree_ += s.size();
+            textLeft_ -= s.size();
+        }
         std::memcpy(p, s.data(), s.size());
-        return {p, s.size()};
+        std::string_view stored(p, s.size());
+        if (shared) texts_.insert(stored);
+        return stored;
     }
 
     bool Container(Json& out, int depth) {
@@ -433,9 +462,13 @@ private:
     int line_ = 1;
     std::vector<Json> scratch_;
     std::string unescaped_;
+    size_t blockSize_;
     char* free_ = nullptr;
     size_t left_ = 0;
-    size_t used_ = 0;
+    static constexpr size_t kSharedText = 48;
+    std::unordered_set<std::string_view> texts_;
+    char* textFree_ = nullptr;
+    size_t textLeft_ = 0;
 };
 
 JsonDocument::JsonDocument() = default;
