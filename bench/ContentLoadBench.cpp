@@ -13,6 +13,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/JsonDocument.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -70,29 +71,36 @@ std::vector<engine::ContentSource> MakeContent(size_t bytes) {
     return sources;
 }
 
-void BM_ContentLoad(benchmark::State& state) {
-    const auto sources = MakeContent(static_cast<size_t>(state.range(0)) << 20);
-    size_t bytes = 0;
-    for (const auto& s : sources) bytes += s.text.size();
-    engine::TypeRegistry registry;
-    engine::RegisterEngineTypes(registry);
+// Runs `load` on a fresh loader once per iteration (what it loaded is dropped outside the
+// timing); returns the most bytes a load held at once.
+template <class Load>
+int64_t TimeLoads(benchmark::State& state, const engine::TypeRegistry& registry, Load&& load) {
     int64_t peak = 0;
     for (auto _ : state) {
-        // What was loaded is dropped outside the timing.
         state.PauseTiming();
         auto library = std::make_unique<engine::AssetLibrary>();
         auto loader = std::make_unique<engine::ContentLoader>(
             registry, *library, engine::ContentLoader::Options{false});
         state.ResumeTiming();
         peak = std::max(peak, bench_support::PeakBytesOf([&] {
-                            if (!loader->Load(sources))
-                                state.SkipWithError("the generated content has errors");
+                            if (!load(*loader)) state.SkipWithError("the content has errors");
                         }));
         state.PauseTiming();
         loader.reset();
         library.reset();
         state.ResumeTiming();
     }
+    return peak;
+}
+
+void BM_ContentLoad(benchmark::State& state) {
+    const auto sources = MakeContent(static_cast<size_t>(state.range(0)) << 20);
+    size_t bytes = 0;
+    for (const auto& s : sources) bytes += s.text.size();
+    engine::TypeRegistry registry;
+    engine::RegisterEngineTypes(registry);
+    const int64_t peak =
+        TimeLoads(state, registry, [&](engine::ContentLoader& l) { return l.Load(sources); });
     const double mb = static_cast<double>(bytes) / (1 << 20);
     // Inverted rate: seconds / (iterations * mb / 1000) = milliseconds per MB.
     state.counters["ms_per_MB"] = benchmark::Counter(
@@ -101,6 +109,16 @@ void BM_ContentLoad(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(peak) / static_cast<double>(bytes));
 }
 BENCHMARK(BM_ContentLoad)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's own content folder, as `pupline` loads it at start-up.
+void BM_GameContentLoad(benchmark::State& state) {
+    engine::TypeRegistry registry;
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    TimeLoads(state, registry,
+              [](engine::ContentLoader& l) { return l.LoadFolder(PUPLINE_CONTENT_DIR); });
+}
+BENCHMARK(BM_GameContentLoad)->Unit(benchmark::kMillisecond);
 
 // The JSON reader alone over the same documents, which the load above includes.
 void BM_JsonRead(benchmark::State& state) {
