@@ -43,8 +43,8 @@ namespace {
 
 // --- Descriptions -------------------------------------------------------------------------
 
-// Descriptions point into their document (values, keys), which they keep alive: a value knows
-// its line, so what a problem needs is found from it when there is one.
+// Descriptions point into their document (values, names, ids), which they keep alive: a value
+// knows its line, so what a problem needs is found from it when there is one.
 struct FieldDesc {
     const FieldInfo* field = nullptr;
     const Json* value = nullptr;
