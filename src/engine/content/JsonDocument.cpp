@@ -406,8 +406,20 @@ private:
         }
         Json* items = nullptr;
         if (n) {
-            items = reinterpret_cast<Json*>(Allocate(n * sizeof(Json)));
+            // A large object is followed by its members' order by key, so looking a key up
+            // (as every problem's line does) stays quick however many members it has.
+            const size_t members = object ? n / 2 : 0;
+            const bool indexed = members > Json::kLinearMembers;
+            items = reinterpret_cast<Json*>(
+                Allocate(n * sizeof(Json) + (indexed ? members * sizeof(uint32_t) : 0)));
             std::copy_n(scratch_.begin() + static_cast<std::ptrdiff_t>(base), n, items);
+            if (indexed) {
+                auto* order = reinterpret_cast<uint32_t*>(items + n);
+                for (uint32_t i = 0; i < members; ++i) order[i] = i;
+                std::sort(order, order + members, [items](uint32_t a, uint32_t b) {
+                    return items[2 * a].str() < items[2 * b].str();
+                });
+            }
         }
         scratch_.resize(base);
         out.Set(object ? Json::Kind::Object : Json::Kind::Array, line);
@@ -542,8 +554,16 @@ std::string JsonDocument::EscapeToken(std::string_view key) {
 
 const Json* Json::find(std::string_view key) const {
     if (!is_object()) return nullptr;
-    for (uint32_t i = 0; i < count_; ++i)
-        if (items_[2 * i].str() == key) return &items_[2 * i + 1];
+    if (count_ <= kLinearMembers) {
+        for (uint32_t i = 0; i < count_; ++i)
+            if (items_[2 * i].str() == key) return &items_[2 * i + 1];
+        return nullptr;
+    }
+    const auto* order = reinterpret_cast<const uint32_t*>(items_ + 2 * static_cast<size_t>(count_));
+    const uint32_t* at = std::lower_bound(
+        order, order + count_, key,
+        [this](uint32_t i, std::string_view k) { return items_[2 * i].str() < k; });
+    if (at != order + count_ && items_[2 * *at].str() == key) return &items_[2 * *at + 1];
     return nullptr;
 }
 

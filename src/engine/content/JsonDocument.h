@@ -97,6 +97,9 @@ public:
     // Compact JSON text of the value.
     std::string dump() const;
 
+    // Objects with more members than this find keys through an index sorted by key.
+    static constexpr uint32_t kLinearMembers = 16;
+
 private:
     friend class JsonDocumentBuilder;
     void Set(Kind kind, int line) {

@@ -142,6 +142,27 @@ TEST(JsonDocument, ALongKeyOverAManyElementListStaysSmallAndFindsItsLines) {
     EXPECT_EQ(doc->LineOf("/" + key + "/1500"), 1502);
 }
 
+// Large objects find keys through their index: every one, in the order written.
+TEST(JsonDocument, AnObjectOfManyMembersFindsEachKeyAndItsLine) {
+    std::string text = "{";
+    for (int i = 4999; i >= 0; --i)
+        text += "\n\"m" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    text.back() = '}';
+    auto doc = JsonDocument::Parse(text);
+    ASSERT_TRUE(doc->ok()) << doc->error();
+    const Json& root = doc->root();
+    ASSERT_EQ(root.size(), 5000u);
+    for (int i = 0; i < 5000; ++i) {
+        const Json* v = root.find("m" + std::to_string(i));
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(v->get<int>(), i);
+        EXPECT_EQ(v->line(), 5001 - i);
+    }
+    EXPECT_EQ(root.find("m5000"), nullptr);
+    EXPECT_EQ(root.find(""), nullptr);
+    EXPECT_EQ((*root.items().begin()).key, "m4999") << "members keep their order";
+}
+
 TEST(JsonDocument, NestingUpToTheLimitReads) {
     const int depth = JsonDocument::kMaxNesting;
     auto doc = JsonDocument::Parse(Repeat("[", depth) + Repeat("]", depth));
