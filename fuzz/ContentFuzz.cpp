@@ -14,6 +14,7 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
+#include "game/framework/DataBank.h"
 
 namespace {
 struct Fixture {
@@ -45,11 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<engine::ContentSource> sources = fixture.sources;
     sources[data[0] % sources.size()].text.assign(reinterpret_cast<const char*>(data + 1),
                                                   size - 1);
-    engine::AssetLibrary library;
-    engine::ContentLoader loader(fixture.registry, library, {.logProblems = false});
-    const bool ok = loader.Load(sources);
-    if (ok != (loader.errorCount() == 0)) __builtin_trap();
-    for (const engine::ContentProblem& p : loader.problems())
-        if (p.message.empty() || p.file.empty()) __builtin_trap();
+    {
+        engine::AssetLibrary library;
+        engine::ContentLoader loader(fixture.registry, library, {.logProblems = false});
+        const bool ok = loader.Load(sources);
+        if (ok != (loader.errorCount() == 0)) __builtin_trap();
+        for (const engine::ContentProblem& p : loader.problems())
+            if (p.message.empty() || p.file.empty()) __builtin_trap();
+    }
+    // The data bank's stores live for the process and hold the loaded value assets' handlers
+    // (the game loads its content once); each input has a library of its own, so the stores go
+    // with it, as between tests.
+    game::DataBank::ClearAllStoresForTests();
     return 0;
 }
