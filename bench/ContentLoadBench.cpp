@@ -1,7 +1,8 @@
 // Loading content: the reader, the checks and the commit over generated documents shaped like
 // the game's (templates of objects with transforms, components, references, number lists and
-// materials, one asset file), at 1, 8 and 64 MB. Reports the time per MB and the most bytes the
-// load held at once per byte of JSON.
+// materials, one asset file), at 1, 8 and 64 MB. Reports the time per MB (ms_per_MB: Google
+// Benchmark prints it with the "s" of an inverted rate, the number is milliseconds) and the most
+// bytes the load held at once per byte of JSON (peak_bytes_per_byte; the budget is 4).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
