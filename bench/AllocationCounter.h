@@ -1,5 +1,6 @@
 // Counts heap allocations made while a benchmark measures, so budgets of "no allocation per
-// steady frame" can be read off the counters.
+// steady frame" can be read off the counters, and the bytes held, so a budget of "bytes of
+// memory per byte of input" can be read off the peak.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,14 @@
 namespace bench_support {
 extern thread_local bool g_counting;
 extern thread_local uint64_t g_allocations;
+// Bytes allocated and not yet freed by this thread (counted always), and the highest it reached
+// since the last ResetPeakBytes.
+extern thread_local int64_t g_liveBytes;
+extern thread_local int64_t g_peakBytes;
+
+inline void ResetPeakBytes() {
+    g_peakBytes = g_liveBytes;
+}
 
 struct CountAllocations {
     CountAllocations() {
@@ -19,6 +28,15 @@ struct CountAllocations {
     ~CountAllocations() { g_counting = false; }
     uint64_t count() const { return g_allocations; }
 };
+
+// The most bytes `measured` held at once beyond what was held before it ran.
+template <class Measured>
+int64_t PeakBytesOf(Measured&& measured) {
+    const int64_t before = g_liveBytes;
+    ResetPeakBytes();
+    measured();
+    return g_peakBytes - before;
+}
 
 // The benchmark's loop: `measured` once per iteration with its heap allocations counted, their
 // mean per iteration reported as the counter `name`. `between` runs before each measured call,

@@ -54,13 +54,14 @@ int RunCheckContent(const Options& options) {
     engine::AssetLibrary library;
     engine::ContentLoader loader(engine::TypeRegistry::Global(), library, {.logProblems = false});
     loader.LoadFolder(options.contentDir);
-    for (const auto& p : loader.problems()) std::printf("%s\n", p.ToString().c_str());
-    std::printf("check-content: %s: %zu error(s), %zu warning(s)\n", options.contentDir.c_str(),
-                loader.errorCount(), loader.warningCount());
+    PrintContentReport(stdout, loader, options.contentDir);
     return loader.errorCount() > 0 ? 1 : 0;
 }
 
 int RunPlay(const Options& options) {
+    // The content first: the game never starts on content with errors, display or not.
+    auto loaded = GameSession::Load(options.contentDir);
+    if (!loaded) return 1;
     std::string error;
     auto window = Window::Open("pupline", 540, 960, &error);
     if (!window) {
@@ -83,8 +84,8 @@ int RunPlay(const Options& options) {
                      "--save FILE\n");
         return 1;
     }
-    auto session = GameSession::Load(options.contentDir);
-    if (!session) return 1;
+    // Held from here, so the game ends before the renderer and the window go.
+    auto session = std::move(loaded);
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
     if (!session->OpenSave(savePath, "play")) return 1;
     if (session->engine().buildList().empty()) {
@@ -117,9 +118,13 @@ int RunPlay(const Options& options) {
 }
 
 int RunScreenshot(const Options& options) {
-    Headless gl;
-    if (!gl.Start(options.width, options.height, "screenshot")) return 1;
+    Headless gl;  // outlives the game, which ends first
     std::unique_ptr<GameSession> session;
+    if (!options.preview) {
+        session = GameSession::Load(options.contentDir);
+        if (!session) return 1;
+    }
+    if (!gl.Start(options.width, options.height, "screenshot")) return 1;
     std::unique_ptr<engine::Engine> bare;
     engine::Engine* e = nullptr;
     if (options.preview) {
@@ -127,8 +132,6 @@ int RunScreenshot(const Options& options) {
         bare->SetBuildList({{"preview", BuildPreviewLevel}});
         e = bare.get();
     } else {
-        session = GameSession::Load(options.contentDir);
-        if (!session) return 1;
         e = &session->engine();
         const int scenes = static_cast<int>(e->buildList().size());
         if (options.scene >= scenes) {
@@ -158,12 +161,11 @@ int RunScreenshot(const Options& options) {
 int RunAutoplay(const Options& options) {
     AutoplayEvents events(
         stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
-    Headless gl;
-    const bool shots = !options.screenshotDir.empty();
-    if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
-
+    Headless gl;  // outlives the game, which ends first
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
+    const bool shots = !options.screenshotDir.empty();
+    if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
     engine::Screen::SetSize(options.width, options.height);
     // Without --save the run plays on a save of its own, in memory.
     if (!session->OpenSave(options.savePath, "autoplay")) return 1;

@@ -13,16 +13,20 @@
 
 namespace app {
 
+void PrintContentReport(std::FILE* out, const engine::ContentLoader& loader,
+                        const std::string& contentDir) {
+    for (const auto& p : loader.problems()) std::fprintf(out, "%s\n", p.ToString().c_str());
+    std::fprintf(out, "check-content: %s: %zu error(s), %zu warning(s)\n", contentDir.c_str(),
+                 loader.errorCount(), loader.warningCount());
+}
+
 std::unique_ptr<GameSession> GameSession::Load(const std::string& contentDir) {
     RegisterAppTypes();
     engine::ContentLoader loader(engine::TypeRegistry::Global(), engine::AssetLibrary::Global(),
                                  {.logProblems = false});
     if (!loader.LoadFolder(contentDir)) {
-        for (const auto& p : loader.problems()) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-        std::fprintf(
-            stderr,
-            "pupline: the content in %s has %zu error(s); `pupline check-content %s` lists them\n",
-            contentDir.c_str(), loader.errorCount(), contentDir.c_str());
+        PrintContentReport(stderr, loader, contentDir);
+        std::fprintf(stderr, "pupline: the game does not start on content with errors\n");
         return nullptr;
     }
     std::unique_ptr<GameSession> session(new GameSession());

@@ -3,17 +3,28 @@
 // events) holding the content's build list, and the save handed to the game.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
+namespace engine {
+class ContentLoader;
+}
+
 namespace app {
+
+// What `pupline check-content` prints of a load: every problem, one a line, then
+// "check-content: DIR: N error(s), M warning(s)".
+void PrintContentReport(std::FILE* out, const engine::ContentLoader& loader,
+                        const std::string& contentDir);
 
 class GameSession {
 public:
-    // Loads the content in `contentDir`. nullptr when it has errors: they are printed to stderr.
+    // Loads the content in `contentDir`. nullptr when it has errors: the game does not start on
+    // them, and the report check-content gives is printed to stderr.
     [[nodiscard]] static std::unique_ptr<GameSession> Load(const std::string& contentDir);
     ~GameSession();
     GameSession(const GameSession&) = delete;

@@ -1,7 +1,8 @@
 // Author-time checks over loaded content: rules that no single field can state (a level
-// catalogue with no looping sub-level, a stage table out of order). Game code registers them;
-// the content loader runs every registered check after each load, and what they find is
-// reported as warnings beside the loader's own problems (`pupline check-content` prints them).
+// catalogue with no looping sub-level, an animator transition to a state that is not there).
+// Engine and game code register them; the content loader runs every registered check after each
+// load, and what they find is reported beside the loader's own problems (`pupline
+// check-content` prints them): warnings, or errors that fail the load.
 //
 //   ContentChecks::Register("levels have a loop", [](ContentCheckContext& ctx) {
 //       for (auto* bank : ctx.Loaded<LevelsBank>())
@@ -32,8 +33,11 @@ public:
         return out;
     }
     // A warning about `subject` (a loaded asset, or nullptr for the content as a whole),
-    // reported with the subject's file and line.
+    // reported with the subject's file and line. `field` may name a value inside a field
+    // ("transitions[2].to"): the line is then that value's, when it is written.
     virtual void Warn(const Object* subject, std::string field, std::string message) = 0;
+    // The same as an error: the load fails, so neither check-content nor the game accepts it.
+    virtual void Error(const Object* subject, std::string field, std::string message) = 0;
 };
 
 class ContentChecks {

@@ -4,8 +4,11 @@
 //   2. check: every field value is decoded into a scratch value, which resolves references and
 //      operation names. A file that fails makes the files referring to it fail in turn, so the
 //      pass repeats until no more files fail;
-//   3. commit: assets get their field values and go to the asset library with the templates;
-//      scenes and the build list are kept for BuildList.
+//   3. apply and check: the staged assets get their field values and the registered content
+//      checks run over them; a check's error fails its file, and the files depending on it;
+//   4. commit: assets go to the asset library with the templates; scenes and the build list
+//      are kept for BuildList.
+// A file that fails only through what it uses is reported once, after the errors themselves.
 // Templates and scenes stay descriptions; they are built object by object each time they are
 // instantiated or loaded.
 #include "engine/content/ContentLoader.h"
@@ -13,7 +16,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -41,19 +43,31 @@ namespace {
 
 // --- Descriptions -------------------------------------------------------------------------
 
+// Descriptions point into their document (values, names, ids), which they keep alive: a value
+// knows its line, so what a problem needs is found from it when there is one.
 struct FieldDesc {
     const FieldInfo* field = nullptr;
     const Json* value = nullptr;
-    std::string pointer;  // JSON pointer of the value
-    std::string label;    // "Gate.amount"
+    const TypeInfo* owner = nullptr;              // the type written, field may be of its base
+    const std::string* overrideTarget = nullptr;  // the component id, for an override
+
+    // "Gate.amount", "overrides.gate.Gate.amount".
+    std::string Label() const {
+        std::string label;
+        if (overrideTarget) label = "overrides." + *overrideTarget + ".";
+        label += owner->name;
+        label += '.';
+        label += field->name;
+        return label;
+    }
 };
 
 struct ComponentDesc {
     const TypeInfo* type = nullptr;
-    std::string id;
+    const Json* value = nullptr;  // the component in its document
+    std::string_view id;
     bool enabled = true;
     std::vector<FieldDesc> fields;
-    std::string pointer;
 };
 
 struct TreeDesc;
@@ -67,8 +81,8 @@ struct OverrideDesc {
 };
 
 struct ObjectDesc {
-    std::string name;
-    std::string id;
+    std::string_view name;
+    std::string_view id;
     std::optional<std::string> tag;
     std::optional<int> layer;
     std::optional<bool> active;
@@ -81,13 +95,13 @@ struct ObjectDesc {
     std::vector<OverrideDesc> overrides;
     std::shared_ptr<const TreeDesc> prefab;  // set when the file commits
     std::string path;
-    std::string pointer;
+    const Json* json = nullptr;  // the object in its document
 };
 
 struct IdEntry {
     const ObjectDesc* object = nullptr;
     const ComponentDesc* component = nullptr;  // set for a component id
-    std::string pointer;
+    const Json* json = nullptr;                // the id's value
 };
 
 // A template (one root) or a scene (its roots), with the ids declared in it. Ids of a template
@@ -98,7 +112,7 @@ struct TreeDesc {
     std::string file;
     std::shared_ptr<JsonDocument> doc;
     std::vector<ObjectDesc> roots;
-    std::unordered_map<std::string, IdEntry> ids;
+    std::unordered_map<std::string_view, IdEntry> ids;  // the ids' texts are in `doc`
 };
 
 struct AssetEntry {
@@ -123,21 +137,57 @@ struct Unit {
     std::shared_ptr<TreeDesc> tree;
     std::unique_ptr<Prefab> prefab;
     std::vector<std::pair<std::string, std::string>> build;  // scene name, pointer
+    // What the document uses that has errors of its own ("the template 'Gate'", its file, the
+    // line of the first use): the document fails with it, and says so once.
+    struct Blocker {
+        std::string what, file;
+        int line = 0;
+    };
+    std::vector<Blocker> blockedBy;
+    void Block(std::string what, const std::string& byFile, int line) {
+        for (const Blocker& b : blockedBy)
+            if (b.what == what) return;
+        blockedBy.push_back({std::move(what), byFile, line});
+    }
 };
 
-ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
-                           const std::string& pointer, std::string path, std::string field,
+ContentProblem MakeProblem(const std::string& file, int line, std::string path, std::string field,
                            std::string message) {
     return {ContentProblem::Severity::Error,
             file,
-            doc ? doc->LineOf(pointer) : 0,
+            line,
             std::move(path),
             std::move(field),
             std::move(message)};
 }
 
-std::string Quoted(const std::string& s) {
-    return "'" + s + "'";
+ContentProblem MakeProblem(const std::string& file, const JsonDocument* doc,
+                           const std::string& pointer, std::string path, std::string field,
+                           std::string message) {
+    return MakeProblem(file, doc ? doc->LineOf(pointer) : 0, std::move(path), std::move(field),
+                       std::move(message));
+}
+
+// The line of the value the decoding stack points at below `base` (or of its nearest ancestor).
+int LineBelow(const Json* base, const std::vector<std::pair<std::string, std::string>>& stack) {
+    if (!base) return 0;
+    std::string pointer;
+    for (const auto& entry : stack) pointer += "/" + entry.second;
+    return JsonDocument::LineBelow(*base, pointer);
+}
+
+std::string JoinedLabel(std::string label,
+                        const std::vector<std::pair<std::string, std::string>>& stack) {
+    for (const auto& entry : stack) label += entry.first;
+    if (!label.empty() && label[0] == '.') label.erase(0, 1);
+    return label;
+}
+
+std::string Quoted(std::string_view s) {
+    std::string out = "'";
+    out += s;
+    out += '\'';
+    return out;
 }
 
 // The site a reference decoded here records: "Spinner.targets[1] of 'Level/Spinner'".
@@ -169,15 +219,14 @@ struct RefSyntax {
 std::optional<RefSyntax> ParseRef(const Json& v, DecodeContext& ctx) {
     if (v.is_null()) return RefSyntax{};
     if (v.is_object() && v.size() == 1) {
-        auto first = v.begin();
-        const std::string& key = first.key();
-        const Json& value = first.value();
+        const Json::Member first = *v.items().begin();
+        const std::string_view key = first.key;
+        const Json& value = first.value;
         RefSyntax::Kind kind = key == "ref"      ? RefSyntax::Local
                                : key == "asset"  ? RefSyntax::Asset
                                : key == "prefab" ? RefSyntax::Template
                                                  : RefSyntax::Null;
-        if (kind != RefSyntax::Null && value.is_string() &&
-            !value.get_ref<const std::string&>().empty())
+        if (kind != RefSyntax::Null && value.is_string() && !value.str().empty())
             return RefSyntax{kind, value.get<std::string>()};
     }
     std::string shown = v.dump();
@@ -223,21 +272,15 @@ public:
 
     bool checking() const override { return false; }
     void Error(std::string message) override {
-        std::string pointer = field_.pointer, label = field_.label;
-        for (const auto& [l, t] : stack_) {
-            pointer += "/" + t;
-            label += l;
-        }
-        const TreeDesc* tree = scope_.tree;
-        Log::Error(
-            MakeProblem(tree->file, tree->doc.get(), pointer, path_, label, std::move(message))
-                .ToString());
+        Log::Error(MakeProblem(scope_.tree->file, LineBelow(field_.value, stack_), path_,
+                               JoinedLabel(field_.Label(), stack_), std::move(message))
+                       .ToString());
     }
     void Enter(std::string label, std::string token) override {
         stack_.emplace_back(std::move(label), std::move(token));
     }
     void Leave() override { stack_.pop_back(); }
-    const char* RefSite() override { return InternSite(field_.label, stack_, path_); }
+    const char* RefSite() override { return InternSite(field_.Label(), stack_, path_); }
     std::optional<ContentRef> Resolve(const Json& v) override {
         std::optional<RefSyntax> syntax = ParseRef(v, *this);
         if (!syntax) return std::nullopt;
@@ -303,23 +346,23 @@ public:
                 for (const FieldDesc& f : o.fields) pending_.push_back({c, &f, &scope, d.path});
             }
             if (!d.id.empty()) {
-                scope.objects[d.id] = &obj;
-                scope.instances[d.id] = inner.get();
+                scope.objects[std::string(d.id)] = &obj;
+                scope.instances[std::string(d.id)] = inner.get();
             }
             scope.owned.push_back(std::move(inner));
             return;
         }
         obj.name = d.name;
         Place(d, obj);
-        if (!d.id.empty()) scope.objects[d.id] = &obj;
+        if (!d.id.empty()) scope.objects[std::string(d.id)] = &obj;
         for (const ComponentDesc& cd : d.components) {
             Component& c = cd.type->addComponent(obj);
             if (!cd.enabled) c.SetEnabled(false);
-            if (!cd.id.empty()) scope.objects[cd.id] = &c;
+            if (!cd.id.empty()) scope.objects[std::string(cd.id)] = &c;
             for (const FieldDesc& f : cd.fields) pending_.push_back({&c, &f, &scope, d.path});
         }
         for (const ObjectDesc& child : d.children) {
-            SceneObject& o = obj.engine().CreateObject(child.name, &obj.transform());
+            SceneObject& o = obj.engine().CreateObject(std::string(child.name), &obj.transform());
             Fill(child, o, scope);
         }
     }
@@ -395,19 +438,14 @@ class LoadRun;
 // resolve against the descriptions of this load and what earlier loads added.
 class LoadContext final : public DecodeContext {
 public:
+    // `base` is the value decoded (or the object holding the settings decoded).
     LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink, const TreeDesc* tree,
-                std::string path, std::string label, std::string pointer, bool applying = false);
+                std::string path, std::string label, const Json* base, bool applying = false);
 
     bool checking() const override { return !applying_; }
     void Error(std::string message) override {
-        std::string pointer = pointer_, label = label_;
-        for (const auto& [l, t] : stack_) {
-            pointer += "/" + t;
-            label += l;
-        }
-        if (!label.empty() && label[0] == '.') label.erase(0, 1);
-        sink_.push_back(
-            MakeProblem(unit_.file, unit_.doc.get(), pointer, path_, label, std::move(message)));
+        sink_.push_back(MakeProblem(unit_.file, LineBelow(base_, stack_), path_,
+                                    JoinedLabel(label_, stack_), std::move(message)));
     }
     void Enter(std::string label, std::string token) override {
         stack_.emplace_back(std::move(label), std::move(token));
@@ -418,10 +456,12 @@ public:
         return applying_ ? InternSite(label_, stack_, path_) : nullptr;
     }
     std::string Location() override {
-        std::string pointer = pointer_;
-        for (const auto& entry : stack_) pointer += "/" + entry.second;
-        const int line = unit_.doc ? unit_.doc->LineOf(pointer) : 0;
+        const int line = LineBelow(base_, stack_);
         return line > 0 ? unit_.file + ":" + std::to_string(line) : unit_.file;
+    }
+    // The value being decoded uses `what` (from `file`), which has errors.
+    void Blocked(std::string what, const std::string& file) {
+        unit_.Block(std::move(what), file, LineBelow(base_, stack_));
     }
 
 private:
@@ -429,7 +469,8 @@ private:
     Unit& unit_;
     std::vector<ContentProblem>& sink_;
     const TreeDesc* tree_;
-    std::string path_, label_, pointer_;
+    std::string path_, label_;
+    const Json* base_;
     bool applying_;
     std::vector<std::pair<std::string, std::string>> stack_;
 };
@@ -440,31 +481,36 @@ public:
 
     void Parse(const ContentSource& source);
     void Check();
+    // Gives the staged assets their field values, so the content checks see them as they load.
+    void Apply();
+    // Runs the registered content checks; an error fails its file and what depends on it.
+    void RunContentChecks();
     void Commit();
     // The registered checks of components against their objects (TypeBuilder::CheckOnObject),
-    // once the assets they refer to are loaded.
+    // once the assets they refer to have their values.
     void CheckObjects();
-    void RunContentChecks() { ContentChecks::RunAll(*this); }
     std::vector<ContentProblem> TakeProblems();
 
     // ContentCheckContext
     const std::vector<Asset*>& loaded() const override { return loaded_; }
     void Warn(const Object* subject, std::string field, std::string message) override {
-        ContentProblem p{
-            ContentProblem::Severity::Warning, "", 0, "", std::move(field), std::move(message)};
-        if (auto it = origins_.find(subject); subject && it != origins_.end()) {
-            p.file = it->second.file;
-            p.line = it->second.line;
-            p.path = it->second.path;
-        } else {
-            p.file = "(content)";
-            if (subject) p.path = subject->name;
+        warnings_.push_back(
+            CheckProblem(ContentProblem::Severity::Warning, subject, field, std::move(message)));
+    }
+    void Error(const Object* subject, std::string field, std::string message) override {
+        ContentProblem p =
+            CheckProblem(ContentProblem::Severity::Error, subject, field, std::move(message));
+        auto it = subject ? origins_.find(subject) : origins_.end();
+        if (it == origins_.end() || !it->second.unit) {
+            checkErrors_.push_back(std::move(p));
+            return;
         }
-        warnings_.push_back(std::move(p));
+        it->second.unit->checkProblems.push_back(std::move(p));
+        it->second.unit->failed = true;
     }
 
     // Reference resolution for LoadContext.
-    std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, DecodeContext& ctx);
+    std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, LoadContext& ctx);
     const TypeRegistry& registry() const { return state_.registry; }
     std::shared_ptr<const TreeDesc> TemplateTree(const std::string& name) const;
 
@@ -473,9 +519,16 @@ private:
         std::string file;
         int line;
         std::string path;
+        std::shared_ptr<JsonDocument> doc;
+        std::string fieldsPointer;  // of the asset's fields; empty for a template
+        Unit* unit = nullptr;
     };
+    // Re-checks the files not failed yet until none fails because of another.
+    void Cascade();
+    ContentProblem CheckProblem(ContentProblem::Severity severity, const Object* subject,
+                                std::string field, std::string message) const;
     // A template by name, staged in this load or committed before; reports when unusable.
-    const TreeDesc* FindTemplate(const std::string& name, DecodeContext& ctx);
+    const TreeDesc* FindTemplate(const std::string& name, LoadContext& ctx);
     bool NameTaken(const std::string& name, Unit& unit, const std::string& pointer,
                    const char* what);
 
@@ -488,7 +541,11 @@ private:
                         const ObjectDesc& owner, const std::string& pointer);
     void ParseFields(Unit& u, const TypeInfo& type, const Json& fields, const std::string& pointer,
                      const std::string& path, std::vector<FieldDesc>& out);
-    void DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+    // Reports the required fields of `type` that the asset or component `j` leaves out or sets
+    // to null.
+    void RequireFields(Unit& u, const TypeInfo& type, const Json& j, const std::string& pointer,
+                       const std::string& path);
+    void DeclareId(Unit& u, TreeDesc& tree, std::string_view id, IdEntry entry,
                    const std::string& path);
     void Problem(Unit& u, const std::string& pointer, const std::string& path,
                  const std::string& field, std::string message) {
@@ -517,12 +574,36 @@ private:
     std::vector<Asset*> loaded_;
     std::unordered_map<const Object*, Origin> origins_;
     std::vector<ContentProblem> warnings_;
+    std::vector<ContentProblem> checkErrors_;
     std::vector<ContentProblem> commitProblems_;
 };
 
+ContentProblem LoadRun::CheckProblem(ContentProblem::Severity severity, const Object* subject,
+                                     std::string field, std::string message) const {
+    ContentProblem p{severity, "", 0, "", std::move(field), std::move(message)};
+    auto it = subject ? origins_.find(subject) : origins_.end();
+    if (it == origins_.end()) {
+        p.file = "(content)";
+        if (subject) p.path = subject->name;
+        return p;
+    }
+    const Origin& o = it->second;
+    p.file = o.file;
+    p.path = o.path;
+    p.line = o.line;
+    if (o.doc && !o.fieldsPointer.empty() && !p.field.empty()) {
+        // "transitions[2].to" is the value at <fields>/transitions/2/to.
+        std::string pointer = o.fieldsPointer + "/";
+        for (char c : p.field) pointer += c == '.' || c == '[' ? '/' : c == ']' ? '\0' : c;
+        std::erase(pointer, '\0');
+        if (int line = o.doc->LineOf(pointer)) p.line = line;
+    }
+    return p;
+}
+
 LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& sink,
                          const TreeDesc* tree, std::string path, std::string label,
-                         std::string pointer, bool applying)
+                         const Json* base, bool applying)
     : DecodeContext(run.registry()),
       run_(run),
       unit_(unit),
@@ -530,7 +611,7 @@ LoadContext::LoadContext(LoadRun& run, Unit& unit, std::vector<ContentProblem>& 
       tree_(tree),
       path_(std::move(path)),
       label_(std::move(label)),
-      pointer_(std::move(pointer)),
+      base_(base),
       applying_(applying) {}
 
 std::optional<ContentRef> LoadContext::Resolve(const Json& v) {
@@ -551,8 +632,9 @@ void LoadRun::Parse(const ContentSource& source) {
         u.failed = true;
         return;
     }
-    for (const std::string& p : u.doc->duplicateKeys())
-        Problem(u, p, "", p.substr(p.rfind('/') + 1), "this key appears twice in its object");
+    for (const JsonDocument::DuplicateKey& d : u.doc->duplicateKeys())
+        u.parseProblems.push_back({ContentProblem::Severity::Error, u.file, d.line, "", d.key,
+                                   "this key appears twice in its object"});
     const Json& root = u.doc->root();
     if (root.is_object() && root.contains("assets")) {
         u.kind = UnitKind::Assets;
@@ -596,7 +678,8 @@ void LoadRun::Parse(const ContentSource& source) {
 
 void LoadRun::OnlyKeys(Unit& u, const Json& j, const std::string& pointer, const std::string& path,
                        std::initializer_list<const char*> keys, const char* what) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& [keyText, value] : j.items()) {
+        const std::string key(keyText);
         bool known = false;
         for (const char* k : keys) known = known || key == k;
         if (known) continue;
@@ -649,8 +732,7 @@ void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
     OnlyKeys(u, j, pointer, "", {"type", "name", "fields"}, "an asset");
     AssetEntry entry;
     entry.pointer = pointer;
-    if (!j.contains("name") || !j["name"].is_string() ||
-        j["name"].get_ref<const std::string&>().empty()) {
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].str().empty()) {
         Problem(u, pointer + "/name", "", "name", "an asset needs a \"name\" (a non-empty text)");
         return;
     }
@@ -661,7 +743,7 @@ void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
                 "an asset needs a \"type\" (a registered asset type)");
         return;
     }
-    const std::string& typeName = j["type"].get_ref<const std::string&>();
+    const std::string typeName = j["type"].get<std::string>();
     entry.type = state_.registry.Find(typeName);
     if (!entry.type || entry.type->kind != TypeKind::Asset) {
         Problem(u, pointer + "/type", entry.name, "type",
@@ -676,6 +758,7 @@ void LoadRun::ParseAsset(Unit& u, const Json& j, const std::string& pointer) {
     }
     if (j.contains("fields"))
         ParseFields(u, *entry.type, j["fields"], pointer + "/fields", entry.name, entry.fields);
+    RequireFields(u, *entry.type, j, pointer, entry.name);
     entry.staged = entry.type->createAsset();
     entry.staged->name = entry.name;
     stagedAssets_[entry.name] = {&u, entry.staged.get()};
@@ -690,7 +773,9 @@ void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
                 "expected the fields as an object {\"field\": value, ...}");
         return;
     }
-    for (const auto& [key, value] : fields.items()) {
+    out.reserve(fields.size());
+    for (const auto& [keyText, value] : fields.items()) {
+        const std::string key(keyText);
         std::string p = pointer + "/" + JsonDocument::EscapeToken(key);
         const FieldInfo* field = type.FindField(key);
         if (!field) {
@@ -701,7 +786,7 @@ void LoadRun::ParseFields(Unit& u, const TypeInfo& type, const Json& fields,
             Problem(u, p, path, type.name + "." + key, "the field can't be set from content");
             continue;
         }
-        out.push_back({field, &value, p, type.name + "." + key});
+        out.push_back({field, &value, &type, nullptr});
     }
 }
 
@@ -722,7 +807,7 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
     } else {
         tree->kind = "scene";
         OnlyKeys(u, root, "", "", {"scene", "objects"}, "a scene file");
-        if (!root["scene"].is_string() || root["scene"].get_ref<const std::string&>().empty()) {
+        if (!root["scene"].is_string() || root["scene"].str().empty()) {
             Problem(u, "/scene", "", "scene", "expected the scene's name");
         } else {
             tree->name = root["scene"].get<std::string>();
@@ -747,26 +832,27 @@ void LoadRun::ParseTree(Unit& u, const Json& root) {
     u.tree = std::move(tree);
 }
 
-void LoadRun::DeclareId(Unit& u, TreeDesc& tree, const std::string& id, IdEntry entry,
+void LoadRun::DeclareId(Unit& u, TreeDesc& tree, std::string_view id, IdEntry entry,
                         const std::string& path) {
+    const int at = entry.json->line();
     if (id.find('/') != std::string::npos) {
-        Problem(u, entry.pointer, path, "id",
-                "an id can't contain '/' (it separates ids in references)");
+        u.parseProblems.push_back(MakeProblem(
+            u.file, at, path, "id", "an id can't contain '/' (it separates ids in references)"));
         return;
     }
-    std::string at = entry.pointer;
-    auto [it, added] = tree.ids.emplace(id, std::move(entry));
+    auto [it, added] = tree.ids.emplace(id, entry);
     if (!added) {
-        int line = u.doc->LineOf(it->second.pointer);
-        Problem(u, at, path, "id",
-                "duplicate id " + Quoted(id) + " (first used" +
-                    (line ? " on line " + std::to_string(line) : "") + ")");
+        int line = it->second.json->line();
+        u.parseProblems.push_back(MakeProblem(u.file, at, path, "id",
+                                              "duplicate id " + Quoted(id) + " (first used" +
+                                                  (line ? " on line " + std::to_string(line) : "") +
+                                                  ")"));
     }
 }
 
 void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& out,
                           const std::string& pointer, const std::string& parentPath) {
-    out.pointer = pointer;
+    out.json = &j;
     if (!j.is_object()) {
         Problem(u, pointer, parentPath, "",
                 "expected an object {\"name\": ..., \"components\": [...], ...}");
@@ -777,7 +863,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
         OnlyKeys(u, j, pointer, parentPath,
                  {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides"},
                  "a template instance");
-        if (j["prefab"].is_string() && !j["prefab"].get_ref<const std::string&>().empty())
+        if (j["prefab"].is_string() && !j["prefab"].str().empty())
             out.prefabName = j["prefab"].get<std::string>();
         else
             Problem(u, pointer + "/prefab", parentPath, "prefab", "expected the template's name");
@@ -786,21 +872,21 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
                  {"name", "id", "tag", "layer", "active", "transform", "components", "children"},
                  "an object");
     }
-    if (j.contains("name") && j["name"].is_string() &&
-        !j["name"].get_ref<const std::string&>().empty()) {
-        out.name = j["name"].get<std::string>();
+    if (j.contains("name") && j["name"].is_string() && !j["name"].str().empty()) {
+        out.name = j["name"].str();
         out.nameGiven = true;
     } else if (j.contains("name") || !instance) {
         Problem(u, pointer + "/name", parentPath, "name",
                 "an object needs a \"name\" (a non-empty text)");
-        out.name = instance ? out.prefabName : "?";
+        out.name = instance ? j["prefab"].str() : "?";
     } else {
-        out.name = out.prefabName;
+        out.name = j["prefab"].str();
     }
-    out.path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    out.path =
+        parentPath.empty() ? std::string(out.name) : parentPath + "/" + std::string(out.name);
 
     // Plain settings decode through the same codecs as fields.
-    LoadContext ctx(*this, u, u.parseProblems, nullptr, out.path, "", pointer);
+    LoadContext ctx(*this, u, u.parseProblems, nullptr, out.path, "", &j);
     auto read = [&](const char* key, auto& target) {
         if (!j.contains(key)) return;
         DecodeScope scope(ctx, key, key);
@@ -836,9 +922,9 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
         }
     }
     if (j.contains("id")) {
-        if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
-            out.id = j["id"].get<std::string>();
-            DeclareId(u, tree, out.id, {&out, nullptr, pointer + "/id"}, out.path);
+        if (j["id"].is_string() && !j["id"].str().empty()) {
+            out.id = j["id"].str();
+            DeclareId(u, tree, out.id, {&out, nullptr, &j["id"]}, out.path);
         } else {
             Problem(u, pointer + "/id", out.path, "id", "expected an id (a non-empty text)");
         }
@@ -852,7 +938,7 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
             } else {
                 for (const auto& [key, value] : o.items())
                     out.overrides.push_back(
-                        {key,
+                        {std::string(key),
                          &value,
                          pointer + "/overrides/" + JsonDocument::EscapeToken(key),
                          {}});
@@ -887,7 +973,6 @@ void LoadRun::ParseObject(Unit& u, TreeDesc& tree, const Json& j, ObjectDesc& ou
 
 void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDesc& out,
                              const ObjectDesc& owner, const std::string& pointer) {
-    out.pointer = pointer;
     if (!j.is_object()) {
         Problem(u, pointer, owner.path, "",
                 "expected a component {\"type\": ..., \"fields\": {...}}");
@@ -899,7 +984,7 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
                 "a component needs a \"type\" (a registered component type)");
         return;
     }
-    const std::string& typeName = j["type"].get_ref<const std::string&>();
+    const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* type = state_.registry.Find(typeName);
     if (!type || type->kind != TypeKind::Component) {
         Problem(u, pointer + "/type", owner.path, "type",
@@ -913,6 +998,7 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
         return;
     }
     out.type = type;
+    out.value = &j;
     if (j.contains("enabled")) {
         if (j["enabled"].is_boolean())
             out.enabled = j["enabled"].get<bool>();
@@ -921,9 +1007,9 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
                     "expected true or false");
     }
     if (j.contains("id")) {
-        if (j["id"].is_string() && !j["id"].get_ref<const std::string&>().empty()) {
-            out.id = j["id"].get<std::string>();
-            DeclareId(u, tree, out.id, {&owner, &out, pointer + "/id"}, owner.path);
+        if (j["id"].is_string() && !j["id"].str().empty()) {
+            out.id = j["id"].str();
+            DeclareId(u, tree, out.id, {&owner, &out, &j["id"]}, owner.path);
         } else {
             Problem(u, pointer + "/id", owner.path, typeName + ".id",
                     "expected an id (a non-empty text)");
@@ -931,6 +1017,19 @@ void LoadRun::ParseComponent(Unit& u, TreeDesc& tree, const Json& j, ComponentDe
     }
     if (j.contains("fields"))
         ParseFields(u, *type, j["fields"], pointer + "/fields", owner.path, out.fields);
+    RequireFields(u, *type, j, pointer, owner.path);
+}
+
+void LoadRun::RequireFields(Unit& u, const TypeInfo& type, const Json& j,
+                            const std::string& pointer, const std::string& path) {
+    const Json* fields = j.find("fields");
+    for (const FieldInfo* f : type.AllFields()) {
+        std::string problem = codec::RequiredProblem(*f, fields);
+        if (problem.empty()) continue;
+        const bool given = fields && fields->contains(f->name);
+        Problem(u, given ? pointer + "/fields/" + JsonDocument::EscapeToken(f->name) : pointer,
+                path, type.name + "." + f->name, std::move(problem));
+    }
 }
 
 // --- Check --------------------------------------------------------------------------------
@@ -940,16 +1039,21 @@ void LoadRun::Check() {
     // of a file come out together.
     for (auto& u : units_) {
         CheckUnit(*u);
-        if (!u->checkProblems.empty()) u->failed = true;
+        if (!u->checkProblems.empty() || !u->blockedBy.empty()) u->failed = true;
     }
+    Cascade();
+}
+
+void LoadRun::Cascade() {
     // A file failing can make others fail (they refer to it): repeat until nothing changes.
     for (bool changed = true; changed;) {
         changed = false;
         for (auto& u : units_) {
             if (u->failed) continue;
             u->checkProblems.clear();
+            u->blockedBy.clear();
             CheckUnit(*u);
-            if (!u->checkProblems.empty()) {
+            if (!u->checkProblems.empty() || !u->blockedBy.empty()) {
                 u->failed = true;
                 changed = true;
             }
@@ -960,7 +1064,7 @@ void LoadRun::Check() {
 void LoadRun::CheckFields(Unit& u, const TreeDesc* tree, const std::string& path,
                           const std::vector<FieldDesc>& fields) {
     for (const FieldDesc& f : fields) {
-        LoadContext ctx(*this, u, u.checkProblems, tree, path, f.label, f.pointer);
+        LoadContext ctx(*this, u, u.checkProblems, tree, path, f.Label(), f.value);
         f.field->codec->Check(*f.value, ctx);
     }
 }
@@ -974,7 +1078,7 @@ void LoadRun::CheckUnit(Unit& u) {
             std::unordered_set<std::string> seen;
             if (const ObjectDesc* o = SelfInstance(u.tree->roots, u.tree->name, seen))
                 u.checkProblems.push_back(MakeProblem(
-                    u.file, u.doc.get(), o->pointer + "/prefab", o->path, "prefab",
+                    u.file, o->json->find("prefab")->line(), o->path, "prefab",
                     "the template " + Quoted(u.tree->name) + " contains itself" +
                         (o->prefabName == u.tree->name ? ""
                                                        : " through " + Quoted(o->prefabName))));
@@ -988,7 +1092,9 @@ void LoadRun::CheckUnit(Unit& u) {
                 auto it = stagedScenes_.find(name);
                 std::string problem;
                 if (it != stagedScenes_.end()) {
-                    if (it->second->failed) problem = "the scene " + Quoted(name) + " has errors";
+                    if (it->second->failed)
+                        u.Block("the scene " + Quoted(name), it->second->file,
+                                u.doc->LineOf(pointer));
                 } else if (!state_.scenes.count(name)) {
                     problem = "unknown scene " + Quoted(name);
                 }
@@ -1025,11 +1131,10 @@ std::shared_ptr<const TreeDesc> LoadRun::TemplateTree(const std::string& name) c
     return nullptr;
 }
 
-const TreeDesc* LoadRun::FindTemplate(const std::string& name, DecodeContext& ctx) {
+const TreeDesc* LoadRun::FindTemplate(const std::string& name, LoadContext& ctx) {
     if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
         if (it->second->failed) {
-            ctx.Error("the template " + Quoted(name) + " has errors (see " + it->second->file +
-                      ")");
+            ctx.Blocked("the template " + Quoted(name), it->second->file);
             return nullptr;
         }
         return it->second->tree.get();
@@ -1045,7 +1150,7 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
         for (const ComponentDesc& c : o.components) CheckFields(u, &tree, o.path, c.fields);
         CheckTree(u, tree, o.children);
         if (o.prefabName.empty()) continue;
-        LoadContext ctx(*this, u, u.checkProblems, &tree, o.path, "prefab", o.pointer + "/prefab");
+        LoadContext ctx(*this, u, u.checkProblems, &tree, o.path, "prefab", o.json->find("prefab"));
         const TreeDesc* templ = FindTemplate(o.prefabName, ctx);
         for (OverrideDesc& ov : o.overrides) {
             ov.fields.clear();
@@ -1065,7 +1170,8 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                                 "expected the fields as an object {\"field\": value, ...}"));
                 continue;
             }
-            for (const auto& [key, value] : ov.value->items()) {
+            for (const auto& [keyText, value] : ov.value->items()) {
+                const std::string key(keyText);
                 std::string p = ov.pointer + "/" + JsonDocument::EscapeToken(key);
                 std::string label = "overrides." + ov.target + "." + target->type->name + "." + key;
                 const FieldInfo* field = target->type->FindField(key);
@@ -1075,7 +1181,13 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
                                     target->type->name + " has no field " + Quoted(key)));
                     continue;
                 }
-                ov.fields.push_back({field, &value, p, label});
+                if (std::string problem = codec::RequiredProblem(*field, ov.value);
+                    !problem.empty()) {
+                    u.checkProblems.push_back(
+                        MakeProblem(u.file, u.doc.get(), p, o.path, label, std::move(problem)));
+                    continue;
+                }
+                ov.fields.push_back({field, &value, target->type, &ov.target});
             }
         }
         if (templ) {
@@ -1084,8 +1196,7 @@ void LoadRun::CheckTree(Unit& u, TreeDesc& tree, std::vector<ObjectDesc>& object
     }
 }
 
-std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
-                                           DecodeContext& ctx) {
+std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree, LoadContext& ctx) {
     std::optional<RefSyntax> syntax = ParseRef(v, ctx);
     if (!syntax) return std::nullopt;
     const std::string& name = syntax->name;
@@ -1124,10 +1235,15 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
                     return std::nullopt;
                 }
                 scope = TemplateTree(e.object->prefabName).get();
-                if (!scope || (stagedTemplates_.count(e.object->prefabName) &&
-                               stagedTemplates_[e.object->prefabName]->failed)) {
+                if (auto staged = stagedTemplates_.find(e.object->prefabName);
+                    staged != stagedTemplates_.end() && staged->second->failed) {
+                    ctx.Blocked("the template " + Quoted(e.object->prefabName),
+                                staged->second->file);
+                    return std::nullopt;
+                }
+                if (!scope) {
                     ctx.Error("the template " + Quoted(e.object->prefabName) + " of " +
-                              Quoted(parts[i]) + " is unknown or has errors");
+                              Quoted(parts[i]) + " is unknown");
                     return std::nullopt;
                 }
             }
@@ -1136,8 +1252,7 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
         case RefSyntax::Asset:
             if (auto it = stagedAssets_.find(name); it != stagedAssets_.end()) {
                 if (it->second.first->failed) {
-                    ctx.Error("the asset " + Quoted(name) + " has errors (see " +
-                              it->second.first->file + ")");
+                    ctx.Blocked("the asset " + Quoted(name), it->second.first->file);
                     return std::nullopt;
                 }
                 Asset* a = it->second.second;
@@ -1157,8 +1272,7 @@ std::optional<ContentRef> LoadRun::Resolve(const Json& v, const TreeDesc* tree,
         case RefSyntax::Template: {
             if (auto it = stagedTemplates_.find(name); it != stagedTemplates_.end()) {
                 if (it->second->failed || !it->second->prefab) {
-                    ctx.Error("the template " + Quoted(name) + " has errors (see " +
-                              it->second->file + ")");
+                    ctx.Blocked("the template " + Quoted(name), it->second->file);
                     return std::nullopt;
                 }
                 return ContentRef{it->second->prefab.get(), nullptr, nullptr,
@@ -1245,8 +1359,10 @@ void LoadRun::CheckObjects() {
         ForEachObject(u->tree->roots, [&](ObjectDesc& o) {
             for (const ComponentDesc& c : o.components) {
                 if (!c.type || !c.type->objectCheck) continue;
+                const Json* fields =
+                    c.value && c.value->contains("fields") ? &(*c.value)["fields"] : c.value;
                 LoadContext ctx(*this, *u, commitProblems_, u->tree.get(), o.path, c.type->name,
-                                c.pointer + "/fields");
+                                fields);
                 Engine::Guard("Content check", nullptr, [&] {
                     c.type->objectCheck(DescObject(o, *this), DescFields(c), ctx);
                 });
@@ -1257,6 +1373,33 @@ void LoadRun::CheckObjects() {
 
 // --- Commit -------------------------------------------------------------------------------
 
+void LoadRun::Apply() {
+    for (auto& u : units_) {
+        if (u->failed) continue;
+        if (u->kind == UnitKind::Template) {
+            origins_[u->prefab.get()] = {
+                u->file, u->doc->LineOf("/template"), u->tree->name, u->doc, "", u.get()};
+            loaded_.push_back(u->prefab.get());
+        }
+        if (u->kind != UnitKind::Assets) continue;
+        for (AssetEntry& a : u->assets) {
+            for (const FieldDesc& f : a.fields) {
+                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.Label(), f.value,
+                                true);
+                f.field->Decode(*f.value, *a.staged, ctx);
+            }
+            origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name,
+                                        u->doc,  a.pointer + "/fields",     u.get()};
+            loaded_.push_back(a.staged.get());
+        }
+    }
+}
+
+void LoadRun::RunContentChecks() {
+    ContentChecks::RunAll(*this);
+    Cascade();
+}
+
 void LoadRun::Commit() {
     const TypeRegistry& registry = state_.registry;
     AssetLibrary& library = state_.library;
@@ -1264,12 +1407,6 @@ void LoadRun::Commit() {
     for (auto& u : units_) {
         if (u->failed || u->kind != UnitKind::Assets) continue;
         for (AssetEntry& a : u->assets) {
-            for (const FieldDesc& f : a.fields) {
-                LoadContext ctx(*this, *u, commitProblems_, nullptr, a.name, f.label, f.pointer,
-                                true);
-                f.field->Decode(*f.value, *a.staged, ctx);
-            }
-            origins_[a.staged.get()] = {u->file, u->doc->LineOf(a.pointer), a.name};
             state_.loadedNames[a.name] = u->file;
             fresh.push_back(a.staged.get());
             library.Add(std::move(a.staged));
@@ -1294,20 +1431,18 @@ void LoadRun::Commit() {
             state_.templates[tree->name] = tree;
             state_.prefabs[tree->name] = u->prefab.get();
             state_.loadedNames[tree->name] = u->file;
-            origins_[u->prefab.get()] = {u->file, u->doc->LineOf("/template"), tree->name};
-            loaded_.push_back(u->prefab.get());
             library.Add(std::move(u->prefab));
         } else {
             state_.scenes[tree->name] = tree;
-            state_.sceneDescriptions[tree->name] =
-                SceneDescription{tree->name, [tree, reg, lib](Engine& engine) {
-                                     TreeBuilder builder(*reg, *lib);
-                                     BuildScope scope;
-                                     scope.tree = tree.get();
-                                     for (const ObjectDesc& r : tree->roots)
-                                         builder.Fill(r, engine.CreateObject(r.name), scope);
-                                     builder.Finish();
-                                 }};
+            state_.sceneDescriptions[tree->name] = SceneDescription{
+                tree->name, [tree, reg, lib](Engine& engine) {
+                    TreeBuilder builder(*reg, *lib);
+                    BuildScope scope;
+                    scope.tree = tree.get();
+                    for (const ObjectDesc& r : tree->roots)
+                        builder.Fill(r, engine.CreateObject(std::string(r.name)), scope);
+                    builder.Finish();
+                }};
         }
     }
     for (auto& u : units_) {
@@ -1318,7 +1453,6 @@ void LoadRun::Commit() {
     }
     // Assets learn they are loaded once everything they may refer to is in place.
     for (Asset* a : fresh) {
-        loaded_.push_back(a);
         try {
             a->OnLoaded();
         } catch (const std::exception& e) {
@@ -1336,7 +1470,19 @@ std::vector<ContentProblem> LoadRun::TakeProblems() {
         for (auto& p : u->parseProblems) out.push_back(std::move(p));
         for (auto& p : u->checkProblems) out.push_back(std::move(p));
     }
+    // Then one line for each document that failed only through what it uses.
+    for (auto& u : units_) {
+        if (u->blockedBy.empty() || !u->parseProblems.empty() || !u->checkProblems.empty())
+            continue;
+        const Unit::Blocker& first = u->blockedBy.front();
+        std::string message =
+            "not loaded: it uses " + first.what + " (" + first.file + "), which could not load";
+        if (u->blockedBy.size() > 1)
+            message += ", and " + std::to_string(u->blockedBy.size() - 1) + " more that could not";
+        out.push_back({ContentProblem::Severity::Error, u->file, first.line, "", "", message});
+    }
     for (auto& p : commitProblems_) out.push_back(std::move(p));
+    for (auto& p : checkErrors_) out.push_back(std::move(p));
     for (auto& p : warnings_) out.push_back(std::move(p));
     return out;
 }
@@ -1358,9 +1504,10 @@ bool ContentLoader::Load(const std::vector<ContentSource>& sources) {
     LoadRun run(*state_);
     for (const ContentSource& s : sources) run.Parse(s);
     run.Check();
-    run.Commit();
+    run.Apply();
     run.CheckObjects();
     run.RunContentChecks();
+    run.Commit();
     bool ok = true;
     for (ContentProblem& p : run.TakeProblems()) {
         ok = ok && !p.isError();

@@ -5,6 +5,9 @@
 // are wrapped in small functions of the target.
 #include "engine/content/EngineTypes.h"
 
+#include "engine/content/AnimatorChecks.h"
+#include "engine/content/ContentChecks.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayer.h"
@@ -415,6 +418,7 @@ void RegisterTrackAndExtras(TypeRegistry& r) {
 }  // namespace
 
 void RegisterEngineTypes(TypeRegistry& registry) {
+    ContentChecks::Register("animator controllers name their own states", &CheckAnimatorStates);
     // LineDrawing goes last: finding it means everything is in place.
     if (registry.Find<LineDrawing>()) return;
     // Game code adding operations to the scene object does so after this call.

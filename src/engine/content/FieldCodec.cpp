@@ -1,7 +1,8 @@
 #include "engine/content/FieldCodec.h"
 
+#include <cfloat>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <limits>
 
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Prefab.h"
@@ -16,6 +17,13 @@ std::string Shown(const Json& v) {
     std::string s = v.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
+}
+
+// ".name": built piece by piece, as IndexLabel (GCC 12 warns wrongly on "." + text).
+std::string MemberLabel(std::string_view key) {
+    std::string label = ".";
+    label += key;
+    return label;
 }
 
 std::string Article(const std::string& noun) {
@@ -41,9 +49,9 @@ bool ReadFixedArg(const Json& v, ArgKind kind, ArgValue& out, DecodeContext& ctx
             return true;
         }
         case ArgKind::Float: {
-            double d = 0;
-            if (!ReadNumber(v, d, ctx)) return false;
-            out = static_cast<float>(d);
+            float f = 0;
+            if (!ReadFloat(v, f, ctx)) return false;
+            out = f;
             return true;
         }
         case ArgKind::String: {
@@ -86,21 +94,59 @@ bool ReadBool(const Json& v, bool& out, DecodeContext& ctx) {
     return true;
 }
 
+namespace {
+std::string RangeText(long long min, long long max) {
+    return " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+}
+
+// A number within +-max that is 0 or at least `smallest` in size; `what` names the type.
+bool ReadReal(const Json& v, double& out, double max, double smallest, const char* what,
+              DecodeContext& ctx) {
+    if (!v.is_number()) {
+        ctx.Error("expected a number, got " + Shown(v));
+        return false;
+    }
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= max)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%.9g", max);
+        ctx.Error(Shown(v) + " is out of range for " + what + " (-" + range + " to " + range + ")");
+        return false;
+    }
+    if (d != 0 && std::fabs(d) < smallest) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%.9g", smallest);
+        ctx.Error(Shown(v) + " is too small for " + what + " (0, or at least " + range +
+                  " in size)");
+        return false;
+    }
+    out = d;
+    return true;
+}
+}  // namespace
+
 bool ReadInteger(const Json& v, long long& out, long long min, long long max, DecodeContext& ctx) {
+    // An integer too long for 64 bits reads as a number with a fraction; it is still an integer.
+    if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>() &&
+        std::fabs(v.get<double>()) >= 9.2e18) {
+        ctx.Error(Shown(v) + RangeText(min, max));
+        return false;
+    }
     if (!v.is_number_integer()) {
         ctx.Error("expected an integer, got " + Shown(v));
         return false;
     }
-    if (v.is_number_unsigned() &&
-        v.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
-        ctx.Error(Shown(v) + " is out of range (" + std::to_string(min) + " to " +
-                  std::to_string(max) + ")");
-        return false;
+    if (v.is_number_unsigned()) {
+        if (max < 0 || v.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
+            ctx.Error(Shown(v) + RangeText(min, max));
+            return false;
+        }
+        out = v.get<long long>();
+        return true;
     }
     long long value = v.get<long long>();
     if (value < min || value > max) {
-        ctx.Error(Shown(v) + " is out of range (" + std::to_string(min) + " to " +
-                  std::to_string(max) + ")");
+        ctx.Error(Shown(v) + RangeText(min, max));
         return false;
     }
     out = value;
@@ -108,11 +154,13 @@ bool ReadInteger(const Json& v, long long& out, long long min, long long max, De
 }
 
 bool ReadNumber(const Json& v, double& out, DecodeContext& ctx) {
-    if (!v.is_number()) {
-        ctx.Error("expected a number, got " + Shown(v));
-        return false;
-    }
-    out = v.get<double>();
+    return ReadReal(v, out, DBL_MAX, DBL_MIN, "a double", ctx);
+}
+
+bool ReadFloat(const Json& v, float& out, DecodeContext& ctx) {
+    double d = 0;
+    if (!ReadReal(v, d, FLT_MAX, FLT_MIN, "a float", ctx)) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -136,14 +184,19 @@ bool ReadFloats(const Json& v, float* out, int count, DecodeContext& ctx) {
             return false;
         }
     }
-    for (int i = 0; i < count; ++i) out[i] = v[i].get<float>();
+    float read[4];
+    for (int i = 0; i < count; ++i) {
+        DecodeScope scope(ctx, IndexLabel(static_cast<size_t>(i)), std::to_string(i));
+        if (!ReadFloat(v[static_cast<size_t>(i)], read[i], ctx)) return false;
+    }
+    std::copy(read, read + count, out);
     return true;
 }
 
 bool ReadColor(const Json& v, Color& out, DecodeContext& ctx) {
     const char* expected = "expected a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"), got ";
     if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        const std::string s(v.str());
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!hex) {
@@ -163,7 +216,10 @@ bool ReadColor(const Json& v, Color& out, DecodeContext& ctx) {
                 ctx.Error(expected + Shown(v));
                 return false;
             }
-            f[i] = v[i].get<float>();
+        }
+        for (size_t i = 0; i < v.size(); ++i) {
+            DecodeScope scope(ctx, IndexLabel(i), std::to_string(i));
+            if (!ReadFloat(v[i], f[i], ctx)) return false;
         }
         out = {f[0], f[1], f[2], f[3]};
         return true;
@@ -184,7 +240,7 @@ bool ReadEnum(const Json& v, std::type_index type, long long& out, DecodeContext
                   Shown(v));
         return false;
     }
-    const long long* value = info->Find(v.get_ref<const std::string&>());
+    const long long* value = info->Find(v.str());
     if (!value) {
         ctx.Error("unknown " + info->name + " value " + Shown(v) + " (expected one of " +
                   info->Names() + ")");
@@ -207,14 +263,29 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
         return;
     }
     for (const auto& [key, value] : v.items()) {
-        DecodeScope scope(ctx, "." + key, JsonDocument::EscapeToken(key));
+        DecodeScope scope(ctx, MemberLabel(key), JsonDocument::EscapeToken(key));
         const FieldInfo* field = info->FindField(key);
         if (!field) {
-            ctx.Error(info->name + " has no field '" + key + "'");
+            ctx.Error(info->name + " has no field '" + std::string(key) + "'");
             continue;
         }
         field->DecodeMember(value, record, ctx);
     }
+    for (const FieldInfo* field : info->AllFields()) {
+        std::string problem = RequiredProblem(*field, &v);
+        if (problem.empty()) continue;
+        DecodeScope scope(ctx, MemberLabel(field->name),
+                          v.contains(field->name) ? JsonDocument::EscapeToken(field->name) : "");
+        ctx.Error(problem);
+    }
+}
+
+std::string RequiredProblem(const FieldInfo& field, const Json* fields) {
+    if (!field.required) return {};
+    const Json* given = fields && fields->is_object() ? fields->find(field.name) : nullptr;
+    if (!given) return "required, and not given: it must have a value";
+    if (given->is_null()) return "required: it can't be null";
+    return {};
 }
 
 bool ReadArgument(const Json& v, ArgValue& out, DecodeContext& ctx) {
@@ -272,8 +343,9 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
         }
         for (const auto& [key, value] : a.items())
             if (key != "target" && key != "op" && key != "arg") {
-                DecodeScope scope(ctx, "." + key, JsonDocument::EscapeToken(key));
-                ctx.Error("a wired action has no '" + key + "' (it has target, op and arg)");
+                DecodeScope scope(ctx, MemberLabel(key), JsonDocument::EscapeToken(key));
+                ctx.Error("a wired action has no '" + std::string(key) +
+                          "' (it has target, op and arg)");
             }
         if (!a.contains("target") || !a.contains("op")) {
             ctx.Error("a wired action needs a \"target\" and an \"op\"");

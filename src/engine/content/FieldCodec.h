@@ -12,13 +12,12 @@
 //       static void Decode(const Json& value, Curve& out, DecodeContext& ctx);
 //   };
 //
-// This header only forward-declares the JSON type; the work is done out of line in
-// FieldCodec.cpp, so registration code does not compile the JSON library.
+// This header only forward-declares the JSON value (engine/content/JsonDocument.h); the work is
+// done out of line in FieldCodec.cpp.
 #pragma once
 
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -34,9 +33,10 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
+class Json;
 class TypeRegistry;
 struct TypeInfo;
+struct FieldInfo;
 
 // What a reference in content names. While content is only checked, scene objects and
 // components exist as descriptions: `object` is null and `throwAs` tells the C++ type.
@@ -117,7 +117,11 @@ private:
 namespace codec {
 bool ReadBool(const Json& v, bool& out, DecodeContext& ctx);
 bool ReadInteger(const Json& v, long long& out, long long min, long long max, DecodeContext& ctx);
+// A number a double holds: finite, and 0 or not smaller than the smallest normal double.
 bool ReadNumber(const Json& v, double& out, DecodeContext& ctx);
+// The same for a float: a value past a float's range (1e39) or that would lose all precision
+// (1e-40) is refused, naming the value and the range.
+bool ReadFloat(const Json& v, float& out, DecodeContext& ctx);
 bool ReadText(const Json& v, std::string& out, DecodeContext& ctx);
 bool ReadFloats(const Json& v, float* out, int count, DecodeContext& ctx);
 bool ReadColor(const Json& v, Color& out, DecodeContext& ctx);
@@ -133,6 +137,9 @@ const Json& Element(const Json& list, size_t index);
 std::string IndexLabel(size_t index);  // "[2]"
 // Wired targets of an action list whose Invoke passes an argument of kind `passed`.
 void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, DecodeContext& ctx);
+// What is wrong when `fields` (the object of field values, nullptr when none is given) leaves
+// out the required field `field` or sets it to null; empty when nothing is.
+std::string RequiredProblem(const FieldInfo& field, const Json* fields);
 // "a Gate", "a scene object": the registered name when there is one.
 std::string TypeLabel(std::type_index type, const TypeRegistry& registry);
 }  // namespace codec
@@ -154,6 +161,8 @@ struct Codec {
                     : static_cast<long long>(std::numeric_limits<M>::max());
             long long value = 0;
             if (codec::ReadInteger(v, value, lo, hi, ctx)) out = static_cast<M>(value);
+        } else if constexpr (std::is_same_v<M, float>) {
+            codec::ReadFloat(v, out, ctx);
         } else if constexpr (std::is_floating_point_v<M>) {
             double value = 0;
             if (codec::ReadNumber(v, value, ctx)) out = static_cast<M>(value);

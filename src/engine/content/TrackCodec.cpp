@@ -1,6 +1,6 @@
 #include "engine/content/TrackCodec.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/content/JsonDocument.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -38,8 +38,9 @@ void Codec<AnimationTrack>::Decode(const Json& v, AnimationTrack& out, DecodeCon
     }
     AnimationTrack track;
     track.source = ctx.Location();
-    for (const auto& [key, value] : v.items())
-        if (key != "path" && key != "property" && key != "keys" && key != "ease") {
+    for (const auto& [name, value] : v.items())
+        if (const std::string key(name);
+            key != "path" && key != "property" && key != "keys" && key != "ease") {
             DecodeScope scope(ctx, "." + key, key);
             ctx.Error("a track has no '" + key + "' (it has path, property, keys and ease)");
         }

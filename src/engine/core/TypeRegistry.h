@@ -10,7 +10,12 @@
 //   GateAction::ADD}, {"SUB", GateAction::SUB}});
 //
 // Each field carries the codec of its C++ type (engine/content/FieldCodec.h), so content can set
-// it. A value kept private behind a setter is registered as a property, so content goes through the
+// it. A field the type cannot work without is marked required; content that leaves it out or
+// sets it to null is refused when it is loaded:
+//
+//   registry.AddComponent<GateArea>("GateArea").Field("leftGate", &GateArea::leftGate).Required();
+//
+// A value kept private behind a setter is registered as a property, so content goes through the
 // setter (its clamping, its lazy rebuilds):
 //
 //   registry.AddComponent<CanvasGroup>("CanvasGroup")
@@ -70,6 +75,8 @@ struct FieldInfo {
     std::function<void(Object& owner, const Json& value, DecodeContext& ctx)> setObject;
     // Set when animation tracks may drive the value (TypeBuilder::Animatable).
     std::shared_ptr<const AnimatableInfo> animatable{};
+    // Content must give the field a value other than null (TypeBuilder::Required).
+    bool required = false;
 
     bool isProperty() const { return static_cast<bool>(setMember); }
     // Decodes `value` into the field of `owner` (of the owning type), through the setter of a
@@ -223,14 +230,16 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        FieldInfo field{std::move(name),
-                        std::type_index(typeid(M)),
-                        nullptr,
-                        [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
-                        &CodecFor<M>(),
-                        nullptr,
-                        nullptr,
-                        nullptr};
+        FieldInfo field{
+            std::move(name),
+            std::type_index(typeid(M)),
+            nullptr,
+            [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
+            &CodecFor<M>(),
+            nullptr,
+            nullptr,
+            nullptr,
+            false};
         if constexpr (std::is_base_of_v<Object, T>)
             field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
         info_.fields.push_back(std::move(field));
@@ -271,7 +280,8 @@ public:
                             apply(*static_cast<T*>(owner), value, ctx);
                         },
                         nullptr,
-                        nullptr};
+                        nullptr,
+                        false};
         if constexpr (std::is_base_of_v<Object, T>)
             field.setObject = [apply](Object& o, const Json& value, DecodeContext& ctx) {
                 apply(static_cast<T&>(o), value, ctx);
@@ -290,6 +300,8 @@ public:
                         std::invoke(set, static_cast<T&>(*static_cast<Object*>(o)), F::Make(in));
                     }});
             } else {
+                static_cast<void>(get);  // kept by the branch above only
+                static_cast<void>(set);
                 NotAnimatable(f);
             }
         };
@@ -306,6 +318,12 @@ public:
     // ObjectCheck).
     TypeBuilder& CheckOnObject(ObjectCheck check) {
         info_.objectCheck = std::move(check);
+        return *this;
+    }
+    // Marks the field (or property) registered last as required: content must give it a value
+    // other than null.
+    TypeBuilder& Required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
     // A member function taking nothing or one argument of a plain kind, or a function of the

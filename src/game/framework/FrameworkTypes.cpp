@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/JsonDocument.h"
 
 #include "game/framework/Blackboard.h"
 #include "game/framework/DataAccessor.h"

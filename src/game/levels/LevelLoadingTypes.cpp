@@ -22,7 +22,9 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Operation("PreviousLevel", &LevelLoader::PreviousLevel);
     r.AddComponent<Level>("Level")
         .Field("levelSpline", &Level::levelSpline)
-        .Field("startingYear", &Level::startingYear);
+        .Required()
+        .Field("startingYear", &Level::startingYear)
+        .Required();
     RegisterTrackTypes(r);
 
     using B = LevelsBalancing;

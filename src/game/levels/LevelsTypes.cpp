@@ -34,9 +34,6 @@ void CheckCatalogue(engine::ContentCheckContext& ctx) {
             if (!chapter->subLevels[i])
                 ctx.Warn(chapter, "subLevels", "entry " + std::to_string(i) + " is empty");
     }
-    for (LevelData* level : ctx.Loaded<LevelData>())
-        if (!level->levelTemplate)
-            ctx.Warn(level, "levelTemplate", "no level template is set: the level cannot be built");
 }
 
 }  // namespace
@@ -47,7 +44,8 @@ void RegisterLevelsTypes(engine::TypeRegistry& r) {
                                          {"Done", LevelState::Done}});
     r.AddAsset<LevelData>("LevelData")
         .Field("isLooped", &LevelData::isLooped)
-        .Field("levelTemplate", &LevelData::levelTemplate);
+        .Field("levelTemplate", &LevelData::levelTemplate)
+        .Required();
     r.AddAsset<ChapterData>("ChapterData").Field("subLevels", &ChapterData::subLevels);
     r.AddAsset<LevelsBank>("LevelsBank").Field("chapters", &LevelsBank::chapters);
     engine::ContentChecks::Register("LevelsBank has a looping sub-level", &CheckCatalogue);

@@ -25,6 +25,9 @@ public:
     // The tightest turn a piece may make (radius in world units): the road, 8 wide with its
     // kerbs half a unit each side, folds over itself below this.
     static constexpr double kMinTurnRadius = 4.5;
+    // The longest track content may lay out: ten minutes and more of running. Each step of it is
+    // a sample, so this also bounds what a track costs to build.
+    static constexpr double kMaxLength = 10000;
 
     // A point of the centre line; right is the unit vector across the track to the right.
     struct Sample {

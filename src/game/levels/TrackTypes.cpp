@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include "engine/content/JsonDocument.h"
 
 #include "engine/content/FieldCodec.h"
 #include "game/levels/GateRow.h"
@@ -37,8 +37,9 @@ struct engine::Codec<game::TrackPiece> {
             return;
         }
         if (!codec::ReadFloats(v, f, 2, ctx)) return;
-        if (!(f[0] > 0) || !std::isfinite(f[0])) {
-            ctx.Error("a piece's length is above 0, got " + Number(f[0]));
+        if (!(f[0] > 0) || !(f[0] <= game::TrackShape::kMaxLength)) {
+            ctx.Error("a piece's length is above 0 and at most " +
+                      Number(game::TrackShape::kMaxLength) + ", got " + Number(f[0]));
             return;
         }
         const double radius = f[1] == 0 ? std::numeric_limits<double>::infinity()
@@ -139,6 +140,14 @@ struct engine::Codec<game::TrackLayout> {
             ctx.Error("rowSpacing is 0 (spread the rows evenly) or more, got " +
                       Number(layout.rowSpacing));
         }
+        double total = 0;
+        for (const game::TrackPiece& piece : layout.pieces) total += piece.length;
+        if (total > game::TrackShape::kMaxLength) {
+            DecodeScope scope(ctx, ".pieces", "pieces");
+            ctx.Error("the pieces add up to " + Number(total) + ", longer than a track can be (" +
+                      Number(game::TrackShape::kMaxLength) + ")");
+            return;
+        }
         const double length = game::TrackShape(layout.pieces).length();
         const std::vector<double> at = layout.RowDistances(length);
         for (size_t i = 0; i < at.size(); ++i) {
@@ -191,7 +200,9 @@ void RegisterTrackTypes(engine::TypeRegistry& r) {
         .Field("gateSweep", &TrackKit::gateSweep);
     r.AddComponent<LevelTrack>("LevelTrack")
         .Field("path", &LevelTrack::path)
+        .Required()
         .Field("kit", &LevelTrack::kit)
+        .Required()
         .Field("layout", &LevelTrack::layout);
 }
 

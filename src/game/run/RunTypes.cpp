@@ -68,16 +68,20 @@ void RegisterValueAndGates(engine::TypeRegistry& r) {
         .Operation("SetBottomText", &Gate::SetBottomText);
     r.AddComponent<GateArea>("GateArea")
         .Field("leftGate", &GateArea::leftGate)
+        .Required()
         .Field("rightGate", &GateArea::rightGate)
+        .Required()
         .Field("leftGateParameters", &GateArea::leftGateParameters)
         .Field("rightGateParameters", &GateArea::rightGateParameters);
     r.AddComponent<GateStatic>("GateStatic")
         .Field("myGateSide", &GateStatic::myGateSide)
         .Field("isRandomSide", &GateStatic::isRandomSide)
         .Field("gate", &GateStatic::gate)
+        .Required()
         .Field("gateParameters", &GateStatic::gateParameters);
     r.AddComponent<GateBounce>("GateBounce")
         .Field("gate", &GateBounce::gate)
+        .Required()
         .Field("gateParameters", &GateBounce::gateParameters);
 }
 
@@ -93,6 +97,7 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
     r.AddAsset<ObjectData>("ObjectData")
         .Field("unitDisplay", &ObjectData::unitDisplay)
         .Field("modelTemplate", &ObjectData::modelTemplate)
+        .Required()
         .Field("myObjectType", &ObjectData::myObjectType);
     r.AddAsset<ObjectDataBank>("ObjectDataBank")
         .Field("objectDatasList", &ObjectDataBank::objectDatasList)

@@ -203,4 +203,34 @@ TEST_F(PuplineCommandTest, PlayWithoutADisplaySuggestsAutoplay) {
     EXPECT_NE(r.err.find("autoplay"), std::string::npos) << r.err;
 }
 
+// Content with errors never starts the game: each command that runs it refuses with the report
+// check-content prints, whatever else it would need (a display, a GL context) comes after.
+TEST_F(PuplineCommandTest, CommandsThatRunTheGameRefuseContentWithErrors) {
+    const fs::path content = dir_ / "content";
+    fs::copy(PUPLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path pair = content / "game" / "run" / "prefabs" / "gate_pair.json";
+    std::string text = Slurp(pair);
+    const std::string left = "\"leftGate\": {\n            \"ref\": \"left/gate\"\n          }";
+    ASSERT_NE(text.find(left), std::string::npos);
+    text.replace(text.find(left), left.size(), "\"leftGate\": null");
+    std::ofstream(pair, std::ios::binary) << text;
+
+    const Result check = Run("check-content '" + content.string() + "'");
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("gate_pair.json:9: GatePair: GateArea.leftGate: required"),
+              std::string::npos)
+        << check.out;
+    const std::string save = "--save '" + (dir_ / "save.db").string() + "'";
+    for (const std::string& command : {"play " + save, "autoplay --levels 1 " + save,
+                                       "screenshot --out '" + (dir_ / "shot.png").string() + "'"}) {
+        SCOPED_TRACE(command);
+        const Result r = Run(command + " --content '" + content.string() + "'");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.rfind(check.out, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("does not start on content with errors"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+        EXPECT_EQ(r.out.find("autoplay"), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace

@@ -73,6 +73,17 @@ struct Trigger : Component {
     ActionList<> onFire;
     ActionList<int> onValue;
 };
+
+// A component that can't work without its counter, and a record that can't without its name.
+struct Tag {
+    std::string name;
+    int weight = 0;
+};
+struct Pairing : Component {
+    Ref<Counter> left;
+    Ref<Counter> right;
+    std::vector<Tag> tags;
+};
 }  // namespace
 
 template <>
@@ -117,6 +128,12 @@ TypeRegistry& Registry() {
             .Operation("Bump", &Counter::Bump)
             .Operation("Add", &Counter::Add)
             .Operation("Say", &Counter::Say);
+        r.AddRecord<Tag>("Tag").Field("name", &Tag::name).Required().Field("weight", &Tag::weight);
+        r.AddComponent<Pairing>("Pairing")
+            .Field("left", &Pairing::left)
+            .Required()
+            .Field("right", &Pairing::right)
+            .Field("tags", &Pairing::tags);
         r.AddComponent<Trigger>("Trigger")
             .Field("onFire", &Trigger::onFire)
             .Field("onValue", &Trigger::onValue);
@@ -355,7 +372,7 @@ struct MalformedCase {
 
 TEST_F(ContentLoaderTest, MalformedContentIsReportedWithFileLineAndFieldAndAddsNothing) {
     const MalformedCase cases[] = {
-        {"bad_json.json", 4, "invalid JSON: syntax error"},
+        {"bad_json.json", 4, "invalid JSON: expected a key (a text in quotes), got ','"},
         {"not_content.json", 1, "not a content document"},
         {"duplicate_key.json", 5, "tag: this key appears twice"},
         {"unknown_type.json", 6, "Level/Wheel: type: unknown component type 'Spiner'"},
@@ -421,7 +438,7 @@ TEST_F(ContentLoaderTest, EveryErrorOfAFileIsReportedAndFilesDependingOnItFailTo
           "bad.json:2: Bad: Counter.step: expected an integer, got 1.5",
           "bad.json:2: Bad: Counter.nope: Counter has no field 'nope'",
           "bad.json:3: Bad: type: unknown component type 'Missing'",
-          "user.json:1: Bad: prefab: the template 'Bad' has errors (see bad.json)"})
+          "user.json:1: not loaded: it uses the template 'Bad' (bad.json), which could not load"})
         EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
     EXPECT_EQ(capture.Count(LogLevel::Error), 5);
     EXPECT_EQ(logging.FindPrefab("Bad"), nullptr);
@@ -461,4 +478,170 @@ TEST_F(ContentLoaderTest, SampleContentLoadsAndItsWiredActionsRun) {
     EXPECT_EQ(engine.Find("Announcer")->GetComponent<testing_support::Announcer>()->announced, 4);
     EXPECT_FLOAT_EQ(spinnerOf("FastSpinner")->degreesPerSecond, 0);
     EXPECT_FLOAT_EQ(spinnerOf("SlowSpinner")->degreesPerSecond, 30);
+}
+
+// --- Values out of their field's range -------------------------------------------------------
+
+struct RangeCase {
+    const char* name;
+    const char* fields;   // the Kitchen's fields
+    const char* message;  // empty: accepted
+};
+
+class FieldRangeTest : public ContentLoaderTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(FieldRangeTest, ValuesAFieldCantHoldAreRefusedNamingFieldValueAndRange) {
+    const RangeCase& c = GetParam();
+    const bool ok = loader.Load({{"k.json", std::string(R"({"type": "Kitchen", "name": "K",
+      "fields": )") + c.fields + "}"}});
+    const std::string all = AllProblems(loader);
+    if (std::string(c.message).empty()) {
+        EXPECT_TRUE(ok) << all;
+        return;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(loader.errorCount(), 1u) << all;
+    EXPECT_NE(all.find(std::string("k.json:2: K: ") + c.message), std::string::npos) << all;
+    EXPECT_EQ(library.Find<Kitchen>("K"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, FieldRangeTest,
+    ::testing::Values(
+        // 1e39 used to become an infinite float (a track then ended at once).
+        RangeCase{"FloatPastItsRange", R"({"ratio": 1e39})",
+                  "Kitchen.ratio: 1e+39 is out of range for a float (-3.40282347e+38 to "
+                  "3.40282347e+38)"},
+        RangeCase{"FloatFromADoublesRange", R"({"ratio": -1e308})",
+                  "Kitchen.ratio: -1e+308 is out of range for a float"},
+        RangeCase{"FloatThatUnderflows", R"({"ratio": 1e-40})",
+                  "Kitchen.ratio: 1e-40 is too small for a float (0, or at least 1.17549435e-38 "
+                  "in size)"},
+        RangeCase{"FloatThatIsZeroAfterAll", R"({"ratio": 1e-320})",
+                  "Kitchen.ratio: 1e-320 is too small for a float"},
+        RangeCase{"DoubleThatUnderflows", R"({"precise": 1e-320})",
+                  "Kitchen.precise: 1e-320 is too small for a double"},
+        RangeCase{"FloatInAVector", R"({"v3": [0, 1e39, 0]})",
+                  "Kitchen.v3[1]: 1e+39 is out of range for a float"},
+        RangeCase{"FloatInAColour", R"({"tint": [1, 0, 1e39]})",
+                  "Kitchen.tint[2]: 1e+39 is out of range for a float"},
+        RangeCase{"IntPast32Bits", R"({"count": 2147483648})",
+                  "Kitchen.count: 2147483648 is out of range (-2147483648 to 2147483647)"},
+        RangeCase{"IntInAListPast32Bits", R"({"list": [1, -2147483649]})",
+                  "Kitchen.list[1]: -2147483649 is out of range"},
+        RangeCase{"IntPast64Bits", R"({"big": 18446744073709551615})",
+                  "Kitchen.big: 18446744073709551615 is out of range (-9223372036854775808 to "
+                  "9223372036854775807)"},
+        RangeCase{"IntegerTooLongForAnyInteger", R"({"count": 100000000000000000000000})",
+                  "Kitchen.count: 1e+23 is out of range"},
+        RangeCase{"OperationArgumentPast32Bits",
+                  R"({"onUse": [{"target": {"asset": "K"}, "op": "Use", "arg": 4294967296}]})",
+                  "Kitchen.onUse[0].arg: 4294967296 is out of range"},
+        RangeCase{"EdgesThatFit",
+                  R"({"ratio": -3.4e38, "precise": 1e308, "count": -2147483648,
+                      "big": 9223372036854775807, "v2": [1e-30, 0]})",
+                  ""}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+// --- Required fields ---------------------------------------------------------------------------
+
+TEST_F(ContentLoaderTest, ARequiredFieldLeftOutOrNullIsAnErrorAtItsLine) {
+    struct Case {
+        const char* name;
+        const char* pairing;  // the Pairing component's fields
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"left out", R"({"right": {"ref": "a"}})", 3,
+         "Holder: Pairing.left: required, and not given"},
+        {"set to null", "{\"left\":\n null}", 4,
+         "Holder: Pairing.left: required: it can't be null"},
+        {"in a record", R"({"left": {"ref": "a"}, "tags": [{"weight": 2}]})", 3,
+         "Holder: Pairing.tags[0].name: required, and not given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetLibrary lib;
+        ContentLoader l(Registry(), lib, {.logProblems = false});
+        const std::string scene = std::string(R"({"scene": "S", "objects": [
+          {"name": "A", "components": [{"type": "Counter", "id": "a"}]},
+          {"name": "Holder", "components": [{"type": "Pairing", "fields": )") +
+                                  c.pairing + "}]}]}";
+        EXPECT_FALSE(l.Load({{"s.json", scene}}));
+        ASSERT_EQ(l.errorCount(), 1u) << AllProblems(l);
+        EXPECT_EQ(l.problems()[0].line, c.line) << AllProblems(l);
+        EXPECT_NE(AllProblems(l).find(c.message), std::string::npos) << AllProblems(l);
+        EXPECT_EQ(l.FindScene("S"), nullptr);
+    }
+}
+
+TEST_F(ContentLoaderTest, AnOverrideCantClearARequiredField) {
+    const char* pair = R"({"template": {"name": "Pair", "components": [
+      {"type": "Counter", "id": "c"},
+      {"type": "Pairing", "id": "p", "fields": {"left": {"ref": "c"}}}]}})";
+    const char* scene = R"({"scene": "S", "objects": [
+      {"prefab": "Pair", "overrides": {"p": {"right": {"ref": "x/c"}, "left": null}}, "id": "x"}]})";
+    EXPECT_FALSE(loader.Load({{"pair.json", pair}, {"s.json", scene}}));
+    ASSERT_EQ(loader.errorCount(), 1u) << AllProblems(loader);
+    EXPECT_NE(AllProblems(loader).find(
+                  "s.json:2: Pair: overrides.p.Pairing.left: required: it can't be null"),
+              std::string::npos)
+        << AllProblems(loader);
+    EXPECT_NE(loader.FindPrefab("Pair"), nullptr) << "the template itself is fine";
+}
+
+// --- Knock-on failures -------------------------------------------------------------------------
+
+// One misspelt type in a template used all over used to bury itself under a line per use.
+TEST_F(ContentLoaderTest, AFileFailingThroughWhatItUsesIsReportedOnceAfterTheRealError) {
+    const char* gate = R"({"template": {"name": "Gate", "components": [
+      {"type": "Countr"}]}})";
+    std::string many = R"({"scene": "Many", "objects": [)";
+    for (int i = 0; i < 50; ++i) many += std::string(i ? "," : "") + "\n{\"prefab\": \"Gate\"}";
+    many += "]}";
+    const char* asset = R"({"type": "Kitchen", "name": "Uses", "fields": {
+      "prefab": {"prefab": "Gate"}}})";
+    const char* build = R"({"build": ["Many"]})";
+    EXPECT_FALSE(loader.Load(
+        {{"gate.json", gate}, {"many.json", many}, {"uses.json", asset}, {"build.json", build}}));
+    std::vector<std::string> lines;
+    for (const auto& p : loader.problems()) lines.push_back(p.ToString());
+    ASSERT_EQ(lines.size(), 4u) << AllProblems(loader);
+    EXPECT_EQ(lines[0], "gate.json:2: Gate: type: unknown component type 'Countr'");
+    EXPECT_EQ(lines[1],
+              "many.json:2: not loaded: it uses the template 'Gate' (gate.json), which could not "
+              "load");
+    EXPECT_EQ(lines[2],
+              "uses.json:2: not loaded: it uses the template 'Gate' (gate.json), which could not "
+              "load");
+    EXPECT_EQ(
+        lines[3],
+        "build.json:1: not loaded: it uses the scene 'Many' (many.json), which could not load");
+    EXPECT_EQ(library.Find<Kitchen>("Uses"), nullptr);
+}
+
+// --- Errors from content checks ----------------------------------------------------------------
+
+TEST_F(ContentLoaderTest, AContentCheckErrorFailsItsFileAndWhatUsesItBeforeAnythingIsAdded) {
+    ContentChecks::Register("kitchens count up", [](ContentCheckContext& ctx) {
+        for (Kitchen* k : ctx.Loaded<Kitchen>())
+            if (k->count < 0) ctx.Error(k, "list[1]", "a kitchen counts from 0");
+    });
+    const char* odd = R"({"assets": [
+      {"type": "Kitchen", "name": "Odd", "fields": {"count": -1,
+       "list": [1,
+                2]}}]})";
+    const char* user =
+        R"({"type": "Kitchen", "name": "User", "fields": {"other": {"asset": "Odd"}}})";
+    const char* fine = R"({"type": "Kitchen", "name": "Fine"})";
+    const bool ok = loader.Load({{"odd.json", odd}, {"user.json", user}, {"fine.json", fine}});
+    ContentChecks::Unregister("kitchens count up");
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(loader.errorCount(), 2u) << AllProblems(loader);
+    EXPECT_EQ(loader.problems()[0].ToString(), "odd.json:4: Odd: list[1]: a kitchen counts from 0");
+    EXPECT_EQ(loader.problems()[1].file, "user.json");
+    EXPECT_EQ(library.Find<Kitchen>("Odd"), nullptr);
+    EXPECT_EQ(library.Find<Kitchen>("User"), nullptr);
+    EXPECT_NE(library.Find<Kitchen>("Fine"), nullptr);
 }

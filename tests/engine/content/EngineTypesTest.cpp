@@ -12,6 +12,7 @@
 #include "EngineSampleContent.h"
 #include "SampleComponents.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/math/AnimationCurve.h"
@@ -268,5 +269,50 @@ TEST_F(EngineTypesTest, MistakesWithEngineTypesAreReportedWithTheField) {
         ASSERT_FALSE(l.problems().empty());
         EXPECT_NE(l.problems().front().ToString().find(c.message), std::string::npos)
             << AllProblems(l);
+    }
+}
+
+// A controller naming a state or parameter it doesn't have would stall or jump at run time.
+TEST_F(EngineTypesTest, AnAnimatorControllerNamingWhatItLacksFailsTheLoadAtTheLine) {
+    struct Case {
+        const char* name;
+        const char* fields;  // after the parameters (a trigger "go"), from line 3
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"transition to a removed state",
+         R"("states": [{"name": "Idle"}, {"name": "Run"}], "transitions": [{"from": "Idle",
+           "to": "Jump"}])",
+         4,
+         "Wave: transitions[0].to: the transition leads to 'Jump', which is no state (it has "
+         "Idle, Run)"},
+        {"transition from a missing state",
+         R"("states": [{"name": "Idle"}], "transitions": [{"from": "Walk", "to": "Idle"}])", 3,
+         "transitions[0].from: the transition starts at 'Walk', which is no state"},
+        {"unknown default state", R"("states": [{"name": "Idle"}], "defaultState": "Sleep")", 3,
+         "Wave: defaultState: no state is named 'Sleep' (it has Idle)"},
+        {"unknown condition parameter",
+         R"("states": [{"name": "Idle"}], "transitions": [{"from": "Idle", "to": "Idle",
+           "conditions": [{"parameter": "stop"}]}])",
+         4, "transitions[0].conditions[0].parameter: no parameter is named 'stop'"},
+        {"duplicate state", R"("states": [{"name": "A"},
+           {"name": "A"}])",
+         4, "states[1].name: the state name 'A' is used by an earlier state"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetLibrary lib;
+        ContentLoader l(ContentTypes(), lib, {.logProblems = false});
+        const std::string asset = std::string(
+                                      R"({"type": "AnimatorController", "name": "Wave", "fields": {
+          "parameters": [{"name": "go"}],
+          )") + c.fields + "}}";
+        EXPECT_FALSE(l.Load({{"wave.json", asset}}));
+        ASSERT_EQ(l.errorCount(), 1u) << AllProblems(l);
+        EXPECT_EQ(l.problems()[0].file, "wave.json");
+        EXPECT_EQ(l.problems()[0].line, c.line) << AllProblems(l);
+        EXPECT_NE(AllProblems(l).find(c.message), std::string::npos) << AllProblems(l);
+        EXPECT_EQ(lib.Find<AnimatorController>("Wave"), nullptr);
     }
 }

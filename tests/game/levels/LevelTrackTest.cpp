@@ -267,6 +267,12 @@ TEST_F(LevelTrackTest, ABadLayoutIsAnErrorNamingItsFileLineObjectAndField) {
         {R"({"pieces": []})", "LevelTrack.layout.pieces", "at least one piece"},
         {R"({"pieces": [[40]]})", "LevelTrack.layout.pieces[0]", "expected a piece [length, turn"},
         {R"({"pieces": [[0, 10]]})", "LevelTrack.layout.pieces[0]", "length is above 0"},
+        // Every step of a track is a sample: a hostile length would take all memory.
+        {R"({"pieces": [[13e9, 0]]})", "LevelTrack.layout.pieces[0]", "at most 10000, got"},
+        {R"({"pieces": [[6000, 0], [6000, 0]]})", "LevelTrack.layout.pieces",
+         "add up to 12000, longer than a track can be (10000)"},
+        {R"({"pieces": [[1e39, 0]]})", "LevelTrack.layout.pieces[0][0]",
+         "out of range for a float"},
         {R"({"pieces": [[20, 0], [2, 90]]})", "LevelTrack.layout.pieces[1]", "turns too tightly"},
         {R"({"pieces": [[50, 0]], "rows": [{"sweep": ["ADD", 5], "at": 80}]})",
          "LevelTrack.layout.rows[0].at", "past the end of the track (50 long)"},

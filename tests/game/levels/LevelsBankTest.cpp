@@ -278,11 +278,12 @@ bool AnyContains(const std::vector<std::string>& texts, const std::string& piece
     return false;
 }
 
-TEST(LevelsContentCheck, ReportsACatalogueWithoutLoopingSubLevelsAndLevelsWithoutTemplates) {
+TEST(LevelsContentCheck, ReportsACatalogueWithoutLoopingSubLevelsAndEmptyChapters) {
     engine::AssetLibrary library;
     engine::ContentLoader loader{Registry(), library, {.logProblems = false}};
-    loader.Load({{"levels.json", R"({"assets": [
-        {"type": "LevelData", "name": "once", "fields": {"isLooped": false}},
+    loader.Load(
+        {{"track.json", R"({"template": {"name": "Track"}})"}, {"levels.json", R"({"assets": [
+        {"type": "LevelData", "name": "once", "fields": {"isLooped": false, "levelTemplate": {"prefab": "Track"}}},
         {"type": "ChapterData", "name": "First", "fields": {"subLevels": [{"asset": "once"}]}},
         {"type": "ChapterData", "name": "Hollow"},
         {"type": "LevelsBank", "name": "Levels", "fields": {"chapters": [{"asset": "First"}, {"asset": "Hollow"}]}}
@@ -290,12 +291,30 @@ TEST(LevelsContentCheck, ReportsACatalogueWithoutLoopingSubLevelsAndLevelsWithou
     const auto warnings = Warnings(loader);
     EXPECT_TRUE(AnyContains(warnings, "no sub-level is marked as looping"))
         << testing::PrintToString(warnings);
-    EXPECT_TRUE(AnyContains(warnings, "no level template is set"));
     EXPECT_TRUE(AnyContains(warnings, "the chapter has no sub-levels"));
     auto* bank = library.Find<LevelsBank>("Levels");
     ASSERT_NE(bank, nullptr);
     ASSERT_EQ(bank->chapters.size(), 2u);
     EXPECT_FALSE(bank->chapters[0]->subLevels[0]->isLooped);
+}
+
+// The level could not be built, and the game would play an empty track: the load fails.
+TEST(LevelsContentCheck, ASubLevelWithoutItsTemplateIsAnErrorAtItsLine) {
+    for (const char* fields : {R"({"isLooped": true})", R"({"levelTemplate": null})"}) {
+        SCOPED_TRACE(fields);
+        engine::AssetLibrary library;
+        engine::ContentLoader loader{Registry(), library, {.logProblems = false}};
+        EXPECT_FALSE(loader.Load({{"levels.json", std::string(R"({"assets": [
+        {"type": "LevelData", "name": "bare",
+         "fields": )") + fields + R"(}
+    ]})"}}));
+        ASSERT_EQ(loader.errorCount(), 1u);
+        const std::string problem = loader.problems()[0].ToString();
+        EXPECT_EQ(problem.rfind("levels.json:", 0), 0u) << problem;
+        EXPECT_NE(problem.find("bare: LevelData.levelTemplate: required"), std::string::npos)
+            << problem;
+        EXPECT_EQ(library.Find<LevelData>("bare"), nullptr);
+    }
 }
 
 TEST(LevelsContentCheck, AGoodCatalogueLoadsWithoutWarnings) {
