@@ -31,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMostWarmUpFrames = 100000;
 const fs::path kContent = PUPLINE_CONTENT_DIR;
 const fs::path kFirstLevel = "game/levels/prefabs/level_1_1.json";
 
@@ -81,7 +82,9 @@ public:
         if (!app::StartGameRace(e)) throw std::runtime_error("the race did not start");
         if (fingerDown) finger_.Press(e);
         controller_ = game::PlayerController::Instance().get();
-        for (int i = 0; i < 120; ++i) Between(), e.Step(kFrame);
+        // One lap first: every gate met once, so what grows on first use (the physics' pair
+        // lists, the engine's list of a type first asked for) has grown before measuring.
+        for (int frame = 0; frame < kMostWarmUpFrames && !Between(); ++frame) e.Step(kFrame);
     }
     ~PlayedRace() {
         session_.reset();
@@ -89,10 +92,13 @@ public:
     }
 
     engine::Engine& engine() { return session_->engine(); }
-    // The finger's slide for the next frame, and the runner back near the start before the end.
-    void Between() {
+    // The finger's slide for the next frame, and the runner back near the start before the end
+    // (true when it was put back).
+    bool Between() {
         finger_.Step(engine(), kFrame);
-        if (controller_->mainFollower->percent() > 0.95) controller_->MoveTo(0.05, false);
+        if (controller_->mainFollower->percent() <= 0.95) return false;
+        controller_->MoveTo(0.05, false);
+        return true;
     }
 
 private:
