@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/SlotList.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
@@ -71,7 +72,7 @@ private:
     };
     const KeptShape& keptShape();
     KeptShape kept_;
-    static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
+    static constexpr size_t kNotRegistered = kNoSlot;
     size_t slot_ = kNotRegistered;  // index in the system's collider list
     uint64_t serial_ = 0;           // new on each registration; orders contact pairs
     PhysicsBody* body_ = nullptr;   // cached attached body while registered

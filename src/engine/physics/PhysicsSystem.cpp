@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/SlotList.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsGeometry.h"
 
@@ -27,20 +28,13 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
 // --- Registration ---
 
 void PhysicsSystem::Register(Collider& c) {
-    if (c.slot_ != Collider::kNotRegistered) return;
-    c.slot_ = colliders_.size();
+    if (!JoinSlotList(colliders_, c, &Collider::slot_)) return;
     c.serial_ = nextSerial_++;
-    colliders_.push_back(&c);
     c.body_ = FindBody(c);
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
-    if (c.slot_ == Collider::kNotRegistered) return;
-    Collider* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
-    c.slot_ = Collider::kNotRegistered;
+    if (!LeaveSlotList(colliders_, c, &Collider::slot_)) return;
 
     // The overlaps it leaves end for the other party now; order of the rest is kept.
     std::erase_if(triggerPairs_, [&](const Pair& p) {
@@ -54,20 +48,13 @@ void PhysicsSystem::Unregister(Collider& c) {
 }
 
 void PhysicsSystem::Register(PhysicsBody& b) {
-    if (b.slot_ != PhysicsBody::kNotRegistered) return;
-    b.slot_ = bodies_.size();
-    bodies_.push_back(&b);
+    if (!JoinSlotList(bodies_, b, &PhysicsBody::slot_)) return;
     for (Collider* c : colliders_)
         if (c->transform().IsChildOf(b.transform())) c->body_ = FindBody(*c);
 }
 
 void PhysicsSystem::Unregister(PhysicsBody& b) {
-    if (b.slot_ == PhysicsBody::kNotRegistered) return;
-    PhysicsBody* last = bodies_.back();
-    bodies_[b.slot_] = last;
-    last->slot_ = b.slot_;
-    bodies_.pop_back();
-    b.slot_ = PhysicsBody::kNotRegistered;
+    if (!LeaveSlotList(bodies_, b, &PhysicsBody::slot_)) return;
     for (Collider* c : colliders_)
         if (c->body_ == &b) c->body_ = FindBody(*c);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/core/Component.h"
+#include "engine/core/SlotList.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -41,10 +42,9 @@ protected:
 
 private:
     friend class UIEventSystem;
-    static constexpr size_t kNotJoined = static_cast<size_t>(-1);
     Color color_ = Color::white();
     bool raycastTarget_;
-    size_t pointerSlot_ = kNotJoined;  // index in the UI event system's graphics
+    size_t pointerSlot_ = kNoSlot;  // index in the UI event system's graphics
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/core/SlotList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -49,20 +50,11 @@ UIEventSystem::UIEventSystem(Engine& engine, InputState& input) : engine_(engine
 }
 
 void UIEventSystem::Join(Graphic& g) {
-    if (g.pointerSlot_ != Graphic::kNotJoined) return;
-    g.pointerSlot_ = graphics_.size();
-    graphics_.push_back(&g);
-    stale_ = true;
+    if (JoinSlotList(graphics_, g, &Graphic::pointerSlot_)) stale_ = true;
 }
 
 void UIEventSystem::Leave(Graphic& g) {
-    if (g.pointerSlot_ == Graphic::kNotJoined) return;
-    Graphic* last = graphics_.back();
-    graphics_[g.pointerSlot_] = last;
-    last->pointerSlot_ = g.pointerSlot_;
-    graphics_.pop_back();
-    g.pointerSlot_ = Graphic::kNotJoined;
-    stale_ = true;
+    if (LeaveSlotList(graphics_, g, &Graphic::pointerSlot_)) stale_ = true;
 }
 
 const std::vector<UIEventSystem::Target>& UIEventSystem::SortedTargets() const {
