@@ -108,8 +108,7 @@ private:
 };
 
 // The measured frame, in a function of its own so that callgrind can count its instructions
-// alone: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/bench/pupline_bench
-// --benchmark_filter=GameFrame, then callgrind_annotate's total over the calls of MeasuredFrame.
+// alone (scripts/bench_instructions).
 [[gnu::noinline]] void MeasuredFrame(engine::Engine& e) {
     e.Step(kFrame);
 }

@@ -6,7 +6,8 @@
 //   2. as many physics steps as the scaled time owes (none while the time scale is 0); each runs
 //      pending starts, OnFixedUpdate, the systems' PhysicsStep (contacts), then routines waiting
 //      for a physics step
-//   3. pending OnStart calls, then OnUpdate
+//   3. pending OnStart calls, then OnUpdate (OnUpdate, OnLateUpdate and OnFixedUpdate are called
+//      only on components whose type declares its own, in creation order)
 //   4. routines whose wait is over
 //   5. systems' AfterUpdate (tweens)
 //   6. OnLateUpdate, systems' LateUpdate
@@ -164,7 +165,7 @@ public:
     // look at the components of type T only.
     template <class T>
     T* FindObjectOfType() const {
-        const ComponentList& list = TypeList(detail::QuerySlot<std::remove_cv_t<T>>());
+        const ComponentList& list = TypeListOf<T>();
         for (size_t i = 0; i < list.size(); ++i)
             if (Component* c = list[i]; c && IsFindable(*c)) return ComponentCast<T>(c);
         return nullptr;
@@ -172,7 +173,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        const ComponentList& list = TypeList(detail::QuerySlot<std::remove_cv_t<T>>());
+        const ComponentList& list = TypeListOf<T>();
         for (size_t i = 0; i < list.size(); ++i)
             if (Component* c = list[i]; c && IsFindable(*c)) out.push_back(ComponentCast<T>(c));
         return out;
@@ -181,7 +182,7 @@ public:
     // disabled too; a walk allocates nothing.
     template <class T>
     ComponentsOf<T> ComponentsOfType() const {
-        return ComponentsOf<T>(TypeList(detail::QuerySlot<std::remove_cv_t<T>>()));
+        return ComponentsOf<T>(TypeListOf<T>());
     }
     // The first active object with this name (or path from a root), or nullptr.
     SceneObject* Find(std::string_view name) const;
@@ -213,6 +214,10 @@ private:
         return !c.destroyPending_ && c.object().activeInHierarchy();
     }
     const ComponentList& TypeList(size_t slot) const;
+    template <class T>
+    const ComponentList& TypeListOf() const {
+        return TypeList(detail::QuerySlot<std::remove_cv_t<T>>());
+    }
     // Calls `hook` on the started, active and enabled components of `list` that were there when
     // the walk began.
     template <class Hook>
