@@ -398,7 +398,10 @@ TEST_F(UITest, HitsFollowSiblingOrderParentsAndGraphicsChangedAfterTheFirstRay) 
     EXPECT_EQ(top(), "first");
 }
 
-TEST_F(EngineTest, ElementsMadeBeforeTheEventSystemTakeHits) {
+// The usual set-up adds the event system before any element; here the elements come first.
+using UIBeforeEventSystem = EngineTest;
+
+TEST_F(UIBeforeEventSystem, ElementsMadeBeforeTheEventSystemTakeHits) {
     auto& canvas = Create("canvas").AddComponent<Canvas>();
     auto& rect = Create("button", &canvas.transform()).AddComponent<RectTransform>();
     rect.SetSizeDelta({200, 200});
