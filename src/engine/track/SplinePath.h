@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -63,7 +64,9 @@ public:
     // The percent reached by moving `distance` world units (negative: backwards) from
     // `fromPercent`; clamped to [0, 1]. A path of zero length jumps to the end it moves toward.
     [[nodiscard]] double Travel(double fromPercent, float distance) const;
-    // Percent of the point of the path nearest to `worldPoint`.
+    // Percent of the point of the path nearest to `worldPoint`. Looks closely only at the parts
+    // of the path whose boxes could hold a nearer point, so asking for many points every frame
+    // on a long path stays cheap.
     [[nodiscard]] double Project(Vector3 worldPoint) const;
 
 private:
@@ -85,6 +88,7 @@ private:
 
     void EnsureBuilt() const;
     void Build() const;
+    void BuildBoxes() const;
     bool PlacementChanged() const;
     SplineSample SampleAt(float u, double percent, Vector3 upHint) const;
     // Index of the last entry at or before `distance`.
@@ -95,6 +99,10 @@ private:
     std::vector<Vector3> points_;
     mutable std::vector<Segment> segments_;
     mutable std::vector<Entry> table_;
+    // Where Project looks: world boxes around runs of kRun consecutive table segments (level 0),
+    // then boxes around runs of kRun boxes of the level below, up to a level of at most kRun.
+    static constexpr size_t kRun = 16;
+    mutable std::vector<std::vector<Bounds>> boxes_;
     mutable bool dirty_ = true;
     mutable Vector3 builtPosition_;
     mutable Quaternion builtRotation_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -52,6 +53,34 @@ TEST_F(Splines, PassesThroughEveryControlPointInWorldSpace) {
             Vector3 world = path.transform().TransformPoint(local);
             EXPECT_VEC_NEAR(path.Evaluate(path.Project(world)).position, world, 1e-3f);
         }
+    }
+}
+
+// A long path (many boxes of many boxes) meandering along z: each point beside it projects to
+// the nearest of a dense run of samples of the path, wherever along it the point lies.
+TEST_F(Splines, ProjectFindsTheNearestPartOfALongPath) {
+    std::vector<Vector3> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back({8.0f * std::sin(0.35f * static_cast<float>(i)),
+                          0.5f * std::cos(0.2f * static_cast<float>(i)),
+                          6.0f * static_cast<float>(i)});
+    auto& path = MakePath(points);
+    path.samplesPerSegment = 12;
+    constexpr int kSamples = 40000;
+    std::vector<Vector3> dense;
+    for (int k = 0; k <= kSamples; ++k)
+        dense.push_back(path.Evaluate(k / double(kSamples)).position);
+    const float total = path.length();
+    for (int n = 0; n < 300; ++n) {
+        const double along = (n * 7919 % 1000) / 1000.0;
+        const Vector3 on = path.Evaluate(along).position;
+        const Vector3 p =
+            on + Vector3{static_cast<float>(n % 7) - 3.0f, 1.5f, static_cast<float>(n % 5) - 2.0f};
+        size_t nearest = 0;
+        for (size_t k = 1; k < dense.size(); ++k)
+            if ((dense[k] - p).sqrMagnitude() < (dense[nearest] - p).sqrMagnitude()) nearest = k;
+        const double expected = nearest / double(kSamples);
+        EXPECT_NEAR(path.Project(p) * total, expected * total, 0.5) << "point " << n;
     }
 }
 
