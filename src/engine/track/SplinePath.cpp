@@ -55,8 +55,12 @@ void SplinePath::Rebuild() {
 
 bool SplinePath::PlacementChanged() const {
     const Transform& t = transform();
-    return !(t.position() == builtPosition_) || !(t.rotation() == builtRotation_) ||
-           !(t.lossyScale() == builtScale_);
+    // Nothing on the way up moved since last looked: the placement is as it was.
+    if (t.placementVersion() == checkedVersion_) return false;
+    const bool changed = !(t.position() == builtPosition_) || !(t.rotation() == builtRotation_) ||
+                         !(t.lossyScale() == builtScale_);
+    if (!changed) checkedVersion_ = t.placementVersion();
+    return changed;
 }
 
 void SplinePath::EnsureBuilt() const {
@@ -69,6 +73,7 @@ void SplinePath::Build() const {
     builtRotation_ = t.rotation();
     builtScale_ = t.lossyScale();
     builtUp_ = t.up();
+    checkedVersion_ = t.placementVersion();
     dirty_ = false;
     segments_.clear();
     table_.clear();

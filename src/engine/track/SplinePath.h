@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -108,6 +109,8 @@ private:
     mutable Quaternion builtRotation_;
     mutable Vector3 builtScale_;
     mutable Vector3 builtUp_;
+    // The transform's placement version when the placement was last found as built.
+    mutable uint64_t checkedVersion_ = 0;
 };
 
 }  // namespace engine

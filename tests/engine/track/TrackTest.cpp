@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -170,6 +171,50 @@ TEST_F(Splines, ChangedPointsAreResampledOnTheNextQuery) {
     path.AddPoint({0, 0, 25});
     EXPECT_NEAR(path.length(), 25.0f, 1e-3f);
     EXPECT_THROW(path.SetPoint(3, {}), IndexOutOfRangeError);
+}
+
+TEST_F(Splines, MovingThePathOrAnAncestorResamplesOnTheNextQuery) {
+    auto& holder = Create("holder");
+    auto& path = MakePath({{0, 0, 0}, {0, 0, 10}}, &holder.transform());
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vector3 start, end;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {0, 0, 0}, {0, 0, 10}},
+        {"holder moved",
+         [&] {
+             holder.transform().SetPosition({5, 0, 0});
+         },
+         {5, 0, 0},
+         {5, 0, 10}},
+        {"path turned",
+         [&] {
+             path.transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {5, 0, 0},
+         {15, 0, 0}},
+        {"holder scaled",
+         [&] {
+             holder.transform().SetLocalScale({2, 2, 2});
+         },
+         {5, 0, 0},
+         {25, 0, 0}},
+        {"moved there and back",
+         [&] {
+             holder.transform().SetPosition({0, 0, 0});
+             holder.transform().SetPosition({5, 0, 0});
+         },
+         {5, 0, 0},
+         {25, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        EXPECT_VEC_NEAR(path.Evaluate(0).position, c.start, 1e-4f) << c.what;
+        EXPECT_VEC_NEAR(path.Evaluate(1).position, c.end, 1e-4f) << c.what;
+        EXPECT_NEAR(path.Project(c.end), 1.0, 1e-6) << c.what;
+    }
 }
 
 TEST_F(Splines, DegeneratePathsStayOnTheirObject) {
