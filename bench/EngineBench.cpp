@@ -51,3 +51,30 @@ void BM_FrameResumeRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameResumeRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+namespace {
+// A scene of n root objects with two components each loaded, then unloaded by the next load
+// before any of them started: every component leaves the engine's lists while it still waits
+// for its start, and the roots go last first. Grows with n, not n squared.
+void BM_LoadAndUnloadScene(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Engine e;
+    e.SetBuildList({{"crowd", [n](engine::Engine& engine) {
+                         for (int i = 0; i < n; ++i) {
+                             engine::SceneObject& o = engine.CreateObject("o");
+                             o.AddComponent<Mover>();
+                             o.AddComponent<Waiter>();
+                         }
+                     }}});
+    e.LoadSceneNow(0);
+    for (auto _ : state) e.LoadSceneNow(0);
+    state.SetComplexityN(n);
+    e.Shutdown();
+}
+BENCHMARK(BM_LoadAndUnloadScene)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+}  // namespace

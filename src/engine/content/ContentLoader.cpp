@@ -21,6 +21,7 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/content/ContentChecks.h"
 #include "engine/content/JsonDocument.h"
@@ -374,8 +375,9 @@ public:
             BuildContext ctx(registry_, library_, *p.scope, p.path, *p.field);
             p.field->field->Decode(*p.field->value, *p.component, ctx);
         }
-        for (const Handle& h : inactive_)
-            if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) o->SetActive(false);
+        // In the order given: a template instance's own setting comes after its template's.
+        for (const auto& [h, active] : activeSettings_)
+            if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) o->SetActive(active);
     }
 
 private:
@@ -386,10 +388,7 @@ private:
         if (d.position) t.SetLocalPosition(*d.position);
         if (d.rotation) t.SetLocalEulerAngles(*d.rotation);
         if (d.scale) t.SetLocalScale(*d.scale);
-        if (d.active) {
-            std::erase(inactive_, obj.handle());
-            if (!*d.active) inactive_.push_back(obj.handle());
-        }
+        if (d.active) activeSettings_.emplace_back(obj.handle(), *d.active);
     }
     struct Pending {
         Component* component;
@@ -400,7 +399,9 @@ private:
     const TypeRegistry& registry_;
     AssetLibrary& library_;
     std::vector<Pending> pending_;
-    std::vector<Handle> inactive_;
+    // Objects authored active or inactive, set so last (while the tree is still being built, so
+    // no hook runs).
+    std::vector<std::pair<Handle, bool>> activeSettings_;
 };
 
 // Walks a description tree, objects before their children.

@@ -3,8 +3,12 @@
 // frame goes on.
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +30,8 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabled_ && created_ && object_->activeInHierarchy(); }
     bool started() const { return started_; }
+    // Marked for destruction (it goes at the end of the frame).
+    bool destroyed() const { return destroyPending_; }
 
     template <class T>
     T* GetComponent() const {
@@ -54,7 +60,8 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-    // Lifecycle hooks.
+    // Lifecycle hooks. The engine calls OnUpdate, OnLateUpdate and OnFixedUpdate only on
+    // components whose type declares its own (ComponentType::Of).
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -68,18 +75,73 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
 
+    // What the engine knows of this component's concrete type (set when it is added).
+    const ComponentType* componentType() const { return type_; }
+
 private:
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    bool registered_ = false;  // in the engine's lists
     int routineCount_ = 0;
-    size_t slot_ = 0;  // index in the engine's component list
+    uint64_t serial_ = 0;   // creation order: orders and finds it in the engine's lists
+    size_t startSlot_ = 0;  // index in the engine's pending starts while startQueued_
     friend class RoutineScheduler;
 };
+
+namespace detail {
+// The hooks T declares: &T::OnUpdate names Component's own unless T or a base between declares
+// one. A hook declared private or protected stops this from compiling: hooks are public.
+template <class T>
+constexpr uint8_t HooksOf() {
+    using Hook = void (Component::*)();
+    uint8_t hooks = 0;
+    if (!std::is_same_v<decltype(&T::OnUpdate), Hook>) hooks |= kUpdateHook;
+    if (!std::is_same_v<decltype(&T::OnLateUpdate), Hook>) hooks |= kLateUpdateHook;
+    if (!std::is_same_v<decltype(&T::OnFixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+    return hooks;
+}
+
+template <class T>
+size_t QuerySlot() {
+    static const size_t slot =
+        NewQuerySlot([](const Component& c) -> const void* { return dynamic_cast<const T*>(&c); });
+    return slot;
+}
+}  // namespace detail
+
+template <class T>
+const ComponentType& ComponentType::Of() {
+    static const ComponentType type(typeid(T), detail::HooksOf<T>());
+    return type;
+}
+
+template <class T>
+T* ComponentCast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<U, Component> || std::is_same_v<U, Object>) {
+        return c;
+    } else {
+        if (!c->componentType()) return dynamic_cast<T*>(c);
+        const int32_t offset = c->componentType()->OffsetOf(detail::QuerySlot<U>(), *c);
+        if (offset == ComponentType::kNotA) return nullptr;
+        if constexpr (std::is_base_of_v<Component, U>)
+            return static_cast<T*>(c);
+        else
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+
+template <class T>
+T* ComponentsOf<T>::iterator::operator*() const {
+    return ComponentCast<T>((*list_)[i_]);
+}
 
 }  // namespace engine

@@ -169,28 +169,28 @@ void Engine::Step(float dt) {
 
     RunPendingStarts();
     inUpdateLoop_ = true;
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled())
-            Guarded("OnUpdate", c, [c] { c->OnUpdate(); });
-    }
+    RunHook(updaters_, "OnUpdate", [](Component& c) { c.OnUpdate(); });
     inUpdateLoop_ = false;
 
     routines_.ResumeFrame();
     for (size_t i = 0; i < systems_.size(); ++i)
         Guarded("System.AfterUpdate", nullptr, [&] { systems_[i]->AfterUpdate(); });
 
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled())
-            Guarded("OnLateUpdate", c, [c] { c->OnLateUpdate(); });
-    }
+    RunHook(lateUpdaters_, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         Guarded("System.LateUpdate", nullptr, [&] { systems_[i]->LateUpdate(); });
 
     ProcessDestroys();
     ProcessSceneLoad();
-    if (freeComponentSlots_ > 0) CompactComponents();
+    CompactComponents();
+}
+
+template <class Hook>
+void Engine::RunHook(const ComponentList& list, const char* what, Hook hook) {
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) Guarded(what, c, [&] { hook(*c); });
+    }
 }
 
 void Engine::FixedStep() {
@@ -198,11 +198,7 @@ void Engine::FixedStep() {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     RunPendingStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled())
-            Guarded("OnFixedUpdate", c, [c] { c->OnFixedUpdate(); });
-    }
+    RunHook(fixedUpdaters_, "OnFixedUpdate", [](Component& c) { c.OnFixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         Guarded("System.PhysicsStep", nullptr, [&] { systems_[i]->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;
@@ -214,27 +210,51 @@ void Engine::FixedStep() {
 
 void Engine::RegisterComponent(Component& c) {
     ++hierarchyVersion_;
-    c.slot_ = components_.size();
-    components_.push_back(&c);
+    c.serial_ = nextSerial_++;
+    c.registered_ = true;
+    components_.Add(c, c.serial_);
+    const uint8_t hooks = c.type_->hooks();
+    if (hooks & kUpdateHook) updaters_.Add(c, c.serial_);
+    if (hooks & kLateUpdateHook) lateUpdaters_.Add(c, c.serial_);
+    if (hooks & kFixedUpdateHook) fixedUpdaters_.Add(c, c.serial_);
+    for (size_t slot : listedTypes_)
+        if (c.type_->OffsetOf(slot, c) != ComponentType::kNotA) typeLists_[slot]->Add(c, c.serial_);
 }
 
 void Engine::UnregisterComponent(Component& c) {
-    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
-        components_[c.slot_] = nullptr;
-        ++freeComponentSlots_;
+    if (!c.registered_) return;
+    c.registered_ = false;
+    components_.Remove(c.serial_);
+    const uint8_t hooks = c.type_->hooks();
+    if (hooks & kUpdateHook) updaters_.Remove(c.serial_);
+    if (hooks & kLateUpdateHook) lateUpdaters_.Remove(c.serial_);
+    if (hooks & kFixedUpdateHook) fixedUpdaters_.Remove(c.serial_);
+    for (size_t slot : listedTypes_)
+        if (c.type_->OffsetOf(slot, c) != ComponentType::kNotA) typeLists_[slot]->Remove(c.serial_);
+    if (c.startQueued_) {
+        pendingStarts_[c.startSlot_] = nullptr;
+        c.startQueued_ = false;
     }
-    std::erase(pendingStarts_, &c);
 }
 
 void Engine::CompactComponents() {
-    size_t out = 0;
-    for (Component* c : components_) {
-        if (!c) continue;
-        c->slot_ = out;
-        components_[out++] = c;
+    for (ComponentList* list : {&components_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+        list->Compact();
+    for (size_t slot : listedTypes_) typeLists_[slot]->Compact();
+}
+
+const ComponentList& Engine::TypeList(size_t slot) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    if (!typeLists_[slot]) {
+        auto list = std::make_unique<ComponentList>();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i];
+                c && c->type_->OffsetOf(slot, *c) != ComponentType::kNotA)
+                list->Add(*c, c->serial_);
+        typeLists_[slot] = std::move(list);
+        listedTypes_.push_back(slot);
     }
-    components_.resize(out);
-    freeComponentSlots_ = 0;
+    return *typeLists_[slot];
 }
 
 void Engine::CreateComponent(Component& c) {
@@ -255,6 +275,7 @@ void Engine::DisableComponent(Component& c) {
 void Engine::QueueStart(Component& c) {
     if (c.startQueued_) return;
     c.startQueued_ = true;
+    c.startSlot_ = pendingStarts_.size();
     pendingStarts_.push_back(&c);
 }
 
@@ -262,6 +283,7 @@ void Engine::RunPendingStarts() {
     // Starts may create objects whose own starts join the queue; those run in this pass too.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
+        if (!c) continue;  // taken away before its start
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled() || c->destroyPending_) continue;
         c->started_ = true;
@@ -431,10 +453,11 @@ void Engine::DestroyComponentNow(Component& c) {
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
     ++hierarchyVersion_;
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+    // From the back: an unloading scene destroys its roots last first.
     auto it =
-        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+        std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     object.parent_ = nullptr;
     return owned;
 }
@@ -443,6 +466,7 @@ void Engine::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, 
     ++hierarchyVersion_;
     SceneObject& ref = *object;
     ref.parent_ = parent;
+    ref.transform_.Moved();
     Scene* target = parent ? parent->scene_ : scene;
     std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
         o.scene_ = target;

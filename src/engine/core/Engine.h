@@ -6,7 +6,8 @@
 //   2. as many physics steps as the scaled time owes (none while the time scale is 0); each runs
 //      pending starts, OnFixedUpdate, the systems' PhysicsStep (contacts), then routines waiting
 //      for a physics step
-//   3. pending OnStart calls, then OnUpdate
+//   3. pending OnStart calls, then OnUpdate (OnUpdate, OnLateUpdate and OnFixedUpdate are called
+//      only on components whose type declares its own, in creation order)
 //   4. routines whose wait is over
 //   5. systems' AfterUpdate (tweens, animation poses)
 //   6. OnLateUpdate, systems' LateUpdate
@@ -17,10 +18,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
@@ -157,26 +160,34 @@ public:
     };
 
     // --- Queries over the loaded scenes ---
-    // The first component of type T on an active object, in creation order.
+    // The first component of type T on an active object, in creation order. The engine keeps a
+    // list of the components of each type asked for (from the first question on), so these
+    // look at the components of type T only.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c && !c->destroyPending_ && c->object().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        const ComponentList& list = TypeListOf<T>();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i]; c && IsFindable(*c)) return ComponentCast<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroyPending_ && c->object().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        const ComponentList& list = TypeListOf<T>();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i]; c && IsFindable(*c)) out.push_back(ComponentCast<T>(c));
         return out;
+    }
+    // Every component of type T in the loaded scenes, in creation order, on inactive objects and
+    // disabled too; a walk allocates nothing.
+    template <class T>
+    ComponentsOf<T> ComponentsOfType() const {
+        return ComponentsOf<T>(TypeListOf<T>());
     }
     // The first active object with this name (or path from a root), or nullptr.
     SceneObject* Find(std::string_view name) const;
     SceneObject* FindWithTag(std::string_view tag) const;
-    size_t componentCount() const { return components_.size() - freeComponentSlots_; }
+    size_t componentCount() const { return components_.count(); }
     // Changes whenever the shape of the loaded scenes changes: an object created, destroyed,
     // moved to another parent or scene or sibling place, a component added or removed. What
     // caches an order over the hierarchy (the render registry) compares it.
@@ -199,6 +210,18 @@ private:
     friend class Transform;
 
     void RegisterComponent(Component& c);
+    static bool IsFindable(const Component& c) {
+        return !c.destroyPending_ && c.object().activeInHierarchy();
+    }
+    const ComponentList& TypeList(size_t slot) const;
+    template <class T>
+    const ComponentList& TypeListOf() const {
+        return TypeList(detail::QuerySlot<std::remove_cv_t<T>>());
+    }
+    // Calls `hook` on the started, active and enabled components of `list` that were there when
+    // the walk began.
+    template <class Hook>
+    void RunHook(const ComponentList& list, const char* what, Hook hook);
     void Awaken(SceneObject& object);
     void CreateComponent(Component& c);
     void EnableComponent(Component& c);
@@ -234,9 +257,15 @@ private:
     ActionList<Scene&> sceneLoaded_;
     uint64_t hierarchyVersion_ = 0;
 
-    std::vector<Component*> components_;  // creation order; null slots until compaction
-    size_t freeComponentSlots_ = 0;
-    std::vector<Component*> pendingStarts_;
+    uint64_t nextSerial_ = 1;
+    ComponentList components_;  // every component, in creation order
+    // Those whose type has the hook (ComponentHooks), in creation order.
+    ComponentList updaters_, lateUpdaters_, fixedUpdaters_;
+    // By query slot: the components of each type asked for (null for types never asked for),
+    // and the slots that have a list.
+    mutable std::vector<std::unique_ptr<ComponentList>> typeLists_;
+    mutable std::vector<size_t> listedTypes_;
+    std::vector<Component*> pendingStarts_;  // null where one was taken away
     std::vector<Handle> pendingDestroys_;
     int creationDepth_ = 0;
     std::vector<Handle> constructing_;

@@ -14,12 +14,14 @@ SceneObject::~SceneObject() = default;
 // Not inline in the header: Component.h includes SceneObject.h, so Component can be incomplete
 // there.
 Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
-    return Attach(std::move(c));
+    const ComponentType& type = ComponentType::Find(*c);
+    return Attach(std::move(c), type);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.type_ = &type;
     components_.push_back(std::move(c));
     engine_.RegisterComponent(ref);
     if (activeInHierarchy_ && !constructing_ && !destroyPending_) {

@@ -40,6 +40,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
     const Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -50,6 +51,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
     const Transform* par = parent();
     localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * world : world).normalized();
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -64,6 +66,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 
 void Transform::Rotate(Vector3 eulerDegrees) {
     localRotation_ = (localRotation_ * Quaternion::Euler(eulerDegrees)).normalized();
+    Moved();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -91,6 +94,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                        safeDiv(worldScale.z, ps.z)};
     }
+    Moved();
     bool nowActive = owner_.activeSelf_ && (!target || target->activeInHierarchy_);
     if (nowActive != wasActive) owner_.PropagateActive(nowActive);
 }
@@ -133,6 +137,13 @@ Transform* Transform::Find(std::string_view path) const {
         if (Transform* t = ch->transform_.Find(path.substr(slash + 1))) return t;
     }
     return nullptr;
+}
+
+uint64_t Transform::placementVersion() const {
+    uint64_t newest = moved_;
+    for (const SceneObject* o = owner_.parent_; o; o = o->parent_)
+        newest = std::max(newest, o->transform_.moved_);
+    return newest;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {

@@ -3,6 +3,7 @@
 // on SceneObject; Transform gives it the usual transform-centred access.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math/Math.h"
@@ -13,20 +14,32 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) { Moved(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Moved();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -72,8 +85,20 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
 
+    // Changes whenever the world placement may have changed: this transform's or an ancestor's
+    // local position, rotation or scale set, or its parent changed. What keeps a value derived
+    // from the world placement (a collider's world shape) compares it with the one it kept.
+    uint64_t placementVersion() const;
+
 private:
+    friend class Engine;
+    // Stamps the transform with a new number from a process-wide count, so a transform's newest
+    // stamp along its ancestors tells whether anything on the way moved since.
+    void Moved() { moved_ = ++moves_; }
+    static inline uint64_t moves_ = 0;
+
     SceneObject& owner_;
+    uint64_t moved_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

@@ -12,6 +12,9 @@ namespace {
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 }  // namespace
 
 void Collider::OnEnable() {
@@ -20,6 +23,20 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (auto* s = engine().GetSystem<PhysicsSystem>()) s->Unregister(*this);
+}
+
+const Collider::KeptShape& Collider::keptShape() {
+    const uint64_t version = transform().placementVersion();
+    const Vector3 extent = localExtent();
+    if (version != kept_.placementVersion || !Same(center, kept_.center) ||
+        !Same(extent, kept_.extent)) {
+        kept_.shape = worldShape();
+        kept_.box = kept_.shape.bounds();
+        kept_.placementVersion = version;
+        kept_.center = center;
+        kept_.extent = extent;
+    }
+    return kept_;
 }
 
 PhysicsBody* Collider::attachedBody() const {

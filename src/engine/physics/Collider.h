@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/SlotList.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
@@ -54,9 +55,24 @@ public:
     void OnEnable() final;
     void OnDisable() final;
 
+protected:
+    // The volume's own size in local units (a box's size, a sphere's radius in x): with the
+    // transform and `center`, what the world shape is made from.
+    [[nodiscard]] virtual Vector3 localExtent() const = 0;
+
 private:
     friend class PhysicsSystem;
-    static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
+    // The world shape and its box, taken again only when the transform has moved or the
+    // collider's own values changed since they were last taken.
+    struct KeptShape {
+        ColliderShape shape;
+        Bounds box;
+        uint64_t placementVersion = 0;  // 0: nothing kept yet
+        Vector3 center, extent;
+    };
+    const KeptShape& keptShape();
+    KeptShape kept_;
+    static constexpr size_t kNotRegistered = kNoSlot;
     size_t slot_ = kNotRegistered;  // index in the system's collider list
     uint64_t serial_ = 0;           // new on each registration; orders contact pairs
     PhysicsBody* body_ = nullptr;   // cached attached body while registered
@@ -68,6 +84,9 @@ public:
     Vector3 size = Vector3::one();
 
     [[nodiscard]] ColliderShape worldShape() const override;
+
+protected:
+    [[nodiscard]] Vector3 localExtent() const override { return size; }
 };
 
 // A sphere of `radius` (local units) around `center`; scaled by the largest axis of the object's
@@ -77,6 +96,9 @@ public:
     float radius = 0.5f;
 
     [[nodiscard]] ColliderShape worldShape() const override;
+
+protected:
+    [[nodiscard]] Vector3 localExtent() const override { return {radius, 0, 0}; }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/SlotList.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ private:
     // World-space angular velocity change for a world torque impulse.
     [[nodiscard]] Vector3 InverseInertiaTimes(Vector3 worldTorque) const;
 
-    static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
+    static constexpr size_t kNotRegistered = kNoSlot;
     Vector3 inertiaOverride_;
     Vector3 pendingAcceleration_;  // from Force/Acceleration, applied by the next step
     Vector3 pendingAngularAcceleration_;

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/SlotList.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsGeometry.h"
 
@@ -27,20 +28,13 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
 // --- Registration ---
 
 void PhysicsSystem::Register(Collider& c) {
-    if (c.slot_ != Collider::kNotRegistered) return;
-    c.slot_ = colliders_.size();
+    if (!JoinSlotList(colliders_, c, &Collider::slot_)) return;
     c.serial_ = nextSerial_++;
-    colliders_.push_back(&c);
     c.body_ = FindBody(c);
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
-    if (c.slot_ == Collider::kNotRegistered) return;
-    Collider* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
-    c.slot_ = Collider::kNotRegistered;
+    if (!LeaveSlotList(colliders_, c, &Collider::slot_)) return;
 
     // The overlaps it leaves end for the other party now; order of the rest is kept.
     std::erase_if(triggerPairs_, [&](const Pair& p) {
@@ -54,20 +48,13 @@ void PhysicsSystem::Unregister(Collider& c) {
 }
 
 void PhysicsSystem::Register(PhysicsBody& b) {
-    if (b.slot_ != PhysicsBody::kNotRegistered) return;
-    b.slot_ = bodies_.size();
-    bodies_.push_back(&b);
+    if (!JoinSlotList(bodies_, b, &PhysicsBody::slot_)) return;
     for (Collider* c : colliders_)
         if (c->transform().IsChildOf(b.transform())) c->body_ = FindBody(*c);
 }
 
 void PhysicsSystem::Unregister(PhysicsBody& b) {
-    if (b.slot_ == PhysicsBody::kNotRegistered) return;
-    PhysicsBody* last = bodies_.back();
-    bodies_[b.slot_] = last;
-    last->slot_ = b.slot_;
-    bodies_.pop_back();
-    b.slot_ = PhysicsBody::kNotRegistered;
+    if (!LeaveSlotList(bodies_, b, &PhysicsBody::slot_)) return;
     for (Collider* c : colliders_)
         if (c->body_ == &b) c->body_ = FindBody(*c);
 }
@@ -75,16 +62,16 @@ void PhysicsSystem::Unregister(PhysicsBody& b) {
 PhysicsBody* PhysicsSystem::FindBody(const Collider& c) const {
     for (const SceneObject* o = &c.object(); o; o = o->parent())
         for (const auto& comp : o->components())
-            if (auto* b = dynamic_cast<PhysicsBody*>(comp.get());
+            if (auto* b = ComponentCast<PhysicsBody>(comp.get());
                 b && b->slot_ != PhysicsBody::kNotRegistered)
                 return b;
     return nullptr;
 }
 
 void PhysicsSystem::OnComponentDestroyed(Component& c) {
-    if (auto* collider = dynamic_cast<Collider*>(&c))
+    if (auto* collider = ComponentCast<Collider>(&c))
         Unregister(*collider);
-    else if (auto* body = dynamic_cast<PhysicsBody*>(&c))
+    else if (auto* body = ComponentCast<PhysicsBody>(&c))
         Unregister(*body);
 }
 
@@ -126,15 +113,28 @@ void PhysicsSystem::Integrate(float dt) {
 }
 
 void PhysicsSystem::BuildProxies() {
-    proxies_.clear();
+    // Written over the last step's proxies, noting whether they are still the same colliders in
+    // the same places (then the last sweep order is a good start).
+    size_t n = 0;
+    bool same = true;
     for (Collider* c : colliders_) {
         PhysicsBody* body = c->body_;
         if (body && !body->detectCollisions) continue;
-        ColliderShape shape = c->worldShape();
-        bool dynamic = body && !body->isKinematic;
-        proxies_.push_back(
-            {c, shape, Padded(shape.bounds(), dynamic ? contactOffset : 0), dynamic});
+        const bool dynamic = body && !body->isKinematic;
+        const Collider::KeptShape& kept = c->keptShape();
+        const Proxy proxy{c, kept.shape, dynamic ? Padded(kept.box, contactOffset) : kept.box,
+                          dynamic};
+        if (n < proxies_.size()) {
+            same = same && proxies_[n].collider == c;
+            proxies_[n] = proxy;
+        } else {
+            same = false;
+            proxies_.push_back(proxy);
+        }
+        ++n;
     }
+    sameProxies_ = same && n == proxies_.size();
+    proxies_.resize(n);
 }
 
 namespace {
@@ -165,11 +165,25 @@ void PhysicsSystem::FindCandidates() {
     boxes_.clear();
     for (const Proxy& p : proxies_) boxes_.push_back(p.box);
     const int axis = SpreadAxis(boxes_);
-    sweepOrder_.resize(proxies_.size());
-    std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0u);
-    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](uint32_t x, uint32_t y) {
-        return Along(boxes_[x].min, axis) < Along(boxes_[y].min, axis);
-    });
+    // Ties go by proxy index, so any sort gives the one order.
+    auto before = [&](uint32_t x, uint32_t y) {
+        const float a = Along(boxes_[x].min, axis), b = Along(boxes_[y].min, axis);
+        return a != b ? a < b : x < y;
+    };
+    if (sameProxies_ && axis == sweepAxis_ && sweepOrder_.size() == proxies_.size()) {
+        // Last step's order is nearly right: only what moved is moved along.
+        for (size_t i = 1; i < sweepOrder_.size(); ++i) {
+            const uint32_t v = sweepOrder_[i];
+            size_t j = i;
+            for (; j > 0 && before(v, sweepOrder_[j - 1]); --j) sweepOrder_[j] = sweepOrder_[j - 1];
+            sweepOrder_[j] = v;
+        }
+    } else {
+        sweepOrder_.resize(proxies_.size());
+        std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0u);
+        std::sort(sweepOrder_.begin(), sweepOrder_.end(), before);
+    }
+    sweepAxis_ = axis;
 
     for (size_t i = 0; i < sweepOrder_.size(); ++i) {
         const Bounds& pb = boxes_[sweepOrder_[i]];

@@ -3,8 +3,10 @@
 //
 // One step, PhysicsStep(dt), after the components' OnFixedUpdate:
 //   1. dynamic bodies integrate gravity, pending forces, drag, velocity and spin;
-//   2. every participating collider's world shape is taken, and candidate pairs found by a
-//      sort-and-sweep of their world boxes along the axis they spread most on;
+//   2. every participating collider's world shape is taken (kept from the step before when
+//      neither its transform nor its own values changed), and candidate pairs found by a
+//      sort-and-sweep of their world boxes along the axis they spread most on (the last step's
+//      order, brought up to date);
 //   3. solid contacts: a dynamic body's solid collider touching a solid collider without a
 //      dynamic body (static or kinematic) is pushed out along the contact normal, the approach
 //      speed reflected by the pair's bounciness (none below bounceThreshold), the sliding speed
@@ -135,8 +137,10 @@ private:
 
     // Per-step scratch, kept to reuse its storage.
     std::vector<Proxy> proxies_;
-    std::vector<Bounds> boxes_;  // the proxies' boxes, packed for the sweep
-    std::vector<uint32_t> sweepOrder_;
+    std::vector<Bounds> boxes_;         // the proxies' boxes, packed for the sweep
+    std::vector<uint32_t> sweepOrder_;  // kept from step to step, with its axis
+    int sweepAxis_ = -1;
+    bool sameProxies_ = false;  // this step's proxies are last step's colliders, in order
     std::vector<std::pair<uint32_t, uint32_t>> solidCandidates_, triggerCandidates_;
     std::vector<Pair> newTriggerPairs_;
     std::vector<Touch> newTouches_;

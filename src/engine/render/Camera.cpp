@@ -11,8 +11,8 @@ Camera* Camera::main() {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : e->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : e->ComponentsOfType<Camera>()) {
+        if (!c->enabled() || c->destroyed() || !c->object().activeInHierarchy()) continue;
         if (c->object().CompareTag(MainCameraTag)) return c;
         if (!first) first = c;
     }

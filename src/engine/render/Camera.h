@@ -29,7 +29,8 @@ public:
 
     // The first enabled camera tagged "MainCamera" on an active object of the running engine;
     // failing that the first enabled camera on an active object; nullptr when there is none.
-    // Scans the engine's components: game code keeps the result rather than asking every frame.
+    // Looks at the engine's cameras only (its list of the components of each type asked for), so
+    // asking every frame is cheap.
     [[nodiscard]] static Camera* main();
 
     [[nodiscard]] int pixelWidth() const;

@@ -55,8 +55,12 @@ void SplinePath::Rebuild() {
 
 bool SplinePath::PlacementChanged() const {
     const Transform& t = transform();
-    return !(t.position() == builtPosition_) || !(t.rotation() == builtRotation_) ||
-           !(t.lossyScale() == builtScale_);
+    // Nothing on the way up moved since last looked: the placement is as it was.
+    if (t.placementVersion() == checkedVersion_) return false;
+    const bool changed = !(t.position() == builtPosition_) || !(t.rotation() == builtRotation_) ||
+                         !(t.lossyScale() == builtScale_);
+    if (!changed) checkedVersion_ = t.placementVersion();
+    return changed;
 }
 
 void SplinePath::EnsureBuilt() const {
@@ -69,9 +73,11 @@ void SplinePath::Build() const {
     builtRotation_ = t.rotation();
     builtScale_ = t.lossyScale();
     builtUp_ = t.up();
+    checkedVersion_ = t.placementVersion();
     dirty_ = false;
     segments_.clear();
     table_.clear();
+    boxes_.clear();
 
     std::vector<Vector3> p;
     p.reserve(points_.size());
@@ -123,6 +129,7 @@ void SplinePath::Build() const {
                 {distance, static_cast<float>(s) + u, velocity.magnitude(), speedOut, pos, up});
         }
     }
+    BuildBoxes();
 }
 
 size_t SplinePath::EntryBefore(float distance) const {
@@ -200,10 +207,97 @@ double SplinePath::Travel(double fromPercent, float distance) const {
     return std::clamp(fromPercent + static_cast<double>(distance) / total, 0.0, 1.0);
 }
 
+namespace {
+void Grow(Bounds& b, Vector3 p) {
+    b.min = Vector3::Min(b.min, p);
+    b.max = Vector3::Max(b.max, p);
+}
+
+float SqrDistanceToBox(const Bounds& b, Vector3 p) {
+    const Vector3 outside = Vector3::Max(Vector3::Max(b.min - p, p - b.max), Vector3::zero());
+    return outside.sqrMagnitude();
+}
+
+// The box among boxes[from, to) that looks nearest to p.
+size_t NearestBox(const std::vector<Bounds>& boxes, size_t from, size_t to, Vector3 p) {
+    size_t nearest = from;
+    float least = std::numeric_limits<float>::max();
+    for (size_t k = from; k < to; ++k)
+        if (float d = SqrDistanceToBox(boxes[k], p); d < least) {
+            least = d;
+            nearest = k;
+        }
+    return nearest;
+}
+}  // namespace
+
+void SplinePath::BuildBoxes() const {
+    const size_t segments = table_.size() < 2 ? 0 : table_.size() - 1;
+    std::vector<Bounds>& bottom = boxes_.emplace_back();
+    for (size_t first = 0; first < segments; first += kRun) {
+        Bounds b{table_[first].position, table_[first].position};
+        for (size_t i = first + 1; i <= std::min(first + kRun, segments); ++i)
+            Grow(b, table_[i].position);
+        bottom.push_back(b);
+    }
+    while (boxes_.back().size() > kRun) {
+        std::vector<Bounds> above;
+        const std::vector<Bounds>& below = boxes_.back();
+        for (size_t first = 0; first < below.size(); first += kRun) {
+            Bounds b = below[first];
+            for (size_t k = first + 1; k < std::min(first + kRun, below.size()); ++k) {
+                Grow(b, below[k].min);
+                Grow(b, below[k].max);
+            }
+            above.push_back(b);
+        }
+        boxes_.push_back(std::move(above));
+    }
+}
+
+std::pair<float, float> SplinePath::NearestOnSegment(size_t i, Vector3 worldPoint) const {
+    const Vector3 a = table_[i].position, ab = table_[i + 1].position - a;
+    const float len2 = ab.sqrMagnitude();
+    const float f = len2 > 0 ? Mathf::Clamp01(Vector3::Dot(worldPoint - a, ab) / len2) : 0.0f;
+    return {(a + ab * f - worldPoint).sqrMagnitude(),
+            table_[i].distance + (table_[i + 1].distance - table_[i].distance) * f};
+}
+
 double SplinePath::Project(Vector3 worldPoint) const {
     EnsureBuilt();
     if (table_.size() < 2 || table_.back().distance <= 0) return 0.0;
-    return ProjectBetween(worldPoint, 0, table_.size() - 1);
+    const size_t segments = table_.size() - 1;
+    // The nearest point of the table's segments; of equally near ones, the first.
+    float best = std::numeric_limits<float>::max();
+    size_t bestIndex = segments;
+    float bestDistance = 0;
+    auto scan = [&](size_t box) {
+        for (size_t i = box * kRun, end = std::min(i + kRun, segments); i < end; ++i) {
+            const auto [d2, along] = NearestOnSegment(i, worldPoint);
+            if (d2 < best || (d2 == best && i < bestIndex)) {
+                best = d2;
+                bestIndex = i;
+                bestDistance = along;
+            }
+        }
+    };
+    // A near candidate first, down the boxes that look nearest; then every box that could hold
+    // one as near (the margin covers rounding).
+    const size_t top = boxes_.size() - 1;
+    size_t k = NearestBox(boxes_[top], 0, boxes_[top].size(), worldPoint);
+    for (size_t level = top; level-- > 0;)
+        k = NearestBox(boxes_[level], k * kRun, std::min((k + 1) * kRun, boxes_[level].size()),
+                       worldPoint);
+    scan(k);
+    auto visit = [&](auto& self, size_t level, size_t box) -> void {
+        if (SqrDistanceToBox(boxes_[level][box], worldPoint) > best * 1.0001f + 1e-6f) return;
+        if (level == 0) return scan(box);
+        for (size_t c = box * kRun, end = std::min(c + kRun, boxes_[level - 1].size()); c < end;
+             ++c)
+            self(self, level - 1, c);
+    };
+    for (size_t box = 0; box < boxes_[top].size(); ++box) visit(visit, top, box);
+    return std::clamp(static_cast<double>(bestDistance) / table_.back().distance, 0.0, 1.0);
 }
 
 double SplinePath::ProjectNear(Vector3 worldPoint, double nearPercent, float window) const {
@@ -213,20 +307,14 @@ double SplinePath::ProjectNear(Vector3 worldPoint, double nearPercent, float win
         static_cast<float>(std::clamp(nearPercent, 0.0, 1.0) * table_.back().distance);
     const size_t first = EntryBefore(near - window);
     const size_t last = std::min(EntryBefore(near + window) + 1, table_.size() - 1);
-    return ProjectBetween(worldPoint, first, last);
-}
-
-double SplinePath::ProjectBetween(Vector3 worldPoint, size_t first, size_t last) const {
+    // The nearest point of the segments in the window; of equally near ones, the first.
     float best = std::numeric_limits<float>::max();
     float bestDistance = 0;
     for (size_t i = first; i < last; ++i) {
-        Vector3 a = table_[i].position, ab = table_[i + 1].position - a;
-        float len2 = ab.sqrMagnitude();
-        float f = len2 > 0 ? Mathf::Clamp01(Vector3::Dot(worldPoint - a, ab) / len2) : 0.0f;
-        float d2 = (a + ab * f - worldPoint).sqrMagnitude();
+        const auto [d2, along] = NearestOnSegment(i, worldPoint);
         if (d2 < best) {
             best = d2;
-            bestDistance = table_[i].distance + (table_[i + 1].distance - table_[i].distance) * f;
+            bestDistance = along;
         }
     }
     return std::clamp(static_cast<double>(bestDistance) / table_.back().distance, 0.0, 1.0);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -63,7 +65,9 @@ public:
     // The percent reached by moving `distance` world units (negative: backwards) from
     // `fromPercent`; clamped to [0, 1]. A path of zero length jumps to the end it moves toward.
     [[nodiscard]] double Travel(double fromPercent, float distance) const;
-    // Percent of the point of the path nearest to `worldPoint`.
+    // Percent of the point of the path nearest to `worldPoint`. Looks closely only at the parts
+    // of the path whose boxes could hold a nearer point, so asking for many points every frame
+    // on a long path stays cheap.
     [[nodiscard]] double Project(Vector3 worldPoint) const;
     // Project, looking only at the stretch of path within `window` world units of `nearPercent`:
     // the same answer while the nearest point lies there (a point followed from frame to frame,
@@ -90,10 +94,12 @@ private:
 
     void EnsureBuilt() const;
     void Build() const;
+    void BuildBoxes() const;
     bool PlacementChanged() const;
     SplineSample SampleAt(float u, double percent, Vector3 upHint) const;
-    // Project over the table's entries first..last (the segments between them).
-    double ProjectBetween(Vector3 worldPoint, size_t first, size_t last) const;
+    // The nearest point to `worldPoint` on the table's segment i (entries i and i + 1): its square
+    // distance to the point, and its distance along the path.
+    std::pair<float, float> NearestOnSegment(size_t i, Vector3 worldPoint) const;
     // Index of the last entry at or before `distance`.
     size_t EntryBefore(float distance) const;
     // The curve parameter at `distance`, between entries i and i + 1.
@@ -102,11 +108,17 @@ private:
     std::vector<Vector3> points_;
     mutable std::vector<Segment> segments_;
     mutable std::vector<Entry> table_;
+    // Where Project looks: world boxes around runs of kRun consecutive table segments (level 0),
+    // then boxes around runs of kRun boxes of the level below, up to a level of at most kRun.
+    static constexpr size_t kRun = 16;
+    mutable std::vector<std::vector<Bounds>> boxes_;
     mutable bool dirty_ = true;
     mutable Vector3 builtPosition_;
     mutable Quaternion builtRotation_;
     mutable Vector3 builtScale_;
     mutable Vector3 builtUp_;
+    // The transform's placement version when the placement was last found as built.
+    mutable uint64_t checkedVersion_ = 0;
 };
 
 }  // namespace engine

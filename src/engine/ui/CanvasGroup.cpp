@@ -10,8 +10,10 @@ namespace {
 template <class F>
 bool AllGroups(const SceneObject& object, F pass) {
     for (const SceneObject* o = &object; o; o = o->parent())
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>())
-            if (g->enabled() && !pass(*g)) return false;
+        for (const auto& c : o->components())
+            if (const CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+                g && g->enabled() && !pass(*g))
+                return false;
     return true;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 
@@ -12,6 +13,14 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     return GetComponentInParent<Canvas>();
+}
+
+void Graphic::OnEnable() {
+    if (auto* events = engine().GetSystem<UIEventSystem>()) events->Join(*this);
+}
+
+void Graphic::OnDisable() {
+    if (auto* events = engine().GetSystem<UIEventSystem>()) events->Leave(*this);
 }
 
 Color Graphic::drawColor() const {

@@ -3,7 +3,10 @@
 // element; the UI event system only hits those.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Component.h"
+#include "engine/core/SlotList.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -29,12 +32,19 @@ public:
     // The colour to draw with: the colour, its alpha multiplied by the canvas groups' alphas.
     Color drawColor() const;
 
+    // Joining and leaving the UI event system's pointer targets; a graphic overriding these
+    // calls them.
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
 
 private:
+    friend class UIEventSystem;
     Color color_ = Color::white();
     bool raycastTarget_;
+    size_t pointerSlot_ = kNoSlot;  // index in the UI event system's graphics
 };
 
 }  // namespace engine

@@ -7,9 +7,11 @@
 namespace engine {
 
 void Image::OnEnable() {
+    Graphic::OnEnable();
     RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Image);
 }
 void Image::OnDisable() {
+    Graphic::OnDisable();
     if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
 }
 

@@ -31,7 +31,7 @@ public:
     // use the whole rectangle either way. Throws NullReferenceError without a RectTransform.
     Rect FilledRect() const;
 
-    // Joining and leaving the render registry (RenderSystem).
+    // Joining and leaving the render registry (RenderSystem), and the pointer targets.
     void OnEnable() final;
     void OnDisable() final;
 

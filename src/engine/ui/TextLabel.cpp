@@ -6,9 +6,11 @@
 namespace engine {
 
 void TextLabel::OnEnable() {
+    Graphic::OnEnable();
     RenderSystem::Of(engine()).Join(*this, RenderSystem::Kind::Label);
 }
 void TextLabel::OnDisable() {
+    Graphic::OnDisable();
     if (RenderSystem* s = RenderSystem::Find(engine())) s->Leave(*this);
 }
 

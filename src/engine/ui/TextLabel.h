@@ -38,7 +38,7 @@ public:
     // True for a world label (no RectTransform on the object).
     bool worldSpace() const;
 
-    // Joining and leaving the render registry (RenderSystem).
+    // Joining and leaving the render registry (RenderSystem), and the pointer targets.
     void OnEnable() final;
     void OnDisable() final;
 

@@ -1,7 +1,10 @@
 #include "engine/ui/UIEventSystem.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
+#include "engine/core/SlotList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -13,7 +16,7 @@ namespace {
 template <class H>
 bool HasHandler(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (ComponentCast<H>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -31,57 +34,122 @@ void Deliver(SceneObject* target, const char* what, F call) {
     // Handlers may add or destroy components; work from a list of handles taken beforehand.
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->components())
-        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+        if (ComponentCast<H>(c.get())) handlers.emplace_back(c.get());
     for (const Ref<Component>& r : handlers) {
         Component* c = r.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        H* h = dynamic_cast<H*>(c);
+        H* h = ComponentCast<H>(c);
         Engine::Guard(what, c, [&] { call(*h); });
     }
 }
 }  // namespace
 
-void UIEventSystem::Collect(SceneObject& o, const Canvas* root, Vector2 point, int& order,
-                            std::vector<Hit>& hits) const {
-    if (!o.activeInHierarchy()) return;
-    for (const CanvasGroup* g : o.GetComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return;
-    if (const Canvas* c = o.GetComponent<Canvas>()) {
-        if (!c->isActiveAndEnabled()) return;
-        if (!root) root = c;
-    }
-    if (root) {
-        for (const Graphic* g : o.GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
-            const RectTransform* rt = o.GetComponent<RectTransform>();
-            if (rt && rt->Contains(point)) hits.push_back({&o, root->sortingOrder, order});
-            break;
-        }
-    }
-    ++order;
-    for (const auto& child : o.children()) Collect(*child, root, point, order, hits);
+UIEventSystem::UIEventSystem(Engine& engine, InputState& input) : engine_(engine), input_(input) {
+    for (Graphic* g : engine.ComponentsOfType<Graphic>())
+        if (g->isActiveAndEnabled()) Join(*g);
 }
 
-std::vector<UIEventSystem::Hit> UIEventSystem::Hits(Vector2 screenPoint) const {
-    std::vector<Hit> hits;
-    int order = 0;
-    for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()})
-        for (const auto& root : scene->roots()) Collect(*root, nullptr, screenPoint, order, hits);
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.order > b.order;
+void UIEventSystem::Join(Graphic& g) {
+    if (JoinSlotList(graphics_, g, &Graphic::pointerSlot_)) stale_ = true;
+}
+
+void UIEventSystem::Leave(Graphic& g) {
+    if (LeaveSlotList(graphics_, g, &Graphic::pointerSlot_)) stale_ = true;
+}
+
+const std::vector<UIEventSystem::Target>& UIEventSystem::SortedTargets() const {
+    if (stale_ || sortedVersion_ != engine_.hierarchyVersion()) {
+        SortTargets();
+        stale_ = false;
+        sortedVersion_ = engine_.hierarchyVersion();
+    }
+    return targets_;
+}
+
+namespace {
+uint32_t SiblingIndex(const SceneObject& o) {
+    const auto& list = o.parent() ? o.parent()->children() : o.scene()->roots();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &o) return static_cast<uint32_t>(i);
+    return 0;
+}
+}  // namespace
+
+void UIEventSystem::SortTargets() const {
+    targets_.clear();
+    keys_.clear();
+    for (Graphic* g : graphics_) {
+        SceneObject& o = g->object();
+        const auto* rect = o.GetComponent<RectTransform>();
+        if (!rect || !o.GetComponentInParent<Canvas>()) continue;
+        // The path from the scene root: the scene (the active one first), then sibling indices.
+        const auto first = static_cast<uint32_t>(keys_.size());
+        for (const SceneObject* a = &o; a; a = a->parent()) keys_.push_back(SiblingIndex(*a));
+        keys_.push_back(o.scene() == &engine_.persistentScene() ? 1 : 0);
+        std::reverse(keys_.begin() + first, keys_.end());
+        targets_.push_back({&o, rect, first, static_cast<uint32_t>(keys_.size()) - first});
+    }
+    // Hierarchy order is the order of the paths; an object with two graphics is one target.
+    auto path = [this](const Target& t) {
+        return std::span<const uint32_t>(keys_.data() + t.firstKey, t.keyLength);
+    };
+    std::sort(targets_.begin(), targets_.end(), [&](const Target& a, const Target& b) {
+        const auto pa = path(a), pb = path(b);
+        return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
     });
-    return hits;
+    targets_.erase(
+        std::unique(targets_.begin(), targets_.end(),
+                    [](const Target& a, const Target& b) { return a.object == b.object; }),
+        targets_.end());
+}
+
+bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) {
+    bool raycastTarget = false;
+    for (const auto& c : t.object->components())
+        if (const Graphic* g = ComponentCast<Graphic>(c.get());
+            g && g->isActiveAndEnabled() && g->raycastTarget()) {
+            raycastTarget = true;
+            break;
+        }
+    if (!raycastTarget || !t.rect->Contains(point)) return false;
+    // Every canvas on the way up enabled, no group blocking; the outermost canvas is the root.
+    const Canvas* root = nullptr;
+    for (const SceneObject* o = t.object; o; o = o->parent()) {
+        for (const auto& c : o->components())
+            if (const CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+                g && g->enabled() && !g->blocksRaycasts)
+                return false;
+        if (const Canvas* c = o->GetComponent<Canvas>()) {
+            if (!c->isActiveAndEnabled()) return false;
+            root = c;
+        }
+    }
+    if (!root) return false;
+    sortingOrder = root->sortingOrder;
+    return true;
 }
 
 SceneObject* UIEventSystem::Raycast(Vector2 screenPoint) const {
-    std::vector<Hit> hits = Hits(screenPoint);
-    return hits.empty() ? nullptr : hits.front().object;
+    SceneObject* top = nullptr;
+    int topOrder = 0;
+    // In hierarchy order, so among equal sorting orders the last hit is on top.
+    for (const Target& t : SortedTargets())
+        if (int order = 0; Takes(t, screenPoint, order) && (!top || order >= topOrder)) {
+            top = t.object;
+            topOrder = order;
+        }
+    return top;
 }
 
 std::vector<SceneObject*> UIEventSystem::RaycastAll(Vector2 screenPoint) const {
+    std::vector<std::pair<SceneObject*, int>> hits;
+    const std::vector<Target>& targets = SortedTargets();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (int order = 0; Takes(*it, screenPoint, order)) hits.emplace_back(it->object, order);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<SceneObject*> out;
-    for (const Hit& h : Hits(screenPoint)) out.push_back(h.object);
+    for (const auto& h : hits) out.push_back(h.first);
     return out;
 }
 

@@ -10,6 +10,12 @@
 // blocksRaycasts off. The topmost hit wins: higher root canvas sortingOrder first, then later in
 // the hierarchy (depth first, children above their parent, later siblings above earlier ones).
 //
+// Targets: graphics join the system while they are enabled on an active object (and those
+// already enabled when the system is made join at once). The objects of those with a
+// RectTransform under a canvas are kept in hierarchy order, sorted again only after a graphic
+// joined or left or the hierarchy changed (Engine::hierarchyVersion); a ray tests those alone,
+// so a frame with the pointer down costs a few tests and allocates nothing.
+//
 // Delivery: each event goes to the handler components (see PointerEvents.h) on the hit object
 // or, failing that, on its nearest ancestor that has a handler of that kind, so a press on a
 // button's label reaches the button.
@@ -26,6 +32,7 @@
 // Handlers run guarded: an exception is logged and the other handlers still run.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -35,11 +42,12 @@
 
 namespace engine {
 
-class Canvas;
+class Graphic;
+class RectTransform;
 
 class UIEventSystem : public System {
 public:
-    UIEventSystem(Engine& engine, InputState& input) : engine_(engine), input_(input) {}
+    UIEventSystem(Engine& engine, InputState& input);
 
     // How far (pixels) a press travels before a begin-drag handler takes it over.
     float dragThreshold = 10;
@@ -58,14 +66,20 @@ public:
     SceneObject* pressedObject() const { return pressing_ ? pressHit_.get() : nullptr; }
 
 private:
-    struct Hit {
+    friend class Graphic;
+    // An object that may take hits: it has a joined graphic and a RectTransform, under a canvas.
+    struct Target {
         SceneObject* object;
-        int sortingOrder;
-        int order;
+        const RectTransform* rect;
+        uint32_t firstKey, keyLength;  // its path from the scene root in keys_
     };
-    void Collect(SceneObject& o, const Canvas* root, Vector2 point, int& order,
-                 std::vector<Hit>& hits) const;
-    std::vector<Hit> Hits(Vector2 screenPoint) const;
+    void Join(Graphic& g);
+    void Leave(Graphic& g);
+    // Sorts the targets again when a graphic joined or left or the hierarchy changed.
+    const std::vector<Target>& SortedTargets() const;
+    void SortTargets() const;
+    // Whether the target takes a hit at the point; if so, the sortingOrder of its root canvas.
+    static bool Takes(const Target& t, Vector2 point, int& sortingOrder);
     void UpdateHover(SceneObject* hit, const PointerEventData& e);
     PointerEventData EventData() const;
 
@@ -78,6 +92,12 @@ private:
     Ref<SceneObject> downTarget_, upTarget_, clickTarget_, dragTarget_, beginDragTarget_;
     bool dragBegan_ = false;
     std::vector<Ref<SceneObject>> hoverChain_;  // the hovered object, then its ancestors
+
+    std::vector<Graphic*> graphics_;  // joined, in no order
+    mutable std::vector<Target> targets_;
+    mutable std::vector<uint32_t> keys_;  // the targets' paths: scene, then sibling indices
+    mutable bool stale_ = true;
+    mutable uint64_t sortedVersion_ = 0;
 };
 
 }  // namespace engine

@@ -208,7 +208,10 @@ TEST_F(SaveSessionTest, AReadOnlySaveIsRefusedBeforeAnythingIsPlayed) {
 TEST_F(SaveSessionTest, ASecondPuplineOnTheSameSaveIsRefusedAndTheFirstPlaysOn) {
     const std::string save = dir_.File("save.db");
     SaveLevel(save, 5);
-    Pupline first({"autoplay", "--levels", "3", "--fps", "15", "--save", save},
+    // More levels than the output pipe holds: the first blocks on its output until it is read
+    // below, so it is still running (and holding the save) however fast it plays.
+    constexpr int kLevels = 100;
+    Pupline first({"autoplay", "--levels", std::to_string(kLevels), "--fps", "15", "--save", save},
                   dir_.File("first-stderr.txt"));
     ASSERT_TRUE(first.started());
     std::string line;
@@ -224,9 +227,12 @@ TEST_F(SaveSessionTest, ASecondPuplineOnTheSameSaveIsRefusedAndTheFirstPlaysOn) 
 
     std::string rest;
     EXPECT_EQ(first.Finish(&rest), 0) << first.Errors();
-    EXPECT_NE(rest.find("level_number=6"), std::string::npos) << rest;
-    EXPECT_NE(rest.find("level_number=7"), std::string::npos) << rest;
-    EXPECT_EQ(SavedLevel(save), 7) << "the first pupline's levels, in order, untouched";
+    size_t at = 0;
+    for (int level = 6; level < 5 + kLevels; ++level) {
+        at = rest.find("level_number=" + std::to_string(level) + "\n", at);
+        ASSERT_NE(at, std::string::npos) << "level " << level << " missing or out of order";
+    }
+    EXPECT_EQ(SavedLevel(save), 4 + kLevels) << "the first pupline's levels, in order, untouched";
 }
 
 TEST_F(SaveSessionTest, AScreenshotThatCannotBeWrittenSaysWhy) {

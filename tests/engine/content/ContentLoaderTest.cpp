@@ -276,6 +276,53 @@ TEST_F(ContentLoaderTest, TemplateInstancesGetOverridesAndReferencesIntoTheirOwn
               third.transform().Find("Tip")->object().GetComponent<Counter>());
 }
 
+TEST_F(ContentLoaderTest, AnInstanceOwnActiveSettingWinsOverItsTemplates) {
+    const char* lamp = R"({"template": {"name": "Lamp", "active": false, "children": [
+      {"name": "Bulb", "active": false}, {"name": "Shade", "components": [{"type": "Counter"}]}]}})";
+    const char* post = R"({"template": {"name": "Post"}})";
+    const char* pole = R"({"template": {"name": "Pole", "children": [
+      {"prefab": "Lamp", "name": "Top", "active": true}]}})";
+    const char* scene = R"({"scene": "Street", "objects": [
+      {"prefab": "Lamp", "name": "On", "active": true},
+      {"prefab": "Lamp", "name": "Off"},
+      {"prefab": "Post", "name": "Down", "active": false},
+      {"prefab": "Pole", "name": "Pole"},
+      {"prefab": "Pole", "name": "Dark", "active": false}
+    ]})";
+    const std::vector<ContentSource> sources = {
+        {"lamp.json", lamp}, {"post.json", post}, {"pole.json", pole}, {"street.json", scene}};
+    ASSERT_TRUE(loader.Load(sources)) << AllProblems(loader);
+    engine.SetBuildList({*loader.FindScene("Street")});
+    engine.LoadSceneNow(0);
+
+    struct Case {
+        const char* path;
+        bool activeSelf, activeInHierarchy;
+    };
+    const Case cases[] = {
+        {"On", true, true},        {"On/Bulb", false, false},       {"On/Shade", true, true},
+        {"Off", false, false},     {"Off/Shade", true, false},      {"Down", false, false},
+        {"Pole/Top", true, true},  {"Pole/Top/Bulb", false, false}, {"Dark", false, false},
+        {"Dark/Top", true, false}, {"Dark/Top/Shade", true, false},
+    };
+    auto find = [&](std::string_view path) -> SceneObject* {
+        const size_t slash = path.find('/');
+        for (const auto& root : engine.activeScene().roots()) {
+            if (root->name != path.substr(0, slash)) continue;
+            if (slash == std::string_view::npos) return root.get();
+            Transform* t = root->transform().Find(path.substr(slash + 1));
+            return t ? &t->object() : nullptr;
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = find(c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        EXPECT_EQ(o->activeSelf(), c.activeSelf) << c.path;
+        EXPECT_EQ(o->activeInHierarchy(), c.activeInHierarchy) << c.path;
+    }
+}
+
 // A reference content set names its field and object when it is found empty, however it got so.
 TEST_F(ContentLoaderTest, EmptyReferencesFromContentNameTheirFieldAndObject) {
     const char* assets =

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -58,4 +61,65 @@ TEST_F(Transforms, ReparentingUnderInactiveParentDeactivatesInHierarchy) {
     EXPECT_TRUE(o.activeSelf());
     EXPECT_FALSE(o.activeInHierarchy());
     EXPECT_EQ(off.transform().Find("o"), &o.transform());
+}
+
+TEST_F(Transforms, PlacementVersionChangesWithAnythingThatMovesTheWorldPlacement) {
+    auto& root = Create("root");
+    auto& mid = Create("mid", &root.transform());
+    auto& leaf = Create("leaf", &mid.transform());
+    auto& other = Create("other");
+    auto& sibling = Create("sibling", &mid.transform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"own position",
+         [&] {
+             leaf.transform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"own world position",
+         [&] {
+             leaf.transform().SetPosition({0, 2, 0});
+         },
+         true},
+        {"own rotation",
+         [&] {
+             leaf.transform().Rotate({0, 10, 0});
+         },
+         true},
+        {"own scale",
+         [&] {
+             leaf.transform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"parent's rotation",
+         [&] {
+             mid.transform().SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"root's world rotation", [&] { root.transform().SetRotation(Quaternion::Euler(5, 0, 0)); },
+         true},
+        {"new parent", [&] { leaf.transform().SetParent(&other.transform(), false); }, true},
+        {"back under mid", [&] { leaf.transform().SetParent(&mid.transform(), true); }, true},
+        {"an unrelated object",
+         [&] {
+             other.transform().SetLocalPosition({9, 9, 9});
+         },
+         false},
+        {"a sibling",
+         [&] {
+             sibling.transform().SetLocalPosition({3, 0, 0});
+         },
+         false},
+        {"the sibling order", [&] { leaf.transform().SetSiblingIndex(0); }, false},
+        {"nothing", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = leaf.transform().placementVersion();
+        c.change();
+        EXPECT_EQ(leaf.transform().placementVersion() != before, c.moves) << c.what;
+    }
 }

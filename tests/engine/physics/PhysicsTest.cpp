@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,63 @@ TEST_F(PhysicsWorld, WhichPairsReportTriggers) {
         EXPECT_EQ(journal, expected) << "case " << index - 1;
         engine.DestroyImmediate(*objects[0]);
         engine.DestroyImmediate(*objects[1]);
+    }
+}
+
+// Static colliders' world shapes are kept between steps; whatever changes one is still seen.
+TEST_F(PhysicsWorld, StaticCollidersChangedByHandOverlapAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& holder, SceneObject& probe)> change;
+    };
+    const Case cases[] = {
+        {"probe moved",
+         [](SceneObject&, SceneObject& p) {
+             p.transform().SetPosition({0, 0, 0});
+         }},
+        {"holder moved",
+         [](SceneObject& h, SceneObject&) {
+             h.transform().SetLocalPosition({0, 0, -15});
+         }},
+        {"holder scaled",
+         [](SceneObject& h, SceneObject&) {
+             h.transform().SetLocalScale({1, 1, 1 / 3.0f});
+         }},
+        {"box grown",
+         [](SceneObject&, SceneObject& p) { p.GetComponent<BoxCollider>()->size.z = 25; }},
+        {"centre moved",
+         [](SceneObject&, SceneObject& p) {
+             p.GetComponent<BoxCollider>()->center = {0, 0, -10};
+         }},
+        {"sphere grown",
+         [](SceneObject&, SceneObject& p) { p.GetComponent<SphereCollider>()->radius = 11; }},
+        {"probe re-parented",
+         [](SceneObject&, SceneObject& p) {
+             SceneObject& back = p.engine().CreateObject("back");
+             back.transform().SetPosition({0, 0, -15});
+             p.transform().SetParent(&back.transform(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto& gate = BoxAt("gate", {0, 0, 0}, {2, 2, 2}, true);
+        Log(gate);
+        auto& holder = Create("holder");
+        holder.transform().SetPosition({0, 0, -5});
+        auto& probe = Create("probe", &holder.transform());
+        probe.transform().SetLocalPosition({0, 0, 15});
+        if (std::string(c.what) == "sphere grown")
+            probe.AddComponent<SphereCollider>().radius = 1;
+        else
+            probe.AddComponent<BoxCollider>();
+        PhysicsSteps(2);
+        EXPECT_TRUE(journal.empty()) << c.what;
+        c.change(holder, probe);
+        PhysicsSteps(1);
+        EXPECT_EQ(journal, Journal{"gate.enter:probe"}) << c.what;
+        engine.DestroyImmediate(probe);
+        engine.DestroyImmediate(holder);
+        engine.DestroyImmediate(gate);
+        journal.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -53,6 +54,34 @@ TEST_F(Splines, PassesThroughEveryControlPointInWorldSpace) {
             Vector3 world = path.transform().TransformPoint(local);
             EXPECT_VEC_NEAR(path.Evaluate(path.Project(world)).position, world, 1e-3f);
         }
+    }
+}
+
+// A long path (many boxes of many boxes) meandering along z: each point beside it projects to
+// the nearest of a dense run of samples of the path, wherever along it the point lies.
+TEST_F(Splines, ProjectFindsTheNearestPartOfALongPath) {
+    std::vector<Vector3> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back({8.0f * std::sin(0.35f * static_cast<float>(i)),
+                          0.5f * std::cos(0.2f * static_cast<float>(i)),
+                          6.0f * static_cast<float>(i)});
+    auto& path = MakePath(points);
+    path.samplesPerSegment = 12;
+    constexpr int kSamples = 40000;
+    std::vector<Vector3> dense;
+    for (int k = 0; k <= kSamples; ++k)
+        dense.push_back(path.Evaluate(k / double(kSamples)).position);
+    const float total = path.length();
+    for (int n = 0; n < 300; ++n) {
+        const double along = (n * 7919 % 1000) / 1000.0;
+        const Vector3 on = path.Evaluate(along).position;
+        const Vector3 p =
+            on + Vector3{static_cast<float>(n % 7) - 3.0f, 1.5f, static_cast<float>(n % 5) - 2.0f};
+        size_t nearest = 0;
+        for (size_t k = 1; k < dense.size(); ++k)
+            if ((dense[k] - p).sqrMagnitude() < (dense[nearest] - p).sqrMagnitude()) nearest = k;
+        const double expected = nearest / double(kSamples);
+        EXPECT_NEAR(path.Project(p) * total, expected * total, 0.5) << "point " << n;
     }
 }
 
@@ -209,6 +238,50 @@ TEST_F(Splines, TravelOnAPathWithoutLengthJumpsToTheEndItHeadsFor) {
     EXPECT_EQ(point.Travel(0.3, -1.0f), 0.0);
     EXPECT_EQ(point.Travel(0.3, 0.0f), 0.3);
     EXPECT_EQ(point.Travel(2.0, 0.0f), 1.0);
+}
+
+TEST_F(Splines, MovingThePathOrAnAncestorResamplesOnTheNextQuery) {
+    auto& holder = Create("holder");
+    auto& path = MakePath({{0, 0, 0}, {0, 0, 10}}, &holder.transform());
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vector3 start, end;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {0, 0, 0}, {0, 0, 10}},
+        {"holder moved",
+         [&] {
+             holder.transform().SetPosition({5, 0, 0});
+         },
+         {5, 0, 0},
+         {5, 0, 10}},
+        {"path turned",
+         [&] {
+             path.transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {5, 0, 0},
+         {15, 0, 0}},
+        {"holder scaled",
+         [&] {
+             holder.transform().SetLocalScale({2, 2, 2});
+         },
+         {5, 0, 0},
+         {25, 0, 0}},
+        {"moved there and back",
+         [&] {
+             holder.transform().SetPosition({0, 0, 0});
+             holder.transform().SetPosition({5, 0, 0});
+         },
+         {5, 0, 0},
+         {25, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        EXPECT_VEC_NEAR(path.Evaluate(0).position, c.start, 1e-4f) << c.what;
+        EXPECT_VEC_NEAR(path.Evaluate(1).position, c.end, 1e-4f) << c.what;
+        EXPECT_NEAR(path.Project(c.end), 1.0, 1e-6) << c.what;
+    }
 }
 
 TEST_F(Splines, DegeneratePathsStayOnTheirObject) {

@@ -374,6 +374,43 @@ TEST_F(UITest, LaterSiblingsAndChildrenLieAboveAndEventsBubbleToTheHandler) {
               (Journal{"second.enter", "second.down", "second.up", "second.click", "second.exit"}));
 }
 
+TEST_F(UITest, HitsFollowSiblingOrderParentsAndGraphicsChangedAfterTheFirstRay) {
+    Canvas& canvas = MakeCanvas("canvas");
+    Probe& first = MakeButton("first", canvas.object(), {0, 0});
+    Probe& second = MakeButton("second", canvas.object(), {0, 0});
+    auto top = [&] {
+        SceneObject* hit = events.Raycast({270, 480});
+        return hit ? hit->name : std::string();
+    };
+    EXPECT_EQ(top(), "second");
+    first.transform().SetSiblingIndex(1);
+    EXPECT_EQ(top(), "first");
+    second.transform().SetParent(&first.transform());
+    EXPECT_EQ(top(), "second");
+    second.object().GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(top(), "first");
+    // A rect that gets its graphic later, last in the hierarchy.
+    RectTransform& late = MakeRect("late", canvas.object(), {0, 0}, {200, 200});
+    EXPECT_EQ(top(), "first");
+    late.object().AddComponent<Image>();
+    EXPECT_EQ(top(), "late");
+    engine.DestroyImmediate(late.object());
+    EXPECT_EQ(top(), "first");
+}
+
+// The usual set-up adds the event system before any element; here the elements come first.
+using UIBeforeEventSystem = EngineTest;
+
+TEST_F(UIBeforeEventSystem, ElementsMadeBeforeTheEventSystemTakeHits) {
+    auto& canvas = Create("canvas").AddComponent<Canvas>();
+    auto& rect = Create("button", &canvas.transform()).AddComponent<RectTransform>();
+    rect.SetSizeDelta({200, 200});
+    rect.object().AddComponent<Image>();
+    InputState& input = engine.AddSystem<InputState>();
+    UIEventSystem& events = engine.AddSystem<UIEventSystem>(engine, input);
+    EXPECT_EQ(events.Raycast({270, 480}), &rect.object());
+}
+
 TEST_F(UITest, EachKindOfEventFindsItsOwnNearestHandler) {
     Canvas& canvas = MakeCanvas("canvas");
     Probe& panel = MakeButton("panel", canvas.object(), {0, 0}, {600, 600});

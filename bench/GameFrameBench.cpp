@@ -1,0 +1,135 @@
+// The engine's frame in a played race, set up the way `pupline autoplay` sets it up: the app's
+// session (every type registered, the content in the global library, the input and UI event
+// systems, a save in memory), the game booted on its first level, the race started and the bot's
+// finger down, weaving across the screen. Measured: Engine::Step alone (the finger's slide and
+// the rewind near the end of the track are done between frames), with the finger held and with
+// no finger, and the held frame on the first level made 4 and 16 times longer (its track pieces
+// and gate rows repeated) so the cost's growth with the level shows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/bot/BotFinger.h"
+#include "app/session/GameHooks.h"
+#include "app/session/GameSession.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Screen.h"
+#include "engine/track/SplineFollower.h"
+#include "game/framework/DataBank.h"
+#include "game/run/PlayerController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMostWarmUpFrames = 100000;
+const fs::path kContent = PUPLINE_CONTENT_DIR;
+const fs::path kFirstLevel = "game/levels/prefabs/level_1_1.json";
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return nlohmann::json::parse(in);
+}
+
+// The content folder with the first level `times` as long: a copy of content/ whose first level
+// lays its pieces and its rows out `times` over. The original content for 1.
+fs::path ContentWithLongerFirstLevel(int times) {
+    if (times == 1) return kContent;
+    static std::map<int, fs::path> made;
+    if (auto it = made.find(times); it != made.end()) return it->second;
+    const fs::path dir =
+        fs::temp_directory_path() / ("pupline_bench_content_x" + std::to_string(times));
+    fs::remove_all(dir);
+    fs::copy(kContent, dir, fs::copy_options::recursive);
+    nlohmann::json level = ReadJson(kContent / kFirstLevel);
+    for (nlohmann::json& component : level["template"]["components"]) {
+        if (component["type"] != "LevelTrack") continue;
+        nlohmann::json& layout = component["fields"]["layout"];
+        for (const char* list : {"pieces", "rows"}) {
+            const nlohmann::json once = layout[list];
+            for (int i = 1; i < times; ++i)
+                for (const nlohmann::json& item : once) layout[list].push_back(item);
+        }
+    }
+    std::ofstream(dir / kFirstLevel) << level.dump(1);
+    made[times] = dir;
+    return dir;
+}
+
+// A session as autoplay opens it, booted with the race under way.
+class PlayedRace {
+public:
+    PlayedRace(int levelTimes, bool fingerDown) {
+        // A session loads into the global library; the previous benchmark's content goes first.
+        engine::AssetLibrary::Global().Clear();
+        game::DataBank::ClearAllStoresForTests();
+        session_ = app::GameSession::Load(ContentWithLongerFirstLevel(levelTimes).string());
+        if (!session_) throw std::runtime_error("the content did not load");
+        engine::Screen::SetSize(540, 960);
+        if (!session_->OpenSave("", "bench")) throw std::runtime_error("no save");
+        engine::Engine& e = session_->engine();
+        e.Boot(0);
+        if (!app::StartGameRace(e)) throw std::runtime_error("the race did not start");
+        if (fingerDown) finger_.Press(e);
+        controller_ = game::PlayerController::Instance().get();
+        // One lap first: every gate met once, so what grows on first use (the physics' pair
+        // lists, the engine's list of a type first asked for) has grown before measuring.
+        for (int frame = 0; frame < kMostWarmUpFrames && !Between(); ++frame) e.Step(kFrame);
+    }
+    ~PlayedRace() {
+        session_.reset();
+        engine::AssetLibrary::Global().Clear();
+    }
+
+    engine::Engine& engine() { return session_->engine(); }
+    // The finger's slide for the next frame, and the runner back near the start before the end
+    // (true when it was put back).
+    bool Between() {
+        finger_.Step(engine(), kFrame);
+        if (controller_->mainFollower->percent() <= 0.95) return false;
+        controller_->MoveTo(0.05, false);
+        return true;
+    }
+
+private:
+    std::unique_ptr<app::GameSession> session_;
+    app::BotFinger finger_;
+    game::PlayerController* controller_ = nullptr;
+};
+
+// The measured frame, in a function of its own so that callgrind can count its instructions
+// alone (scripts/bench_instructions).
+[[gnu::noinline]] void MeasuredFrame(engine::Engine& e) {
+    e.Step(kFrame);
+}
+
+void RaceFrames(benchmark::State& state, bool fingerDown) {
+    PlayedRace race(static_cast<int>(state.range(0)), fingerDown);
+    engine::Engine& e = race.engine();
+    bench_support::MeasureWithAllocations(
+        state, "allocs_per_frame", [&] { race.Between(); }, [&] { MeasuredFrame(e); });
+    state.counters["components"] = static_cast<double>(e.componentCount());
+}
+
+// Arg: how many times longer than authored the first level is.
+void BM_GameFrameFingerHeld(benchmark::State& state) {
+    RaceFrames(state, true);
+}
+BENCHMARK(BM_GameFrameFingerHeld)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameNoFinger(benchmark::State& state) {
+    RaceFrames(state, false);
+}
+BENCHMARK(BM_GameFrameNoFinger)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
