@@ -8,13 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "LongerLevels.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/session/GameSession.h"
@@ -23,48 +21,6 @@
 #include "game/framework/DataBank.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The JSON array that follows `"key":` in `text`, repeated `times` over: [a, b] -> [a, b, a, b].
-void RepeatArray(std::string& text, const std::string& key, int times) {
-    const size_t at = text.find("\"" + key + "\"");
-    if (at == std::string::npos) throw std::runtime_error("no " + key + " in a level");
-    const size_t open = text.find('[', at);
-    size_t close = open;
-    for (int depth = 0; close < text.size(); ++close) {
-        if (text[close] == '[') ++depth;
-        if (text[close] == ']' && --depth == 0) break;
-    }
-    const std::string items = text.substr(open + 1, close - open - 1);
-    std::string repeated = items;
-    for (int i = 1; i < times; ++i) repeated += ",\n" + items;
-    text.replace(open + 1, close - open - 1, repeated);
-}
-
-// The game's content, with every level `times` as long; the authored folder itself for 1.
-std::string ContentDir(int times) {
-    const fs::path authored = PUPLINE_CONTENT_DIR;
-    if (times == 1) return authored.string();
-    const fs::path copy =
-        fs::temp_directory_path() / ("pupline-bench-levels-x" + std::to_string(times));
-    fs::remove_all(copy);
-    fs::copy(authored, copy, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(copy / "game" / "levels" / "prefabs")) {
-        std::string level = ReadFile(entry.path());
-        RepeatArray(level, "pieces", times);
-        RepeatArray(level, "rows", times);
-        std::ofstream(entry.path()) << level;
-    }
-    return copy.string();
-}
 
 // The autoplay frames of the content in `content`, measured; lines printed to `out`.
 void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* out) {
@@ -119,12 +75,11 @@ void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* 
 }
 
 void BM_AutoplayFrame(benchmark::State& state) {
-    const std::string content = ContentDir(static_cast<int>(state.range(0)));
+    const std::string content = bench::ContentWithLevelsTimes(static_cast<int>(state.range(0)));
     std::FILE* out = std::fopen("/dev/null", "w");
     PlayFrames(state, content, out);
     engine::AssetLibrary::Global().Clear();
     std::fclose(out);
-    if (content != PUPLINE_CONTENT_DIR) fs::remove_all(content);
 }
 BENCHMARK(BM_AutoplayFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 

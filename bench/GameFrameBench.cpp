@@ -8,15 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "LongerLevels.h"
 #include "app/bot/BotFinger.h"
 #include "app/session/GameHooks.h"
 #include "app/session/GameSession.h"
@@ -32,39 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMostWarmUpFrames = 100000;
-const fs::path kContent = PUPLINE_CONTENT_DIR;
-const fs::path kFirstLevel = "game/levels/prefabs/level_1_1.json";
-
-nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return nlohmann::json::parse(in);
-}
-
-// The content folder with the first level `times` as long: a copy of content/ whose first level
-// lays its pieces and its rows out `times` over. The original content for 1.
-fs::path ContentWithLongerFirstLevel(int times) {
-    if (times == 1) return kContent;
-    static std::map<int, fs::path> made;
-    if (auto it = made.find(times); it != made.end()) return it->second;
-    const fs::path dir =
-        fs::temp_directory_path() / ("pupline_bench_content_x" + std::to_string(times));
-    fs::remove_all(dir);
-    fs::copy(kContent, dir, fs::copy_options::recursive);
-    nlohmann::json level = ReadJson(kContent / kFirstLevel);
-    for (nlohmann::json& component : level["template"]["components"]) {
-        if (component["type"] != "LevelTrack") continue;
-        nlohmann::json& layout = component["fields"]["layout"];
-        for (const char* list : {"pieces", "rows"}) {
-            const nlohmann::json once = layout[list];
-            for (int i = 1; i < times; ++i)
-                for (const nlohmann::json& item : once) layout[list].push_back(item);
-        }
-    }
-    std::ofstream(dir / kFirstLevel) << level.dump(1);
-    made[times] = dir;
-    return dir;
-}
 
 // A session as autoplay opens it, booted with the race under way.
 class PlayedRace {
@@ -73,7 +37,7 @@ public:
         // A session loads into the global library; the previous benchmark's content goes first.
         engine::AssetLibrary::Global().Clear();
         game::DataBank::ClearAllStoresForTests();
-        session_ = app::GameSession::Load(ContentWithLongerFirstLevel(levelTimes).string());
+        session_ = app::GameSession::Load(bench::ContentWithLevelsTimes(levelTimes).string());
         if (!session_) throw std::runtime_error("the content did not load");
         engine::Screen::SetSize(540, 960);
         if (!session_->OpenSave("", "bench")) throw std::runtime_error("no save");

@@ -43,6 +43,16 @@ std::string AnimationTrack::Describe() const {
 }
 
 namespace {
+// 'text', for messages. Built by appending: GCC 12 at -O3 takes `"'" + std::string` for an
+// overlapping copy and warns (-Wrestrict).
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
 // The component letter of a value's float: x y z w or r g b a; -1 for anything else.
 int ComponentIndex(std::string_view letter, int width) {
     static constexpr std::string_view kSpatial = "xyzw", kColour = "rgba";
@@ -88,7 +98,7 @@ std::optional<AnimatedProperty> AnimatedProperty::Parse(std::string_view propert
             return std::nullopt;
         }
         if (parts.size() <= rest - 1 || parts[rest - 1].empty()) {
-            error = "'" + std::string(property) + "' names no field of " + type->name;
+            error = Quoted(property) + " names no field of " + type->name;
             return std::nullopt;
         }
         const std::string_view fieldName = parts[rest - 1];
@@ -116,15 +126,14 @@ std::optional<AnimatedProperty> AnimatedProperty::Parse(std::string_view propert
         }
     }
     if (parts.size() > rest + 1 || (parts.size() == rest + 1 && p.kind == Kind::Active)) {
-        error = "'" + std::string(property) + "' has too many parts";
+        error = Quoted(property) + " has too many parts";
         return std::nullopt;
     }
     if (parts.size() == rest + 1) {
         const int i = ComponentIndex(parts[rest], p.width);
         if (i < 0 || p.width == 1) {
-            error = "'" + std::string(parts[rest]) + "' is not a component of '" +
-                    std::string(property.substr(0, property.size() - parts[rest].size() - 1)) +
-                    "'" +
+            error = Quoted(parts[rest]) + " is not a component of " +
+                    Quoted(property.substr(0, property.size() - parts[rest].size() - 1)) +
                     (p.width == 4   ? " (r, g, b or a)"
                      : p.width == 1 ? ""
                                     : " (x, y or z)");

@@ -1,0 +1,59 @@
+#include "LongerLevels.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The copies made so far, removed when the process ends.
+struct Copies {
+    std::map<int, fs::path> byTimes;
+    ~Copies() {
+        for (const auto& [times, dir] : byTimes) {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    }
+};
+
+void Lengthen(const fs::path& levelFile, int times) {
+    std::ifstream in(levelFile);
+    if (!in) throw std::runtime_error("cannot read " + levelFile.string());
+    nlohmann::json level = nlohmann::json::parse(in);
+    for (nlohmann::json& component : level["template"]["components"]) {
+        if (component["type"] != "LevelTrack") continue;
+        nlohmann::json& layout = component["fields"]["layout"];
+        for (const char* list : {"pieces", "rows"}) {
+            const nlohmann::json once = layout[list];
+            for (int i = 1; i < times; ++i)
+                for (const nlohmann::json& item : once) layout[list].push_back(item);
+        }
+    }
+    std::ofstream(levelFile) << level.dump(1);
+}
+
+}  // namespace
+
+const fs::path& ContentWithLevelsTimes(int times) {
+    static const fs::path authored = PUPLINE_CONTENT_DIR;
+    static Copies copies;
+    if (times == 1) return authored;
+    if (auto it = copies.byTimes.find(times); it != copies.byTimes.end()) return it->second;
+    const fs::path dir =
+        fs::temp_directory_path() / ("pupline-bench-levels-x" + std::to_string(times));
+    fs::remove_all(dir);
+    fs::copy(authored, dir, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(dir / "game" / "levels" / "prefabs"))
+        Lengthen(entry.path(), times);
+    return copies.byTimes[times] = dir;
+}
+
+}  // namespace bench
