@@ -180,14 +180,17 @@ PointerEventData UIEventSystem::EventData() const {
 }
 
 void UIEventSystem::UpdateHover(SceneObject* hit, const PointerEventData& e) {
-    std::vector<Ref<SceneObject>> chain;
+    // The new chain is built in the kept spare list and the two lists swap places, so once both
+    // have grown to the hierarchy's depth a frame allocates nothing.
+    std::vector<Ref<SceneObject>>& old = previousHoverChain_;
+    old.clear();
+    std::swap(old, hoverChain_);
+    std::vector<Ref<SceneObject>>& chain = hoverChain_;
     for (SceneObject* o = hit; o; o = o->parent()) chain.emplace_back(o);
     auto contains = [](const std::vector<Ref<SceneObject>>& list, SceneObject* o) {
         return std::any_of(list.begin(), list.end(),
                            [o](const Ref<SceneObject>& r) { return r.get() == o; });
     };
-    std::vector<Ref<SceneObject>> old = std::move(hoverChain_);
-    hoverChain_ = chain;
     for (const Ref<SceneObject>& r : old)
         if (SceneObject* o = r.get(); o && !contains(chain, o))
             Deliver<IPointerExitHandler>(o, "OnPointerExit",

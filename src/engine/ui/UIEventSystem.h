@@ -102,7 +102,8 @@ private:
     Ref<SceneObject> pressHit_;
     Ref<SceneObject> downTarget_, upTarget_, clickTarget_, dragTarget_, beginDragTarget_;
     bool dragBegan_ = false;
-    std::vector<Ref<SceneObject>> hoverChain_;  // the hovered object, then its ancestors
+    std::vector<Ref<SceneObject>> hoverChain_;          // the hovered object, then its ancestors
+    std::vector<Ref<SceneObject>> previousHoverChain_;  // the last frame's, while updating
 
     std::vector<Graphic*> graphics_;  // joined, in no order
     mutable std::vector<Target> targets_;
