@@ -61,7 +61,9 @@ public:
     void StopAllRoutines();
 
     // Lifecycle hooks. The engine calls OnUpdate, OnLateUpdate and OnFixedUpdate only on
-    // components whose type declares its own (ComponentType::Of).
+    // components whose type declares its own (ComponentType::Of). OnEnable and OnDisable
+    // alternate, OnEnable first: a component never enabled gets no OnDisable, whether it is
+    // deactivated, disabled or destroyed, so what OnDisable undoes is always what OnEnable did.
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -89,6 +91,7 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool registered_ = false;  // in the engine's lists
+    bool enableRan_ = false;   // OnEnable ran and OnDisable has not since
     int routineCount_ = 0;
     uint64_t serial_ = 0;   // creation order: orders and finds it in the engine's lists
     size_t startSlot_ = 0;  // index in the engine's pending starts while startQueued_

@@ -263,12 +263,21 @@ void Engine::CreateComponent(Component& c) {
     Guarded("OnCreate", &c, [&] { c.OnCreate(); });
 }
 
+// OnEnable and OnDisable alternate, OnEnable first, whatever the paths that lead here: an OnCreate
+// that deactivates its object (or a parent) or disables its component while the components are
+// being awakened would otherwise disable what was never enabled, and one that enables its
+// component would have it enabled twice. The flag is set before the hook, so a hook that
+// deactivates its own object gets its OnDisable.
 void Engine::EnableComponent(Component& c) {
+    if (c.enableRan_) return;
+    c.enableRan_ = true;
     Guarded("OnEnable", &c, [&] { c.OnEnable(); });
     if (!c.started_) QueueStart(c);
 }
 
 void Engine::DisableComponent(Component& c) {
+    if (!c.enableRan_) return;
+    c.enableRan_ = false;
     Guarded("OnDisable", &c, [&] { c.OnDisable(); });
 }
 
@@ -412,7 +421,7 @@ void Engine::TearDown(SceneObject& object) {
     for (auto& cp : object.components_) {
         Component& c = *cp;
         routines_.StopAll(c);
-        if (c.created_ && c.enabled_ && object.activeInHierarchy_) DisableComponent(c);
+        DisableComponent(c);  // only what is enabled
     }
     for (auto& cp : object.components_) {
         Component& c = *cp;
@@ -440,7 +449,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 void Engine::DestroyComponentNow(Component& c) {
     SceneObject& object = c.object();
     routines_.StopAll(c);
-    if (c.created_ && c.enabled_ && object.activeInHierarchy_) DisableComponent(c);
+    DisableComponent(c);  // only if enabled
     if (c.created_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(c);
     UnregisterComponent(c);

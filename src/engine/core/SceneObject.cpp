@@ -62,7 +62,7 @@ void SceneObject::PropagateActive(bool active) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             engine_.routines().StopAll(c);
-            if (c.created_ && c.enabled_ && !constructing_) engine_.DisableComponent(c);
+            engine_.DisableComponent(c);  // only those enabled
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) {

@@ -1,6 +1,7 @@
 // Clips the drawing of the UI elements on its object (after it) and below it to its rectangle,
 // as a scroll view's viewport hides the list outside it. Nested masks clip to the overlap of
-// theirs. Only drawing is clipped: pointer hits outside the rectangle still land.
+// theirs. Pointer hits are clipped alike: outside the rectangle an element below the mask takes
+// none, and the hit goes to what lies under it (UIEventSystem).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -78,16 +79,25 @@ uint32_t SiblingIndex(const SceneObject& o) {
 void UIEventSystem::SortTargets() const {
     targets_.clear();
     keys_.clear();
+    masks_.clear();
     for (Graphic* g : graphics_) {
         SceneObject& o = g->object();
         const auto* rect = o.GetComponent<RectTransform>();
         if (!rect || !o.GetComponentInParent<Canvas>()) continue;
-        // The path from the scene root: the scene (the active one first), then sibling indices.
+        // The path from the scene root: the scene (the active one first), then sibling indices;
+        // and the masks along it.
         const auto first = static_cast<uint32_t>(keys_.size());
-        for (const SceneObject* a = &o; a; a = a->parent()) keys_.push_back(SiblingIndex(*a));
+        const auto firstMask = static_cast<uint32_t>(masks_.size());
+        for (const SceneObject* a = &o; a; a = a->parent()) {
+            keys_.push_back(SiblingIndex(*a));
+            for (const auto& c : a->components())
+                if (const RectMask* m = ComponentCast<RectMask>(c.get()))
+                    masks_.push_back({m, a->GetComponent<RectTransform>()});
+        }
         keys_.push_back(o.scene() == &engine_.persistentScene() ? 1 : 0);
         std::reverse(keys_.begin() + first, keys_.end());
-        targets_.push_back({&o, rect, first, static_cast<uint32_t>(keys_.size()) - first});
+        targets_.push_back({&o, rect, first, static_cast<uint32_t>(keys_.size()) - first, firstMask,
+                            static_cast<uint32_t>(masks_.size()) - firstMask});
     }
     // Hierarchy order is the order of the paths; an object with two graphics is one target.
     auto path = [this](const Target& t) {
@@ -103,7 +113,7 @@ void UIEventSystem::SortTargets() const {
         targets_.end());
 }
 
-bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) {
+bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) const {
     bool raycastTarget = false;
     for (const auto& c : t.object->components())
         if (const Graphic* g = ComponentCast<Graphic>(c.get());
@@ -112,6 +122,11 @@ bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) {
             break;
         }
     if (!raycastTarget || !t.rect->Contains(point)) return false;
+    // Outside a mask it is not drawn, so not there.
+    for (uint32_t i = t.firstMask; i < t.firstMask + t.maskCount; ++i)
+        if (const PathMask& m = masks_[i];
+            m.mask->isActiveAndEnabled() && !(m.rect && m.rect->Contains(point)))
+            return false;
     // Every canvas on the way up enabled, no group blocking; the outermost canvas is the root.
     const Canvas* root = nullptr;
     for (const SceneObject* o = t.object; o; o = o->parent()) {
@@ -165,14 +180,17 @@ PointerEventData UIEventSystem::EventData() const {
 }
 
 void UIEventSystem::UpdateHover(SceneObject* hit, const PointerEventData& e) {
-    std::vector<Ref<SceneObject>> chain;
+    // The new chain is built in the kept spare list and the two lists swap places, so once both
+    // have grown to the hierarchy's depth a frame allocates nothing.
+    std::vector<Ref<SceneObject>>& old = previousHoverChain_;
+    old.clear();
+    std::swap(old, hoverChain_);
+    std::vector<Ref<SceneObject>>& chain = hoverChain_;
     for (SceneObject* o = hit; o; o = o->parent()) chain.emplace_back(o);
     auto contains = [](const std::vector<Ref<SceneObject>>& list, SceneObject* o) {
         return std::any_of(list.begin(), list.end(),
                            [o](const Ref<SceneObject>& r) { return r.get() == o; });
     };
-    std::vector<Ref<SceneObject>> old = std::move(hoverChain_);
-    hoverChain_ = chain;
     for (const Ref<SceneObject>& r : old)
         if (SceneObject* o = r.get(); o && !contains(chain, o))
             Deliver<IPointerExitHandler>(o, "OnPointerExit",

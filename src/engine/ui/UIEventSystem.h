@@ -6,15 +6,18 @@
 //
 // Hits: an element takes a pointer hit when its object is active, has a RectTransform that
 // contains the point and an enabled Graphic (Image, TextLabel) with raycastTarget on, sits under
-// a canvas with every canvas on its path enabled, and no enabled CanvasGroup on its path has
-// blocksRaycasts off. The topmost hit wins: higher root canvas sortingOrder first, then later in
-// the hierarchy (depth first, children above their parent, later siblings above earlier ones).
+// a canvas with every canvas on its path enabled, no enabled CanvasGroup on its path has
+// blocksRaycasts off, and every enabled RectMask on its object or above contains the point (what
+// a mask hides takes no hits: the hit goes to what lies under it). The topmost hit wins: higher
+// root canvas sortingOrder first, then later in the hierarchy (depth first, children above their
+// parent, later siblings above earlier ones).
 //
 // Targets: graphics join the system while they are enabled on an active object (and those
 // already enabled when the system is made join at once). The objects of those with a
-// RectTransform under a canvas are kept in hierarchy order, sorted again only after a graphic
-// joined or left or the hierarchy changed (Engine::hierarchyVersion); a ray tests those alone,
-// so a frame with the pointer down costs a few tests and allocates nothing.
+// RectTransform under a canvas are kept in hierarchy order with the masks on their paths, sorted
+// again only after a graphic joined or left or the hierarchy changed (Engine::hierarchyVersion,
+// which adding or destroying any component changes too); a ray tests those alone, so a frame
+// with the pointer down costs a few tests and allocates nothing.
 //
 // Delivery: each event goes to the handler components (see PointerEvents.h) on the hit object
 // or, failing that, on its nearest ancestor that has a handler of that kind, so a press on a
@@ -43,6 +46,7 @@
 namespace engine {
 
 class Graphic;
+class RectMask;
 class RectTransform;
 
 class UIEventSystem : public System {
@@ -71,7 +75,14 @@ private:
     struct Target {
         SceneObject* object;
         const RectTransform* rect;
-        uint32_t firstKey, keyLength;  // its path from the scene root in keys_
+        uint32_t firstKey, keyLength;   // its path from the scene root in keys_
+        uint32_t firstMask, maskCount;  // the masks on its object and above in masks_
+    };
+    // A mask on a target's path, enabled or not (that is read at each ray), and the
+    // RectTransform on the mask's object (none: the mask hides everything below it).
+    struct PathMask {
+        const RectMask* mask;
+        const RectTransform* rect;
     };
     void Join(Graphic& g);
     void Leave(Graphic& g);
@@ -79,7 +90,7 @@ private:
     const std::vector<Target>& SortedTargets() const;
     void SortTargets() const;
     // Whether the target takes a hit at the point; if so, the sortingOrder of its root canvas.
-    static bool Takes(const Target& t, Vector2 point, int& sortingOrder);
+    bool Takes(const Target& t, Vector2 point, int& sortingOrder) const;
     void UpdateHover(SceneObject* hit, const PointerEventData& e);
     PointerEventData EventData() const;
 
@@ -91,11 +102,13 @@ private:
     Ref<SceneObject> pressHit_;
     Ref<SceneObject> downTarget_, upTarget_, clickTarget_, dragTarget_, beginDragTarget_;
     bool dragBegan_ = false;
-    std::vector<Ref<SceneObject>> hoverChain_;  // the hovered object, then its ancestors
+    std::vector<Ref<SceneObject>> hoverChain_;          // the hovered object, then its ancestors
+    std::vector<Ref<SceneObject>> previousHoverChain_;  // the last frame's, while updating
 
     std::vector<Graphic*> graphics_;  // joined, in no order
     mutable std::vector<Target> targets_;
     mutable std::vector<uint32_t> keys_;  // the targets' paths: scene, then sibling indices
+    mutable std::vector<PathMask> masks_;
     mutable bool stale_ = true;
     mutable uint64_t sortedVersion_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,5 +372,96 @@ TEST_F(Lifecycle, GroupedCreationAwakensEveryObjectTopDownOnceTheTreeExists) {
         journal.clear();
         o->SetActive(true);
         EXPECT_EQ(journal, (Journal{"first.enable", "later.create", "later.enable"}));
+    }
+}
+
+namespace {
+// Does something to itself or around it from its OnCreate, once.
+struct ActsInCreate : Recorder {
+    ActsInCreate(Journal& journal, std::string name, void (*what)(ActsInCreate&))
+        : Recorder(journal, std::move(name)), act(what) {}
+    void (*act)(ActsInCreate&);
+    void OnCreate() override {
+        Recorder::OnCreate();
+        if (auto* a = std::exchange(act, nullptr)) a(*this);  // may destroy this
+    }
+};
+
+// Each recorder's OnEnable and OnDisable calls in order, as '+' and '-'.
+std::map<std::string, std::string> EnablesAndDisables(const Journal& journal) {
+    std::map<std::string, std::string> calls;
+    for (const std::string& entry : journal) {
+        const size_t dot = entry.rfind('.');
+        const std::string hook = entry.substr(dot + 1);
+        std::string& seq = calls[entry.substr(0, dot)];
+        if (hook == "enable") seq += '+';
+        if (hook == "disable") seq += '-';
+    }
+    return calls;
+}
+}  // namespace
+
+TEST_F(Lifecycle, EnableAndDisableAlternateStartingWithEnableWhateverAnOnCreateDoes) {
+    struct Case {
+        const char* name;
+        void (*act)(ActsInCreate&);
+        bool actorEnabled;  // whether the acting component is ever enabled
+        // Alone, the object goes while AddComponent is still adding the component.
+        bool groupedOnly = false;
+    };
+    const Case cases[] = {
+        {"deactivates its object", [](ActsInCreate& a) { a.object().SetActive(false); }, true},
+        {"deactivates its parent", [](ActsInCreate& a) { a.object().parent()->SetActive(false); },
+         true},
+        {"disables itself", [](ActsInCreate& a) { a.SetEnabled(false); }, true},
+        {"disables and enables itself",
+         [](ActsInCreate& a) {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+         },
+         true},
+        {"deactivates its object and destroys it at the end of the frame",
+         [](ActsInCreate& a) {
+             a.object().SetActive(false);
+             a.engine().Destroy(a.object());
+         },
+         false},
+        {"destroys its object at once",
+         [](ActsInCreate& a) { a.engine().DestroyImmediate(a.object()); }, false, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool grouped : {true, false}) {
+            if (c.groupedOnly && !grouped) continue;
+            SCOPED_TRACE(std::string(c.name) + (grouped ? ", grouped creation" : ", one by one"));
+            // root / leaf: before, actor, after.
+            Ref<SceneObject> root, leaf;
+            Ref<ActsInCreate> actor;
+            {
+                std::optional<Engine::CreationScope> scope;
+                if (grouped) scope.emplace(engine);
+                root = Create("root");
+                root->AddComponent<Recorder>(journal, "root");
+                leaf = Create("leaf", &root->transform());
+                leaf->AddComponent<Recorder>(journal, "before");
+                actor = &leaf->AddComponent<ActsInCreate>(journal, "actor", c.act);
+                leaf->AddComponent<Recorder>(journal, "after");
+            }
+            Step();
+            // Everything back on, a frame, then everything gone.
+            if (root) root->SetActive(true);
+            if (leaf) leaf->SetActive(true);
+            if (actor) actor->SetEnabled(true);
+            Step();
+            engine.Shutdown();
+
+            const std::map<std::string, std::string> calls = EnablesAndDisables(journal);
+            for (const auto& [name, seq] : calls) {
+                std::string alternating;
+                while (alternating.size() < seq.size()) alternating += "+-";
+                EXPECT_EQ(seq, alternating) << name << " in " << ::testing::PrintToString(journal);
+            }
+            EXPECT_EQ(calls.at("actor").empty(), !c.actorEnabled);
+            journal.clear();
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/input/InputState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIEventSystem.h"
@@ -129,6 +130,39 @@ TEST_F(ScrollViewTest, GlideStopsAtAnEnd) {
     Step(60);
     EXPECT_NEAR(Offset(), 800, 1e-3f);
     EXPECT_EQ(scroll->velocity().y, 0);
+}
+
+TEST_F(ScrollViewTest, MaskedViewportHidesTheListOutsideItFromTaps) {
+    SceneObject& viewport = scroll->object();
+    viewport.AddComponent<RectMask>();
+    // Under the scroll view, drawn before it: a backdrop over the whole screen.
+    RectTransform& backdrop = Rect("Backdrop", *viewport.parent(), {0.5f, 0.5f}, {1080, 1920});
+    backdrop.transform().SetSiblingIndex(0);
+    backdrop.object().AddComponent<Image>();
+    auto& behind = backdrop.object().AddComponent<ClickCounter>();
+    // A second button 300 units down the list.
+    RectTransform& lower = Rect("Lower", list->object(), {0.5f, 1}, {300, 100});
+    lower.SetAnchoredPosition({0, -300});
+    lower.object().AddComponent<Image>();
+    auto& lowerClicks = lower.object().AddComponent<ClickCounter>();
+
+    // Scrolled 200 units (100 pixels) on: the top button lies above the viewport (pixels 630 to
+    // 680), the lower one inside it (480 to 530).
+    list->SetAnchoredPosition({0, 200});
+    Step();
+    const Vector2 onHiddenButton = kOnButton + Vector2{0, 100}, onLowerButton{270, 505};
+    EXPECT_EQ(events.Raycast(onHiddenButton), &backdrop.object());
+    Swipe(onHiddenButton, {0, 0}, 0);
+    EXPECT_EQ(button->clicks, 0);
+    EXPECT_EQ(behind.clicks, 1) << "the tap reaches what is under the hidden button";
+    Swipe(onLowerButton, {0, 0}, 0);
+    EXPECT_EQ(lowerClicks.clicks, 1);
+
+    // Scrolled back, the top button is inside again.
+    list->SetAnchoredPosition({0, 0});
+    Swipe(kOnButton, {0, 0}, 0);
+    EXPECT_EQ(button->clicks, 1);
+    EXPECT_EQ(behind.clicks, 1);
 }
 
 TEST_F(ScrollViewTest, ListShorterThanTheViewportStaysAtItsTop) {

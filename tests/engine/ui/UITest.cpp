@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIEventSystem.h"
@@ -396,6 +397,50 @@ TEST_F(UITest, HitsFollowSiblingOrderParentsAndGraphicsChangedAfterTheFirstRay) 
     EXPECT_EQ(top(), "late");
     engine.DestroyImmediate(late.object());
     EXPECT_EQ(top(), "first");
+}
+
+TEST_F(UITest, MasksOnTheWayUpHideAnElementFromHitsOutsideThem) {
+    // canvas / [backdrop (full screen), outer (mask, 300 x 300 units) / inner (mask, 100 x 600
+    // units) / button (600 x 600 units)]. In pixels: outer 195..345 by 405..555, inner 245..295
+    // by 330..630, button 120..420 by 330..630.
+    Canvas& canvas = MakeCanvas("canvas");
+    MakeButton("backdrop", canvas.object(), {0, 0}, {1080, 1920});
+    RectTransform& outer = MakeRect("outer", canvas.object(), {0, 0}, {300, 300});
+    outer.object().AddComponent<RectMask>();
+    RectTransform& inner = MakeRect("inner", outer.object(), {0, 0}, {100, 600});
+    MakeButton("button", inner.object(), {0, 0}, {600, 600});
+    auto top = [&](Vector2 p) {
+        SceneObject* hit = events.Raycast(p);
+        return hit ? hit->name : std::string();
+    };
+    EXPECT_EQ(top({270, 480}), "button");
+    // The inner mask comes after the first ray.
+    RectMask& innerMask = inner.object().AddComponent<RectMask>();
+
+    struct Case {
+        const char* name;
+        Vector2 point;
+        const char* bothMasks;      // the hit with both masks enabled
+        const char* outerMaskOnly;  // and with the inner one disabled
+    };
+    const Case cases[] = {
+        {"inside both", {270, 480}, "button", "button"},
+        {"inside the outer only", {220, 480}, "backdrop", "button"},
+        {"inside the inner only", {270, 380}, "backdrop", "backdrop"},
+        {"inside neither", {150, 350}, "backdrop", "backdrop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        innerMask.SetEnabled(true);
+        EXPECT_EQ(top(c.point), c.bothMasks);
+        innerMask.SetEnabled(false);
+        EXPECT_EQ(top(c.point), c.outerMaskOnly);
+    }
+
+    // A mask without a rectangle of its own hides everything below it.
+    innerMask.SetEnabled(true);
+    engine.DestroyImmediate(*inner.object().GetComponent<RectTransform>());
+    EXPECT_EQ(top({270, 480}), "backdrop");
 }
 
 // The usual set-up adds the event system before any element; here the elements come first.
