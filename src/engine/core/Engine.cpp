@@ -305,13 +305,17 @@ void Engine::RunPendingStarts() {
 void Engine::Awaken(SceneObject& object) {
     if (!object.activeInHierarchy_ || object.constructing_) return;
     Handle self = object.handle();
-    for (size_t i = 0; i < object.components_.size(); ++i) {
+    for (size_t i = 0; i < object.components_.size();) {
         Component& c = *object.components_[i];
-        if (c.created_ || c.destroyPending_) continue;
-        CreateComponent(c);
-        if (!Object::Resolve(self) || !object.activeInHierarchy_) return;
-        if (c.enabled_) EnableComponent(c);
-        if (!Object::Resolve(self) || !object.activeInHierarchy_) return;
+        const Handle at = c.handle();
+        if (!c.created_ && !c.destroyPending_) {
+            CreateComponent(c);
+            if (!Object::Resolve(self) || !object.activeInHierarchy_) return;
+            if (Object::Resolve(at) && c.enabled_) EnableComponent(c);
+            if (!Object::Resolve(self) || !object.activeInHierarchy_) return;
+        }
+        // A component its own hooks destroyed at once has left the list; the next took its place.
+        if (Object::Resolve(at)) ++i;
     }
     for (size_t i = 0; i < object.children_.size(); ++i) Awaken(*object.children_[i]);
 }

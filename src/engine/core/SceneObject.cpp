@@ -25,8 +25,11 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType
     components_.push_back(std::move(c));
     engine_.RegisterComponent(ref);
     if (activeInHierarchy_ && !constructing_ && !destroyPending_) {
+        // OnCreate may destroy the component or this object at once: neither is touched after.
+        const Handle self = handle(), added = ref.handle();
         engine_.CreateComponent(ref);
-        if (ref.enabled_ && activeInHierarchy_) engine_.EnableComponent(ref);
+        if (Object::Resolve(self) && Object::Resolve(added) && ref.enabled_ && activeInHierarchy_)
+            engine_.EnableComponent(ref);
     }
     return ref;
 }
@@ -49,13 +52,17 @@ void SceneObject::PropagateActive(bool active) {
     Handle self = handle();
     if (active) {
         if (!constructing_) {
-            for (size_t i = 0; i < components_.size(); ++i) {
+            for (size_t i = 0; i < components_.size();) {
                 Component& c = *components_[i];
-                if (c.destroyPending_) continue;
-                engine_.CreateComponent(c);
-                if (!Object::Resolve(self) || !activeInHierarchy_) return;
-                if (c.enabled_) engine_.EnableComponent(c);
-                if (!Object::Resolve(self) || !activeInHierarchy_) return;
+                const Handle at = c.handle();
+                if (!c.destroyPending_) {
+                    engine_.CreateComponent(c);
+                    if (!Object::Resolve(self) || !activeInHierarchy_) return;
+                    if (Object::Resolve(at) && c.enabled_) engine_.EnableComponent(c);
+                    if (!Object::Resolve(self) || !activeInHierarchy_) return;
+                }
+                // Destroyed at once by its own hooks: the next component took its place.
+                if (Object::Resolve(at)) ++i;
             }
         }
     } else {

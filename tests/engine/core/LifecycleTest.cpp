@@ -401,6 +401,47 @@ std::map<std::string, std::string> EnablesAndDisables(const Journal& journal) {
 }
 }  // namespace
 
+// An OnCreate that destroys its object, or its own component, at once: what is freed is not
+// touched again, and the component after it is still created and enabled when the object stays.
+TEST_F(Lifecycle, AnOnCreateThatDestroysAtOnceLeavesTheRestOfTheCreationSound) {
+    struct Case {
+        const char* name;
+        void (*act)(ActsInCreate&);
+        bool objectStays;
+    };
+    const Case cases[] = {
+        {"its object", [](ActsInCreate& a) { a.engine().DestroyImmediate(a.object()); }, false},
+        {"its component", [](ActsInCreate& a) { a.engine().DestroyImmediate(a); }, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool grouped : {true, false}) {
+            SCOPED_TRACE(std::string("destroys ") + c.name +
+                         (grouped ? ", grouped creation" : ", one by one"));
+            journal.clear();
+            Ref<SceneObject> o;
+            {
+                std::optional<Engine::CreationScope> scope;
+                if (grouped) scope.emplace(engine);
+                o = Create("o");
+                o->AddComponent<Recorder>(journal, "before");
+                o->AddComponent<ActsInCreate>(journal, "actor", c.act);  // gone: not kept
+                if (o) o->AddComponent<Recorder>(journal, "after");
+            }
+            Step();
+            const auto count = [&](const char* entry) {
+                return std::count(journal.begin(), journal.end(), entry);
+            };
+            EXPECT_EQ(static_cast<bool>(o), c.objectStays);
+            EXPECT_EQ(count("actor.create"), 1);
+            EXPECT_EQ(count("actor.enable"), 0);
+            EXPECT_EQ(count("after.enable"), c.objectStays ? 1 : 0);
+            EXPECT_EQ(count("after.start"), c.objectStays ? 1 : 0);
+            if (o) engine.Destroy(*o);
+            Step();
+        }
+    }
+}
+
 TEST_F(Lifecycle, EnableAndDisableAlternateStartingWithEnableWhateverAnOnCreateDoes) {
     struct Case {
         const char* name;
