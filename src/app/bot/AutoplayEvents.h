@@ -90,9 +90,10 @@ public:
         return line;
     }
 
-    // A JSON number as nlohmann::json prints a double: the shortest digits that read back as
-    // `value`, with ".0" on whole numbers and an exponent outside 1e-5..1e15 ("null" for NaN
-    // and infinities). Appended to `out`.
+    // A JSON number laid out as nlohmann::json prints a double: the shortest digits that read
+    // back as `value`, with ".0" on whole numbers and an exponent outside 1e-5..1e15 ("null" for
+    // NaN and infinities). Appended to `out`. (For a few values, 7e22 say, nlohmann's digits are
+    // one longer than the shortest; both read back as the same double.)
     static void AppendJsonNumber(std::string& out, double value);
 
 private:
