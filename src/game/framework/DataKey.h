@@ -1,8 +1,7 @@
 // DataKey: what the data bank's stores are keyed by. Either a name (compared by value) or an
 // asset's identity (its engine handle, which is never reused by another object), for value
-// assets that do not use their name as key. A key hashes its name once, when made: a key kept
-// by its asset finds its entries without reading the name again (unless another name has the
-// same hash).
+// assets that do not use their name as key. A key hashes its name once, when made, so a key
+// kept by its asset finds its entries without hashing again (a hit still compares the names).
 #pragma once
 
 #include <cstddef>
