@@ -3,8 +3,11 @@
 // loaded, an in-memory save, reports printed to /dev/null). The argument is how many times longer
 // than the authored levels the played levels are: their track pieces and gate rows repeated
 // (written into a copy of the content in a temporary folder), so the frame's growth with the
-// length of a level shows. Counters: the heap allocations a frame makes (on average; a frame that
-// reports an event formats its line), and the share of quiet frames that allocate at all.
+// length of a level shows. Counters: the heap allocations a frame makes on average, over every
+// frame and over the steady frames (every frame but the few that build a level: the frame that
+// loads a scene or sets a level's runner on its track, and the kSettlingFrames after it), and
+// the share of steady frames that allocate at all. A steady frame may take a gate, change the
+// dog's stage and report events; its budget is no allocation.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,8 +22,12 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
 #include "game/framework/DataBank.h"
+#include "game/run/RunEvents.h"
 
 namespace {
+
+// Frames after the one that built a level that still count as its start.
+constexpr int kSettlingFrames = 2;
 
 // The autoplay frames of the content in `content`, measured; lines printed to `out`.
 void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* out) {
@@ -39,39 +46,45 @@ void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* 
     settings.levels = 1 << 30;
     settings.levelSeconds = 3600;
     app::Autoplay run(session->engine(), events, settings);
+    // A level is being built in a frame that loads a scene or puts the runner on a track.
+    bool building = false;
+    const auto loadListener =
+        session->engine().sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
+    const auto placeListener = game::RunEvents::runnerPlaced().AddListener(
+        [&](const game::RunEvents::RunnerPlaced&) { building = true; });
     run.StartLevel();
-    // Quiet frames: no event reported in them or the frame before (a gate taken or a stage
-    // reached sets up a new dog model, bound on the next frame), not a level's first.
-    uint64_t allocations = 0, quietFrames = 0, quietAllocating = 0;
-    int lastTotal = events.total();
-    bool quiet = false;
+    uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, steadyAllocating = 0;
+    int sinceBuilt = 0;  // frames since the last one that built a level
     for (auto _ : state) {
         if (!run.LevelPlaying()) {
             state.PauseTiming();
             run.FinishLevel();
             run.StartLevel();
-            lastTotal = events.total();
-            quiet = false;
             state.ResumeTiming();
         }
+        if (building) sinceBuilt = 0;
+        building = false;
         bench_support::CountAllocations counter;
         run.PlayFrame();
         const uint64_t made = counter.count();
         allocations += made;
-        const bool reported = events.total() != lastTotal;
-        if (quiet && !reported) {
-            ++quietFrames;
-            if (made > 0) ++quietAllocating;
+        if (building) sinceBuilt = 0;
+        if (sinceBuilt++ > kSettlingFrames) {
+            ++steadyFrames;
+            steadyAllocations += made;
+            if (made > 0) ++steadyAllocating;
         }
-        quiet = !reported;
-        lastTotal = events.total();
     }
-    const auto frames = static_cast<double>(state.iterations());
+    game::RunEvents::runnerPlaced().RemoveListener(placeListener);
+    session->engine().sceneLoaded().RemoveListener(loadListener);
+    auto share = [](uint64_t part, uint64_t whole) {
+        return benchmark::Counter(whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)
+                                            : 0);
+    };
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / frames : 0);
-    state.counters["quiet_frames_allocating"] = benchmark::Counter(
-        quietFrames > 0 ? static_cast<double>(quietAllocating) / static_cast<double>(quietFrames)
-                        : 0);
+        share(allocations, static_cast<uint64_t>(state.iterations()));
+    state.counters["allocs_per_steady_frame"] = share(steadyAllocations, steadyFrames);
+    state.counters["steady_frames_allocating"] = share(steadyAllocating, steadyFrames);
 }
 
 void BM_AutoplayFrame(benchmark::State& state) {

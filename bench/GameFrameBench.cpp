@@ -4,7 +4,8 @@
 // finger down, weaving across the screen. Measured: Engine::Step alone (the finger's slide and
 // the rewind near the end of the track are done between frames), with the finger held and with
 // no finger, and the held frame on the first level made 4 and 16 times longer (its track pieces
-// and gate rows repeated) so the cost's growth with the level shows.
+// and gate rows repeated) so the cost's growth with the level shows. Every measured frame is a
+// steady one (after a first lap of the track): allocs_per_steady_frame is their allocations.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -81,7 +82,7 @@ void RaceFrames(benchmark::State& state, bool fingerDown) {
     PlayedRace race(static_cast<int>(state.range(0)), fingerDown);
     engine::Engine& e = race.engine();
     bench_support::MeasureWithAllocations(
-        state, "allocs_per_frame", [&] { race.Between(); }, [&] { MeasuredFrame(e); });
+        state, "allocs_per_steady_frame", [&] { race.Between(); }, [&] { MeasuredFrame(e); });
     state.counters["components"] = static_cast<double>(e.componentCount());
 }
 

@@ -118,7 +118,7 @@ void Autoplay::PlayFrame() {
     if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
     if (!events_.screenshotRequested()) return;
     if (!Shooting()) {
-        (void)events_.TakeScreenshotRequests();
+        events_.ClearScreenshotRequests();
         return;
     }
     // Named by frame and kind; a second event of a kind in one frame gets its own file.
@@ -148,7 +148,7 @@ void Autoplay::FinishLevel() {
                          {{"level", level_},
                           {"gates", game_.gatesTaken()},
                           {"value", game_.value().value_or(0)}});
-    (void)events_.TakeScreenshotRequests();
+    events_.ClearScreenshotRequests();
     Screenshot(level_, "end");
     bot_.Release(engine_);
     Frame();

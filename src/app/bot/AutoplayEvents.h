@@ -10,12 +10,17 @@
 //
 // Text lines:  `   12.34s  gate  value=25 op="x2"` (time of play, kind, fields in order)
 // JSON lines:  {"t":12.34,"frame":740,"event":"gate","value":25,"op":"x2"}
+//
+// A line is formatted into a buffer the log keeps and written with fwrite, so reporting an event
+// allocates nothing once the buffer, the counts and the screenshot requests have grown to the
+// run's longest line and its handful of kinds (kinds and field names are short words; the
+// fields' names of one event are distinct). Field values are not copied: a text value is seen
+// for the duration of the Report call.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,7 +31,7 @@ namespace app {
 
 class AutoplayEvents {
 public:
-    using Value = std::variant<bool, int64_t, double, std::string>;
+    using Value = std::variant<bool, int64_t, double, std::string_view>;
     struct Field {
         std::string_view name;
         Value value;
@@ -37,15 +42,14 @@ public:
         Field(std::string_view n, uint64_t v) : name(n), value(static_cast<int64_t>(v)) {}
         Field(std::string_view n, float v) : name(n), value(double{v}) {}
         Field(std::string_view n, double v) : name(n), value(v) {}
-        Field(std::string_view n, const char* v) : name(n), value(std::string(v)) {}
-        Field(std::string_view n, std::string v) : name(n), value(std::move(v)) {}
-        Field(std::string_view n, std::string_view v) : name(n), value(std::string(v)) {}
+        Field(std::string_view n, const char* v) : name(n), value(std::string_view(v)) {}
+        Field(std::string_view n, const std::string& v) : name(n), value(std::string_view(v)) {}
+        Field(std::string_view n, std::string_view v) : name(n), value(v) {}
     };
     enum class Format { Text, Json };
 
     // Lines go to `out` (not owned; nullptr prints nothing, for tests that only count).
-    explicit AutoplayEvents(std::FILE* out = stdout, Format format = Format::Text)
-        : out_(out), format_(format) {}
+    explicit AutoplayEvents(std::FILE* out = stdout, Format format = Format::Text);
 
     // The moment events are stamped with; the runner sets it every frame.
     void SetClock(uint64_t frame, double seconds) {
@@ -63,24 +67,41 @@ public:
     [[nodiscard]] bool levelEnded() const { return levelEnded_; }
     void ClearLevelEnd() { levelEnded_ = false; }
 
-    // Kinds of the events reported worth a screenshot since the last call, in order.
+    // Kinds of the events reported worth a screenshot since they were last taken or cleared,
+    // in order; Take hands them over, Clear drops them (keeping the list's room).
     [[nodiscard]] std::vector<std::string> TakeScreenshotRequests();
+    [[nodiscard]] const std::vector<std::string>& screenshotRequests() const {
+        return screenshotRequests_;
+    }
+    void ClearScreenshotRequests() { screenshotRequests_.clear(); }
     [[nodiscard]] bool screenshotRequested() const { return !screenshotRequests_.empty(); }
 
-    // How many events of a kind were reported; every kind with its count.
+    // How many events of a kind were reported; every kind with its count, in the order the
+    // kinds were first reported.
     [[nodiscard]] int Count(std::string_view kind) const;
-    [[nodiscard]] const std::map<std::string, int, std::less<>>& counts() const { return counts_; }
+    [[nodiscard]] const std::vector<std::pair<std::string, int>>& counts() const { return counts_; }
     [[nodiscard]] int total() const { return total_; }
 
     // One line as it would be printed (no newline).
     [[nodiscard]] std::string Format(std::string_view kind,
                                      std::initializer_list<Field> fields) const {
-        return FormatRange(kind, fields.begin(), fields.end());
+        std::string line;
+        FormatInto(line, kind, nullptr, fields.begin(), fields.end());
+        return line;
     }
 
+    // A JSON number laid out as nlohmann::json prints a double: the shortest digits that read
+    // back as `value`, with ".0" on whole numbers and an exponent outside 1e-5..1e15 ("null" for
+    // NaN and infinities). Appended to `out`. (For a few values, 7e22 say, nlohmann's digits are
+    // one longer than the shortest; both read back as the same double.)
+    static void AppendJsonNumber(std::string& out, double value);
+
 private:
-    std::string FormatRange(std::string_view kind, const Field* begin, const Field* end) const;
-    void Emit(std::string_view kind, const Field* begin, const Field* end, bool worthAScreenshot);
+    // The line of `kind` with `first` (when not null) and then [begin, end) as its fields.
+    void FormatInto(std::string& line, std::string_view kind, const Field* first,
+                    const Field* begin, const Field* end) const;
+    void Emit(std::string_view kind, const Field* first, const Field* begin, const Field* end,
+              bool worthAScreenshot);
 
     std::FILE* out_;
     enum Format format_;
@@ -88,8 +109,9 @@ private:
     double seconds_ = 0;
     bool levelEnded_ = false;
     std::vector<std::string> screenshotRequests_;
-    std::map<std::string, int, std::less<>> counts_;
+    std::vector<std::pair<std::string, int>> counts_;
     int total_ = 0;
+    std::string line_;  // the line being written
 };
 
 }  // namespace app

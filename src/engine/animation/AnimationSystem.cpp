@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kLeastRoom = 32;
+}
+
 AnimationSystem& AnimationSystem::Of(Engine& engine) {
     if (AnimationSystem* s = engine.GetSystem<AnimationSystem>()) return *s;
     return engine.AddSystem<AnimationSystem>();
@@ -14,8 +18,12 @@ AnimationSystem* AnimationSystem::Find(const Engine& engine) {
 }
 
 void AnimationSystem::Join(PoseSampler& player) {
-    if (std::find(players_.begin(), players_.end(), &player) == players_.end())
-        players_.push_back(&player);
+    if (std::find(players_.begin(), players_.end(), &player) != players_.end()) return;
+    // Grown by twice what is needed: a player joining mid-race (a model shown while the last
+    // one still fades out) finds room made when the level's players first joined.
+    if (players_.size() == players_.capacity())
+        players_.reserve(std::max<size_t>(kLeastRoom, 2 * players_.capacity()));
+    players_.push_back(&player);
 }
 
 void AnimationSystem::Leave(PoseSampler& player) {

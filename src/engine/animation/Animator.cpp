@@ -315,6 +315,10 @@ void Animator::Advance(float dt) {
                         });
 }
 
+void Animator::OnCreate() {
+    EnsureBound();
+}
+
 void Animator::OnEnable() {
     AnimationSystem::Of(engine()).Join(*this);
 }

@@ -18,10 +18,11 @@
 // when the transition began, so nothing jumps. Non-looping states keep counting past their end
 // (normalized time above 1). Disabling the animator keeps its state, parameters and pose.
 //
-// Tracks are bound (paths and properties found, rest values taken) with the controller: on first
-// use and when the controller or the size of its lists changes. Rebind puts every property they
-// drive back to its rest value and binds again, so objects added below since are found (and
-// tracks edited from code are read again: the binding points into them).
+// Tracks are bound (paths and properties found, rest values taken) with the controller: when the
+// animator is created (so a model built deactivated and shown mid-race binds at its creation, not
+// in a frame), else on first use, and again when the controller or the size of its lists changes.
+// Rebind puts every property they drive back to its rest value and binds again, so objects added
+// below since are found (and tracks edited from code are read again: the binding points into them).
 #pragma once
 
 #include <cstdint>
@@ -50,8 +51,8 @@ struct AnimatorStateInfo {
 
 class Animator : public Component, public PoseSampler {
 public:
-    // Bound on first use, and bound again (a rebind) when another controller is assigned or the
-    // controller's lists change size.
+    // Bound when the animator is created or on first use, and bound again (a rebind) when another
+    // controller is assigned or the controller's lists change size.
     Ref<AnimatorController> controller;
     float speed = 1;
     AnimationUpdateMode updateMode = AnimationUpdateMode::Scaled;
@@ -105,6 +106,7 @@ public:
     // Whether a cross-fade is under way.
     [[nodiscard]] bool IsInTransition() const { return from_ >= 0; }
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

@@ -4,6 +4,8 @@ namespace engine {
 
 namespace {
 struct HapticsState {
+    // The whole record's room from the start, so pulses allocate nothing.
+    HapticsState() { recorded.reserve(Haptics::kMaxRecorded); }
     bool enabled = true;
     Haptics::Device device;
     std::vector<HapticPulse> recorded;

@@ -31,6 +31,25 @@ void PhysicsSystem::Register(Collider& c) {
     if (!JoinSlotList(colliders_, c, &Collider::slot_)) return;
     c.serial_ = nextSerial_++;
     c.body_ = FindBody(c);
+    ReserveForColliders();
+}
+
+void PhysicsSystem::ReserveForColliders() {
+    // Room for twice the colliders there are, and a few pairs and events for each: a level's
+    // colliders all register while it is built, so a race rarely goes beyond.
+    constexpr size_t kPairsPerCollider = 4, kLeast = 64;
+    const size_t n = colliders_.size();
+    if (n <= reservedFor_) return;
+    reservedFor_ = std::max(kLeast, 2 * n);
+    const size_t pairs = kPairsPerCollider * reservedFor_;
+    colliders_.reserve(reservedFor_);
+    proxies_.reserve(reservedFor_);
+    boxes_.reserve(reservedFor_);
+    sweepOrder_.reserve(reservedFor_);
+    for (auto* list : {&solidCandidates_, &triggerCandidates_}) list->reserve(pairs);
+    for (auto* list : {&newTriggerPairs_, &triggerPairs_}) list->reserve(pairs);
+    for (auto* list : {&newTouches_, &touches_}) list->reserve(pairs);
+    events_.reserve(2 * pairs);
 }
 
 void PhysicsSystem::Unregister(Collider& c) {

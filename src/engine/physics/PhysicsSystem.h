@@ -130,6 +130,9 @@ private:
     void DeliverOne(const Event& e);
     void Queue(EventKind kind, const Collider& receiver, const Collider& other, const Touch* touch);
     static Pair MakePair(Collider& x, Collider& y);
+    // Grows the per-step lists ahead of the colliders registered, so the steps of a race (a
+    // collider joining or a new overlap) find room: they grow when a level is built.
+    void ReserveForColliders();
 
     std::vector<Collider*> colliders_;
     std::vector<PhysicsBody*> bodies_;
@@ -151,6 +154,7 @@ private:
 
     std::vector<Event> events_;
     bool delivering_ = false;
+    size_t reservedFor_ = 0;  // the colliders ReserveForColliders last made room for
 };
 
 }  // namespace engine

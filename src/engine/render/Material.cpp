@@ -50,18 +50,33 @@ void Material::SetColor(std::string_view property, Color c) {
     }
 }
 
-Material::PropertyId Material::PropertyToId(std::string_view property) {
-    // Numbered as first asked for; a handful of names in a game.
+namespace {
+// Property names, numbered as first asked for; a handful of names in a game.
+std::vector<std::string>& PropertyNames() {
     static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+Material::PropertyId Material::PropertyToId(std::string_view property) {
+    std::vector<std::string>& names = PropertyNames();
     auto it = std::find(names.begin(), names.end(), property);
     if (it == names.end()) it = names.insert(names.end(), std::string(property));
     return static_cast<PropertyId>(it - names.begin());
 }
 
-const Color* Material::FindColor(PropertyId property) const {
+const std::string& Material::PropertyName(PropertyId property) {
+    return PropertyNames().at(static_cast<size_t>(property));
+}
+
+int Material::ColorPlace(PropertyId property) const {
     auto it = std::find(colorIds_.begin(), colorIds_.end(), property);
-    return it == colorIds_.end() ? nullptr
-                                 : &colors_[static_cast<size_t>(it - colorIds_.begin())].second;
+    return it == colorIds_.end() ? -1 : static_cast<int>(it - colorIds_.begin());
+}
+
+const Color* Material::FindColor(PropertyId property) const {
+    const int place = ColorPlace(property);
+    return place < 0 ? nullptr : &colors_[static_cast<size_t>(place)].second;
 }
 
 float Material::GetFloat(std::string_view property) const {

@@ -51,6 +51,10 @@ public:
     [[nodiscard]] static PropertyId PropertyToId(std::string_view property);
     // The colour property of that number; nullptr when the material has none.
     [[nodiscard]] const Color* FindColor(PropertyId property) const;
+    // The place of the colour property of that number; -1 when missing.
+    [[nodiscard]] int ColorPlace(PropertyId property) const;
+    // The name PropertyToId numbered.
+    [[nodiscard]] static const std::string& PropertyName(PropertyId property);
 
     // The main colour ("_BaseColor").
     [[nodiscard]] Color color() const { return GetColor(BaseColor); }

@@ -3,9 +3,27 @@
 namespace engine::Tweens {
 
 Tween& Color(MeshRenderer& r, std::string property, engine::Color to, float duration) {
+    return Color(r, Material::PropertyToId(property), to, duration);
+}
+
+Tween& Color(MeshRenderer& r, Material::PropertyId property, engine::Color to, float duration) {
+    // By number: the callables hold no name, and a step compares numbers. A property the
+    // material lacks reads as its name does (a warning, clear) and is added when written.
     return To<engine::Color>(
-        r, [&r, property] { return r.material().GetColor(property); },
-        [&r, property](engine::Color c) { r.material().SetColor(property, c); }, to, duration);
+        r,
+        [&r, property] {
+            const Material& m = r.material();
+            if (const engine::Color* c = m.FindColor(property)) return *c;
+            return m.GetColor(Material::PropertyName(property));
+        },
+        [&r, property](engine::Color c) {
+            Material& m = r.material();
+            if (const int place = m.ColorPlace(property); place >= 0)
+                m.SetColorAt(place, c);
+            else
+                m.SetColor(Material::PropertyName(property), c);
+        },
+        to, duration);
 }
 
 Tween& Color(Graphic& g, engine::Color to, float duration) {

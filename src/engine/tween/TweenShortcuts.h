@@ -15,6 +15,10 @@ namespace engine::Tweens {
 
 // The colour property `property` (e.g. "_BaseColor") of the renderer's first material instance.
 Tween& Color(MeshRenderer& renderer, std::string property, engine::Color to, float duration);
+// The same by the property's number (Material::PropertyToId, resolved once by the caller): for
+// tweens started in a race's frames, as this one copies no name.
+Tween& Color(MeshRenderer& renderer, Material::PropertyId property, engine::Color to,
+             float duration);
 // An image's or text label's colour, or only its alpha.
 Tween& Color(Graphic& graphic, engine::Color to, float duration);
 Tween& Fade(Graphic& graphic, float alpha, float duration);

@@ -1,6 +1,8 @@
 // The tween pool and the per-frame step.
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
+
 namespace engine {
 
 TweenSystem::~TweenSystem() = default;
@@ -11,16 +13,9 @@ TweenSystem& TweenSystem::Of(Engine& engine) {
 }
 
 Tween& TweenSystem::Create(Object& target, TweenValueKind kind, float duration) {
-    uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(pool_.size());
-        pool_.push_back(std::unique_ptr<Tween>(new Tween()));
-        pool_.back()->system_ = this;
-        pool_.back()->slot_ = slot;
-    }
+    if (free_.empty()) Reserve(std::max<size_t>(kPooledAtStart, 2 * pool_.size()));
+    const uint32_t slot = free_.back();
+    free_.pop_back();
     Tween& t = *pool_[slot];
     t.Reset();
     t.state_ = Tween::State::Running;
@@ -30,6 +25,21 @@ Tween& TweenSystem::Create(Object& target, TweenValueKind kind, float duration) 
     t.startFrame_ = engine_.time().frameCount;
     order_.push_back(slot);
     return t;
+}
+
+void TweenSystem::Reserve(size_t tweens) {
+    const size_t first = pool_.size();
+    if (tweens <= first) return;
+    pool_.reserve(tweens);
+    free_.reserve(tweens);
+    order_.reserve(tweens);
+    for (size_t slot = first; slot < tweens; ++slot) {
+        pool_.push_back(std::unique_ptr<Tween>(new Tween()));
+        pool_.back()->system_ = this;
+        pool_.back()->slot_ = static_cast<uint32_t>(slot);
+    }
+    // The lowest slot is handed out first.
+    for (size_t slot = tweens; slot-- > first;) free_.push_back(static_cast<uint32_t>(slot));
 }
 
 Tween* TweenSystem::Find(uint32_t slot, uint32_t generation) const {

@@ -2,9 +2,9 @@
 // (Engine::Step's AfterUpdate). Game code reaches it through the Tweens:: shortcuts; systems and
 // shortcuts for other kinds of targets build on To and Punch below.
 //
-// Storage: tweens live in a pool that grows to the most tweens alive at once and is reused, so a
-// steady frame allocates nothing. A tween's getter, setter and callbacks are stored once, at
-// creation.
+// Storage: tweens live in a pool that grows to the most tweens alive at once (doubling, from
+// kPooledAtStart made with the system) and is reused, so a steady frame allocates nothing. A
+// tween's getter, setter and callbacks are stored once, at creation.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace engine {
 // An Object too, so that TweenHandles notice when the system is gone.
 class TweenSystem : public System, public Object {
 public:
-    explicit TweenSystem(Engine& engine) : engine_(engine) {}
+    explicit TweenSystem(Engine& engine) : engine_(engine) { Reserve(kPooledAtStart); }
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
@@ -70,6 +70,10 @@ public:
     [[nodiscard]] int CountOf(const Object& target) const;
     // Tweens waiting or playing.
     [[nodiscard]] size_t activeCount() const;
+    // Grows the pool to `tweens` free tweens made now (a pool never shrinks), so that creating
+    // that many at once allocates nothing. A new system holds kPooledAtStart.
+    void Reserve(size_t tweens);
+    static constexpr size_t kPooledAtStart = 32;
 
     void AfterUpdate() override;
 

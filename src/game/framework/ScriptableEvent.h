@@ -21,10 +21,12 @@ using RawInvokedEvent = KeyedEvent<EventProvider<BoxedValue>, const BoxedValue&>
 
 class BaseScriptableEvent : public ReferenceBase {
 public:
-    [[nodiscard]] DataKey Key() const override { return DataKey(name); }
     // Handlers taking the event's value boxed, under the name in EventProvider<BoxedValue>.
     [[nodiscard]] RawInvokedEvent OnRawInvoked() const { return RawInvokedEvent(DataKey(name)); }
     virtual void Invoke() = 0;
+
+protected:
+    [[nodiscard]] bool KeyedByName() const override { return true; }
 };
 
 class ScriptableEvent : public BaseScriptableEvent {

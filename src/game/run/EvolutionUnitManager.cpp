@@ -12,6 +12,17 @@ namespace {
 constexpr float kFlashSeconds = 0.4f;
 }
 
+void EvolutionUnitManager::OnCreate() {
+    // The engine lists the components of a type from the first question on: asked here, while
+    // the level is built.
+    engine::Engine& e = engine();
+    (void)e.ComponentsOfType<EvolutionUnitManager>();
+    (void)e.ComponentsOfType<HitFXCanvas>();
+    (void)e.ComponentsOfType<CalendarTextVisual>();
+    (void)e.ComponentsOfType<EvolutionUnitTag>();
+    (void)engine::Haptics::enabled();
+}
+
 void EvolutionUnitManager::UpdateEvolutionUnit(int amount, engine::Color effectColor) {
     IntScriptableData& value = *playerEvolutionUnitData;
     value.Add(amount);

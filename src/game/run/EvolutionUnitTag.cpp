@@ -30,7 +30,7 @@ void EvolutionUnitTag::PriceChangeAnimation(int change) {
         punchTween_.Kill();
         transform().SetLocalScale(restScale_);
     }
-    colorTween_ = engine::Tweens::Color(body, std::string(BaseColor), flash, kColorSeconds);
+    colorTween_ = engine::Tweens::Color(body, baseColorId_, flash, kColorSeconds);
     punchTween_ = engine::Tweens::PunchScale(transform(), kPunch, kPunchSeconds, kPunchVibrato,
                                              kPunchElasticity)
                       .OnComplete([this] { SetNormalMaterial(); });
@@ -43,8 +43,7 @@ void EvolutionUnitTag::SetText() {
 
 void EvolutionUnitTag::SetNormalMaterial() {
     colorTween_.Kill();
-    colorTween_ =
-        engine::Tweens::Color(*meshRenderer, std::string(BaseColor), neutralColor, kColorSeconds);
+    colorTween_ = engine::Tweens::Color(*meshRenderer, baseColorId_, neutralColor, kColorSeconds);
 }
 
 }  // namespace game

@@ -44,6 +44,7 @@ public:
 
 private:
     engine::Vector3 restScale_ = engine::Vector3::one();
+    engine::Material::PropertyId baseColorId_ = engine::Material::PropertyToId(BaseColor);
     engine::TweenHandle colorTween_;
     engine::TweenHandle punchTween_;
 };

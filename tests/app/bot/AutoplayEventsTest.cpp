@@ -2,6 +2,7 @@
 // requests the runner acts on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,6 +35,68 @@ TEST(AutoplayEvents, JsonLinesCarryTheSameFields) {
     EXPECT_DOUBLE_EQ(j["t"].get<double>(), 12.346);
     EXPECT_EQ(j["money"], 1250);
     EXPECT_EQ(j["who"], "Level \"3\"");
+}
+
+// The JSON lines were nlohmann::json's dump; the log writes them itself, byte for byte the same.
+TEST(AutoplayEvents, JsonNumbersAndLinesAreNlohmannsBytes) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             12.34,
+                             0.1,
+                             1.0 / 3,
+                             1e-4,
+                             1e-5,
+                             1.5e-7,
+                             123456,
+                             1e15,
+                             1e16,
+                             1.2345e16,
+                             -2.5e-9,
+                             7e21,
+                             1e100,
+                             5e-324,
+                             1.7976931348623157e308,
+                             104.767,
+                             0.00123,
+                             1234.5f,
+                             3e15,
+                             999999999999999.9};
+    for (const double v : values) {
+        std::string mine;
+        AutoplayEvents::AppendJsonNumber(mine, v);
+        EXPECT_EQ(mine, nlohmann::json(v).dump()) << v;
+    }
+    // nlohmann's Grisu2 misses the shortest digits for a few values; the log's are the shortest,
+    // and read back as the same double.
+    std::string shortest;
+    AutoplayEvents::AppendJsonNumber(shortest, 7e22);
+    EXPECT_EQ(shortest, "7e+22");
+    EXPECT_EQ(nlohmann::json::parse(shortest).get<double>(), 7e22);
+    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        std::string mine;
+        AutoplayEvents::AppendJsonNumber(mine, v);
+        EXPECT_EQ(mine, "null");
+    }
+
+    AutoplayEvents events(nullptr, AutoplayEvents::Format::Json);
+    events.SetClock(741, 12.3456);
+    const std::string odd = "tab\t \"q\" back\\slash \x01\x1f\b\f\r\n end";
+    nlohmann::ordered_json j;
+    j["t"] = 12.346;
+    j["frame"] = 741;
+    j["event"] = "gate";
+    j["on"] = false;
+    j["value"] = -25;
+    j["speed"] = 1.5;
+    j["length"] = static_cast<double>(123.456f);
+    j["who"] = odd;
+    EXPECT_EQ(
+        events.Format(
+            "gate",
+            {{"on", false}, {"value", -25}, {"speed", 1.5}, {"length", 123.456f}, {"who", odd}}),
+        j.dump());
 }
 
 TEST(AutoplayEvents, CountsPrintsAndCollectsRequests) {

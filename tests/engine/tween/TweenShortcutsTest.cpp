@@ -27,6 +27,27 @@ TEST_F(TweenShortcuts, MaterialAndUiTargetsReachTheirEndValues) {
     EXPECT_EQ(rect.anchoredPosition(), Vector2(40, 0));
 }
 
+// By number the colour tweens as by name: half-way after half the time, the end at the end, and
+// a property the material lacks is added; other colours stay as they are.
+TEST_F(TweenShortcuts, MaterialColourByPropertyNumberMatchesByName) {
+    auto& byName = Create("byName").AddComponent<MeshRenderer>();
+    auto& byNumber = Create("byNumber").AddComponent<MeshRenderer>();
+    for (MeshRenderer* m : {&byName, &byNumber}) m->material().SetColor(Color::white());
+    const Color emission(0.2f, 0.4f, 0.6f, 1);
+    Tweens::Color(byName, "_BaseColor", Color::black(), 1.0f);
+    Tweens::Color(byName, "_EmissionColor", emission, 1.0f);
+    Tweens::Color(byNumber, Material::PropertyToId(Material::BaseColor), Color::black(), 1.0f);
+    Tweens::Color(byNumber, Material::PropertyToId(Material::EmissionColor), emission, 1.0f);
+    Step(31);
+    EXPECT_EQ(byNumber.material().color(), byName.material().color());
+    EXPECT_NE(byNumber.material().color(), Color::white());
+    EXPECT_NE(byNumber.material().color(), Color::black());
+    Step(40);
+    EXPECT_EQ(byNumber.material().color(), Color::black());
+    EXPECT_EQ(byNumber.material(), byName.material());
+    EXPECT_EQ(byNumber.material().GetColor(Material::EmissionColor), emission);
+}
+
 TEST_F(TweenShortcuts, DestroyingTheComponentStopsItsTween) {
     auto& ui = Create("panel");
     auto& group = ui.AddComponent<CanvasGroup>();

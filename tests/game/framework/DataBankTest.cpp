@@ -119,6 +119,27 @@ TEST_F(DataBankValues, KeysShareByNameOrKeepApartByIdentity) {
     EXPECT_EQ(DataProvider<int>::GetValue(own.Key()), 99);
 }
 
+// An asset keeps its key from one read to the next; renaming it or switching UseNameAsKey makes
+// the key again, so it reads and writes where its name (or itself) says.
+TEST_F(DataBankValues, KeptKeyFollowsTheNameAndTheKeyingChoice) {
+    IntScriptableData& value = MakeAsset<IntScriptableData>("Before");
+    value.SetValue(3);
+    value.name = "After";
+    EXPECT_EQ(value.Value(), 0) << "nothing is stored under the new name yet";
+    value.SetValue(5);
+    EXPECT_EQ(DataProvider<int>::GetValue("After"), 5);
+    EXPECT_EQ(DataProvider<int>::GetValue("Before"), 3);
+    EXPECT_EQ(value.Key().name(), "After");
+
+    value.UseNameAsKey = false;
+    EXPECT_EQ(value.Value(), 0) << "keyed by itself, it shares nothing with the name";
+    value.SetValue(9);
+    EXPECT_EQ(DataProvider<int>::GetValue("After"), 5);
+    EXPECT_TRUE(value.Key().isIdentity());
+    value.UseNameAsKey = true;
+    EXPECT_EQ(value.Value(), 5);
+}
+
 TEST_F(DataBankValues, HandlerSetIsASnapshotInRegistrationOrderWithoutDuplicates) {
     IntScriptableData& value = MakeAsset<IntScriptableData>("Value");
     std::vector<std::string> calls;
