@@ -177,7 +177,9 @@ public:
     bool Decode(std::string_view fieldName, M& out, DecodeContext& ctx) const {
         const Json* value = Find(fieldName);
         if (!value) return false;
-        DecodeScope scope(ctx, "." + std::string(fieldName), std::string(fieldName));
+        std::string label = ".";  // appended: GCC 12 at -O3 warns wrongly on "." + text
+        label += fieldName;
+        DecodeScope scope(ctx, std::move(label), std::string(fieldName));
         Codec<M>::Decode(*value, out, ctx);
         return true;
     }
