@@ -248,6 +248,8 @@ std::string DescribeValue(sqlite3_stmt* row) {
     }
     if (type != kTypeInt && type != kTypeFloat && type != kTypeString) {
         what += " under the unknown entry type " + std::to_string(type);
+    } else if (type == kTypeString && sqlite3_column_type(row, 1) != SQLITE_TEXT) {
+        what += " in a text entry";  // else "the integer 7, not a 32-bit integer" puzzles
     }
     return what;
 }

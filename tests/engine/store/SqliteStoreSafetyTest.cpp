@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "UPDATE entries SET type = 2, value = 1069547520 "
                        "WHERE key = 'CurrentLevelID'",
                        Read::Int, "the float 1.5, not a 32-bit integer", "; 0 is used instead"},
+        UnreadableCase{"IntegerInATextEntry",
+                       "UPDATE entries SET type = 3 WHERE key = 'CurrentLevelID'", Read::Int,
+                       "the integer 4 in a text entry, not a 32-bit integer",
+                       "; 0 is used instead"},
         UnreadableCase{"UnknownEntryType",
                        "UPDATE entries SET type = 9 WHERE key = 'CurrentLevelID'", Read::Int,
                        "the integer 4 under the unknown entry type 9", "; 0 is used instead"},
