@@ -1,7 +1,8 @@
 // Frame cost of the UI event system with the pointer over an element: a button on the list of a
 // masked scroll view (four objects deep under the canvas's), with a finger held still on it or a
-// desktop mouse moving about over it. Either way each frame casts a ray and follows the hover;
-// neither should allocate once the first frames have passed.
+// desktop mouse moving about over it, or a finger dragging the list up and down. Each frame casts
+// a ray and follows the hover (and delivers the drag); none should allocate once the first frames
+// have passed.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
@@ -88,5 +89,24 @@ void BM_UiMouseMovingOverButton(benchmark::State& state) {
                                           [&] { menu.engine().Step(kFrame); });
 }
 BENCHMARK(BM_UiMouseMovingOverButton)->Unit(benchmark::kMicrosecond);
+
+void BM_UiFingerDraggingTheList(benchmark::State& state) {
+    ScrollingMenu menu;
+    menu.input().PointerDown(1, kOnButton);
+    int frame = 0;
+    // Up and down by 2 px a frame, 40 px at the most: past the drag threshold, within the list.
+    auto move = [&] {
+        const int step = frame++ % 40;
+        const float offset = static_cast<float>(step < 20 ? step : 40 - step) * 2.0f;
+        menu.input().PointerMove(1, kOnButton + engine::Vector2{0, offset});
+    };
+    for (int warmUp = 0; warmUp < 40; ++warmUp) {
+        move();
+        menu.engine().Step(kFrame);
+    }
+    bench_support::MeasureWithAllocations(state, "allocs_per_frame", move,
+                                          [&] { menu.engine().Step(kFrame); });
+}
+BENCHMARK(BM_UiFingerDraggingTheList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/UIEventSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -32,16 +33,27 @@ SceneObject* FindHandler(SceneObject* from) {
 template <class H, class F>
 void Deliver(SceneObject* target, const char* what, F call) {
     if (!target) return;
-    // Handlers may add or destroy components; work from a list of handles taken beforehand.
-    std::vector<Ref<Component>> handlers;
-    for (const auto& c : target->components())
-        if (ComponentCast<H>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& r : handlers) {
+    // Handlers may add or destroy components; work from handles taken beforehand. They fit on
+    // the stack for any usual object, so a drag delivered every frame allocates nothing.
+    constexpr size_t kOnStack = 8;
+    std::array<Ref<Component>, kOnStack> first;
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
+    for (const auto& c : target->components()) {
+        if (!ComponentCast<H>(c.get())) continue;
+        if (count < kOnStack)
+            first[count++] = Ref<Component>(c.get());
+        else
+            more.emplace_back(c.get());
+    }
+    auto deliver = [&](const Ref<Component>& r) {
         Component* c = r.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled()) return;
         H* h = ComponentCast<H>(c);
         Engine::Guard(what, c, [&] { call(*h); });
-    }
+    };
+    for (size_t i = 0; i < count; ++i) deliver(first[i]);
+    for (const Ref<Component>& r : more) deliver(r);
 }
 }  // namespace
 
