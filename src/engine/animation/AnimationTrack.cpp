@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Text.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -43,16 +44,6 @@ std::string AnimationTrack::Describe() const {
 }
 
 namespace {
-// 'text', for messages. Built by appending: GCC 12 at -O3 takes `"'" + std::string` for an
-// overlapping copy and warns (-Wrestrict).
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
 // The component letter of a value's float: x y z w or r g b a; -1 for anything else.
 int ComponentIndex(std::string_view letter, int width) {
     static constexpr std::string_view kSpatial = "xyzw", kColour = "rgba";

@@ -27,6 +27,7 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -182,13 +183,6 @@ std::string JoinedLabel(std::string label,
     for (const auto& entry : stack) label += entry.first;
     if (!label.empty() && label[0] == '.') label.erase(0, 1);
     return label;
-}
-
-std::string Quoted(std::string_view s) {
-    std::string out = "'";
-    out += s;
-    out += '\'';
-    return out;
 }
 
 // The site a reference decoded here records: "Spinner.targets[1] of 'Level/Spinner'".

@@ -6,6 +6,7 @@
 
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Text.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -17,13 +18,6 @@ std::string Shown(const Json& v) {
     std::string s = v.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
-}
-
-// ".name": built piece by piece, as IndexLabel (GCC 12 warns wrongly on "." + text).
-std::string MemberLabel(std::string_view key) {
-    std::string label = ".";
-    label += key;
-    return label;
 }
 
 std::string Article(const std::string& noun) {

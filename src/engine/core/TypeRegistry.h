@@ -41,6 +41,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Operation.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -177,9 +178,7 @@ public:
     bool Decode(std::string_view fieldName, M& out, DecodeContext& ctx) const {
         const Json* value = Find(fieldName);
         if (!value) return false;
-        std::string label = ".";  // appended: GCC 12 at -O3 warns wrongly on "." + text
-        label += fieldName;
-        DecodeScope scope(ctx, std::move(label), std::string(fieldName));
+        DecodeScope scope(ctx, MemberLabel(fieldName), std::string(fieldName));
         Codec<M>::Decode(*value, out, ctx);
         return true;
     }

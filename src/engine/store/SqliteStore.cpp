@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 namespace {
@@ -252,17 +253,6 @@ std::string DescribeValue(sqlite3_stmt* row) {
         what += " in a text entry";  // else "the integer 7, not a 32-bit integer" puzzles
     }
     return what;
-}
-
-// Built piece by piece: GCC 12 at -O3 takes `"'" + std::string` for an overlapping copy and
-// warns (-Wrestrict).
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
 }
 
 // Binds text without copying it; the text must outlive the statement's next step.
