@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/content/JsonDocument.h"
+
 namespace app {
 
 namespace {
@@ -18,46 +20,6 @@ void AppendInteger(std::string& out, Number n) {
     out.append(buffer, r.ptr);
 }
 
-// A JSON string: quotes, backslashes and control characters escaped, everything else as it is.
-void AppendJsonString(std::string& out, std::string_view s) {
-    out += '"';
-    for (const char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 void AppendJsonValue(std::string& out, const AutoplayEvents::Value& v) {
     if (const bool* b = std::get_if<bool>(&v))
         out += *b ? "true" : "false";
@@ -66,7 +28,7 @@ void AppendJsonValue(std::string& out, const AutoplayEvents::Value& v) {
     else if (const double* d = std::get_if<double>(&v))
         AutoplayEvents::AppendJsonNumber(out, *d);
     else
-        AppendJsonString(out, std::get<std::string_view>(v));
+        engine::AppendJsonString(out, std::get<std::string_view>(v));
 }
 
 // A text value: numbers as they are, words bare, anything with spaces or quotes quoted.
@@ -79,7 +41,7 @@ void AppendTextValue(std::string& out, const AutoplayEvents::Value& v) {
     }
     if (const std::string_view* s = std::get_if<std::string_view>(&v)) {
         if (s->empty() || s->find_first_of(" \t\"=\n") != std::string_view::npos)
-            AppendJsonString(out, *s);
+            engine::AppendJsonString(out, *s);
         else
             out += *s;
         return;
@@ -155,10 +117,10 @@ void AutoplayEvents::FormatInto(std::string& line, std::string_view kind, const 
         line += ",\"frame\":";
         AppendInteger(line, frame_);
         line += ",\"event\":";
-        AppendJsonString(line, kind);
+        engine::AppendJsonString(line, kind);
         auto field = [&](const Field& f) {
             line += ',';
-            AppendJsonString(line, f.name);
+            engine::AppendJsonString(line, f.name);
             line += ':';
             AppendJsonValue(line, f.value);
         };

@@ -606,35 +606,9 @@ void Json::Dump(std::string& out) const {
             if (s.find_first_of(".e") == std::string_view::npos) out += ".0";
             return;
         }
-        case Kind::String: {
-            out += '"';
-            for (char c : str()) {
-                switch (c) {
-                    case '"':
-                        out += "\\\"";
-                        break;
-                    case '\\':
-                        out += "\\\\";
-                        break;
-                    case '\n':
-                        out += "\\n";
-                        break;
-                    case '\t':
-                        out += "\\t";
-                        break;
-                    default:
-                        if (static_cast<unsigned char>(c) < 0x20) {
-                            char buffer[8];
-                            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                            out += buffer;
-                        } else {
-                            out += c;
-                        }
-                }
-            }
-            out += '"';
+        case Kind::String:
+            AppendJsonString(out, str());
             return;
-        }
         case Kind::Array:
             out += '[';
             for (uint32_t i = 0; i < count_; ++i) {
@@ -654,6 +628,45 @@ void Json::Dump(std::string& out) const {
             out += '}';
             return;
     }
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
 }
 
 }  // namespace engine

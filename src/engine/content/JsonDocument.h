@@ -184,4 +184,8 @@ T Json::get() const {
     }
 }
 
+// Appends `text` as a JSON string: quotes, backslashes and control characters escaped (the short
+// forms where JSON has them), everything else as it is.
+void AppendJsonString(std::string& out, std::string_view text);
+
 }  // namespace engine
