@@ -89,11 +89,9 @@ void AnimationBinding::Bind(
                         // Binding is what makes the renderer's material instance.
                         auto* renderer = static_cast<MeshRenderer*>(found);
                         Material& m = renderer->material();
-                        prop.slot = m.ColorPlace(p.fieldName);
-                        if (prop.slot < 0) {  // an emission the material had none of starts off
-                            m.SetColor(p.fieldName, Color::black());
-                            prop.slot = m.ColorPlace(p.fieldName);
-                        }
+                        prop.colorId = Material::PropertyToId(p.fieldName);
+                        // An emission the material had none of starts off.
+                        if (!m.FindColor(prop.colorId)) m.SetColor(p.fieldName, Color::black());
                         prop.target = renderer;
                     }
                     break;
@@ -101,7 +99,7 @@ void AnimationBinding::Bind(
             }
             auto same = [&](const Property& q) {
                 return q.target == prop.target && q.kind == prop.kind && q.info == prop.info &&
-                       q.slot == prop.slot;
+                       q.colorId == prop.colorId;
             };
             auto it = std::find_if(properties_.begin(), properties_.end(), same);
             if (it == properties_.end()) {
@@ -137,8 +135,9 @@ bool AnimationBinding::Read(const Property& p, float* out) {
             return true;
         case AnimatedProperty::Kind::MaterialColor: {
             const Material& m = static_cast<const MeshRenderer*>(p.target)->material();
-            if (p.slot >= m.colorCount()) return false;  // the materials were replaced
-            detail::AnimatableFloats<Color>::Read(m.colorAt(p.slot), out);
+            const Color* c = m.FindColor(p.colorId);
+            if (!c) return false;  // the materials were replaced
+            detail::AnimatableFloats<Color>::Read(*c, out);
             return true;
         }
         case AnimatedProperty::Kind::Field:
@@ -169,8 +168,8 @@ void AnimationBinding::Write(Property& p, const float* in) {
             break;
         }
         case AnimatedProperty::Kind::MaterialColor:
-            static_cast<MeshRenderer*>(p.target)->material().SetColorAt(
-                p.slot, detail::AnimatableFloats<Color>::Make(in));
+            if (Color* c = static_cast<MeshRenderer*>(p.target)->material().FindColor(p.colorId))
+                *c = detail::AnimatableFloats<Color>::Make(in);
             break;
         case AnimatedProperty::Kind::Field:
             p.info->write(p.target, in);

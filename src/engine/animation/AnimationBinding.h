@@ -53,7 +53,7 @@ private:
         void* target;  // Transform, SceneObject, MeshRenderer, the field or its component
         const AnimatableInfo* info;
         AnimatedProperty::Kind kind;
-        int slot;  // a material colour's place
+        int colorId;  // a material colour's property number (Material::PropertyToId)
         int width;
         float rest[4], start[4], from[4], to[4];
         uint8_t fromMask, toMask;  // the floats each side wrote this pose

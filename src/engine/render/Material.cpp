@@ -28,11 +28,6 @@ bool Material::HasProperty(std::string_view property) const {
            FindProperty(floats_, property) != floats_.end();
 }
 
-int Material::ColorPlace(std::string_view property) const {
-    auto it = FindProperty(colors_, property);
-    return it == colors_.end() ? -1 : static_cast<int>(it - colors_.begin());
-}
-
 Color Material::GetColor(std::string_view property) const {
     auto it = FindProperty(colors_, property);
     if (it != colors_.end()) return it->second;
@@ -69,14 +64,10 @@ const std::string& Material::PropertyName(PropertyId property) {
     return PropertyNames().at(static_cast<size_t>(property));
 }
 
-int Material::ColorPlace(PropertyId property) const {
-    auto it = std::find(colorIds_.begin(), colorIds_.end(), property);
-    return it == colorIds_.end() ? -1 : static_cast<int>(it - colorIds_.begin());
-}
-
 const Color* Material::FindColor(PropertyId property) const {
-    const int place = ColorPlace(property);
-    return place < 0 ? nullptr : &colors_[static_cast<size_t>(place)].second;
+    auto it = std::find(colorIds_.begin(), colorIds_.end(), property);
+    return it == colorIds_.end() ? nullptr
+                                 : &colors_[static_cast<size_t>(it - colorIds_.begin())].second;
 }
 
 float Material::GetFloat(std::string_view property) const {

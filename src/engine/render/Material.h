@@ -37,22 +37,16 @@ public:
     [[nodiscard]] Color GetColor(std::string_view property) const;
     // Sets the colour property, adding it when missing.
     void SetColor(std::string_view property, Color c);
-    // The place of a colour property, for callers that write it every frame (animation
-    // tracks); -1 when missing. A place stays valid until a colour property is added.
-    [[nodiscard]] int ColorPlace(std::string_view property) const;
-    [[nodiscard]] Color colorAt(int place) const {
-        return colors_[static_cast<size_t>(place)].second;
-    }
-    void SetColorAt(int place, Color c) { colors_[static_cast<size_t>(place)].second = c; }
-    [[nodiscard]] int colorCount() const { return static_cast<int>(colors_.size()); }
     // A colour property's number, the same in every material of the process: looking a property
     // up by it compares numbers, not names (a renderer resolves the ones it reads once).
     using PropertyId = int;
     [[nodiscard]] static PropertyId PropertyToId(std::string_view property);
     // The colour property of that number; nullptr when the material has none.
     [[nodiscard]] const Color* FindColor(PropertyId property) const;
-    // The place of the colour property of that number; -1 when missing.
-    [[nodiscard]] int ColorPlace(PropertyId property) const;
+    // The same, to write in place (animation tracks, every frame).
+    [[nodiscard]] Color* FindColor(PropertyId property) {
+        return const_cast<Color*>(std::as_const(*this).FindColor(property));
+    }
     // The name PropertyToId numbered.
     [[nodiscard]] static const std::string& PropertyName(PropertyId property);
 

@@ -18,8 +18,8 @@ Tween& Color(MeshRenderer& r, Material::PropertyId property, engine::Color to, f
         },
         [&r, property](engine::Color c) {
             Material& m = r.material();
-            if (const int place = m.ColorPlace(property); place >= 0)
-                m.SetColorAt(place, c);
+            if (engine::Color* found = m.FindColor(property))
+                *found = c;
             else
                 m.SetColor(Material::PropertyName(property), c);
         },
