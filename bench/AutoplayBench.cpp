@@ -15,13 +15,11 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "LongerLevels.h"
+#include "BenchSession.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Screen.h"
-#include "game/framework/DataBank.h"
 #include "game/run/RunEvents.h"
 
 namespace {
@@ -29,27 +27,17 @@ namespace {
 // Frames after the one that built a level that still count as its start.
 constexpr int kSettlingFrames = 2;
 
-// The autoplay frames of the content in `content`, measured; lines printed to `out`.
-void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* out) {
-    // Each run loads its own content into the global library, as the command does, into a data
-    // bank holding nothing from the run before.
-    game::DataBank::ClearAllStoresForTests();
-    engine::AssetLibrary::Global().Clear();
-    auto session = app::GameSession::Load(content);
-    if (!session || !session->OpenSave("", "bench")) {
-        state.SkipWithError("the content did not load");
-        return;
-    }
-    engine::Screen::SetSize(540, 960);
+// The autoplay frames of `session`, measured; lines printed to `out`.
+void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* out) {
     app::AutoplayEvents events(out);
     app::AutoplaySettings settings;
     settings.levels = 1 << 30;
     settings.levelSeconds = 3600;
-    app::Autoplay run(session->engine(), events, settings);
+    app::Autoplay run(session.engine(), events, settings);
     // A level is being built in a frame that loads a scene or puts the runner on a track.
     bool building = false;
     const auto loadListener =
-        session->engine().sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
+        session.engine().sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
     const auto placeListener = game::RunEvents::runnerPlaced().AddListener(
         [&](const game::RunEvents::RunnerPlaced&) { building = true; });
     run.StartLevel();
@@ -76,7 +64,7 @@ void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* 
         }
     }
     game::RunEvents::runnerPlaced().RemoveListener(placeListener);
-    session->engine().sceneLoaded().RemoveListener(loadListener);
+    session.engine().sceneLoaded().RemoveListener(loadListener);
     auto share = [](uint64_t part, uint64_t whole) {
         return benchmark::Counter(whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)
                                             : 0);
@@ -88,9 +76,12 @@ void PlayFrames(benchmark::State& state, const std::string& content, std::FILE* 
 }
 
 void BM_AutoplayFrame(benchmark::State& state) {
-    const std::string content = bench::ContentWithLevelsTimes(static_cast<int>(state.range(0)));
+    // Each run loads its own content into the global library, as the command does, into a data
+    // bank holding nothing from the run before.
+    auto session = bench::OpenAutoplaySession(static_cast<int>(state.range(0)));
     std::FILE* out = std::fopen("/dev/null", "w");
-    PlayFrames(state, content, out);
+    PlayFrames(state, *session, out);
+    session.reset();
     engine::AssetLibrary::Global().Clear();
     std::fclose(out);
 }

@@ -8,25 +8,20 @@
 // steady one (after a first lap of the track): allocs_per_steady_frame is their allocations.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "AllocationCounter.h"
-#include "LongerLevels.h"
+#include "BenchSession.h"
 #include "app/bot/BotFinger.h"
 #include "app/session/GameHooks.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Screen.h"
 #include "engine/track/SplineFollower.h"
-#include "game/framework/DataBank.h"
 #include "game/run/PlayerController.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMostWarmUpFrames = 100000;
@@ -35,13 +30,7 @@ constexpr int kMostWarmUpFrames = 100000;
 class PlayedRace {
 public:
     PlayedRace(int levelTimes, bool fingerDown) {
-        // A session loads into the global library; the previous benchmark's content goes first.
-        engine::AssetLibrary::Global().Clear();
-        game::DataBank::ClearAllStoresForTests();
-        session_ = app::GameSession::Load(bench::ContentWithLevelsTimes(levelTimes).string());
-        if (!session_) throw std::runtime_error("the content did not load");
-        engine::Screen::SetSize(540, 960);
-        if (!session_->OpenSave("", "bench")) throw std::runtime_error("no save");
+        session_ = bench::OpenAutoplaySession(levelTimes);
         engine::Engine& e = session_->engine();
         e.Boot(0);
         if (!app::StartGameRace(e)) throw std::runtime_error("the race did not start");

@@ -1,4 +1,4 @@
-#include "LongerLevels.h"
+#include "BenchSession.h"
 
 #include <fstream>
 #include <map>
@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Screen.h"
+#include "game/framework/DataBank.h"
 
 namespace bench {
 
@@ -54,6 +58,16 @@ const fs::path& ContentWithLevelsTimes(int times) {
     for (const auto& entry : fs::directory_iterator(dir / "game" / "levels" / "prefabs"))
         Lengthen(entry.path(), times);
     return copies.byTimes[times] = dir;
+}
+
+std::unique_ptr<app::GameSession> OpenAutoplaySession(int times) {
+    engine::AssetLibrary::Global().Clear();
+    game::DataBank::ClearAllStoresForTests();
+    auto session = app::GameSession::Load(ContentWithLevelsTimes(times).string());
+    if (!session) throw std::runtime_error("the content did not load");
+    engine::Screen::SetSize(540, 960);
+    if (!session->OpenSave("", "bench")) throw std::runtime_error("no save");
+    return session;
 }
 
 }  // namespace bench
