@@ -121,7 +121,7 @@ size_t QuerySlot() {
 
 template <class T>
 const ComponentType& ComponentType::Of() {
-    static const ComponentType type(typeid(T), detail::HooksOf<T>());
+    static const ComponentType type(typeid(T), detail::HooksOf<T>(), detail::QuerySlot<T>());
     return type;
 }
 

@@ -32,7 +32,11 @@ public:
     // "Not one": the component is not of the looked-up type.
     static constexpr int32_t kNotA = std::numeric_limits<int32_t>::min();
 
-    ComponentType(const std::type_info& type, uint8_t hooks) : type_(type), hooks_(hooks) {}
+    // No query slot of its own: a type known only at run time (ComponentType::Find).
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+    ComponentType(const std::type_info& type, uint8_t hooks, size_t ownSlot = kNoSlot)
+        : type_(type), hooks_(hooks), ownSlot_(ownSlot) {}
     ComponentType(const ComponentType&) = delete;
     ComponentType& operator=(const ComponentType&) = delete;
 
@@ -45,6 +49,9 @@ public:
 
     const std::type_info& type() const { return type_; }
     uint8_t hooks() const { return hooks_; }
+    // The query slot of this very type, so the engine lists the components of every type that has
+    // some as they register: the first look-up of the type mid-game then allocates nothing.
+    size_t ownSlot() const { return ownSlot_; }
     // Where the type of query slot `slot` sits in `c` (a component of this type), from c's
     // address, or kNotA.
     int32_t OffsetOf(size_t slot, const Component& c) const {
@@ -58,6 +65,7 @@ private:
 
     const std::type_info& type_;
     uint8_t hooks_;
+    size_t ownSlot_;
     mutable std::vector<int32_t> offsets_;  // by query slot
 };
 

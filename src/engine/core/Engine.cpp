@@ -209,6 +209,8 @@ void Engine::FixedStep() {
 // --- Components ---
 
 void Engine::RegisterComponent(Component& c) {
+    // The list of c's own type, made before c joins so the loop below adds it once.
+    if (c.type_->ownSlot() != ComponentType::kNoSlot) (void)TypeList(c.type_->ownSlot());
     ++hierarchyVersion_;
     c.serial_ = nextSerial_++;
     c.registered_ = true;

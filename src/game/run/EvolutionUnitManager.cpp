@@ -13,13 +13,7 @@ constexpr float kFlashSeconds = 0.4f;
 }
 
 void EvolutionUnitManager::OnCreate() {
-    // The engine lists the components of a type from the first question on: asked here, while
-    // the level is built.
-    engine::Engine& e = engine();
-    (void)e.ComponentsOfType<EvolutionUnitManager>();
-    (void)e.ComponentsOfType<HitFXCanvas>();
-    (void)e.ComponentsOfType<CalendarTextVisual>();
-    (void)e.ComponentsOfType<EvolutionUnitTag>();
+    // The haptics record is made here, while the level is built, not on the first gate.
     (void)engine::Haptics::enabled();
 }
 
