@@ -10,10 +10,6 @@
 using namespace engine;
 using testing_support::EngineTest;
 
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    EXPECT_LT(((a) - (b)).magnitude(), tol) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
-
 class Bones : public EngineTest {
 protected:
     SceneObject& body = Create("body");

@@ -11,10 +11,6 @@
 using namespace engine;
 using testing_support::EngineTest;
 
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    EXPECT_LT(((a) - (b)).magnitude(), tol) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
-
 namespace {
 struct EnableCounter : Component {
     int enables = 0;

@@ -8,10 +8,6 @@
 using namespace engine;
 using testing_support::EngineTest;
 
-#define EXPECT_VEC_NEAR(a, b)                 \
-    EXPECT_LT(((a) - (b)).magnitude(), 1e-4f) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
-
 class Transforms : public EngineTest {};
 
 TEST_F(Transforms, WorldPlacementThroughTheChain) {
@@ -21,14 +17,15 @@ TEST_F(Transforms, WorldPlacementThroughTheChain) {
     parent.transform().SetLocalScale({2, 2, 2});
     auto& child = Create("c", &parent.transform());
     child.transform().SetLocalPosition({0, 0, 1});
-    EXPECT_VEC_NEAR(child.transform().position(), Vector3(2, 0, 10));
-    EXPECT_VEC_NEAR(child.transform().forward(), Vector3(1, 0, 0));
-    EXPECT_VEC_NEAR(child.transform().right(), Vector3(0, 0, -1));
-    EXPECT_VEC_NEAR(child.transform().up(), Vector3(0, 1, 0));
-    EXPECT_VEC_NEAR(parent.transform().InverseTransformPoint({2, 0, 10}), Vector3(0, 0, 1));
-    EXPECT_VEC_NEAR(parent.transform().InverseTransformDirection({1, 0, 0}), Vector3(0, 0, 1));
+    EXPECT_VEC_NEAR(child.transform().position(), Vector3(2, 0, 10), 1e-4f);
+    EXPECT_VEC_NEAR(child.transform().forward(), Vector3(1, 0, 0), 1e-4f);
+    EXPECT_VEC_NEAR(child.transform().right(), Vector3(0, 0, -1), 1e-4f);
+    EXPECT_VEC_NEAR(child.transform().up(), Vector3(0, 1, 0), 1e-4f);
+    EXPECT_VEC_NEAR(parent.transform().InverseTransformPoint({2, 0, 10}), Vector3(0, 0, 1), 1e-4f);
+    EXPECT_VEC_NEAR(parent.transform().InverseTransformDirection({1, 0, 0}), Vector3(0, 0, 1),
+                    1e-4f);
     child.transform().SetPosition({0, 4, 10});
-    EXPECT_VEC_NEAR(child.transform().localPosition(), Vector3(0, 2, 0));
+    EXPECT_VEC_NEAR(child.transform().localPosition(), Vector3(0, 2, 0), 1e-4f);
 }
 
 TEST_F(Transforms, ReparentingKeepsOrResetsWorldPlacement) {
@@ -37,12 +34,12 @@ TEST_F(Transforms, ReparentingKeepsOrResetsWorldPlacement) {
     auto& b = Create("b");
     b.transform().SetPosition({1, 1, 1});
     b.transform().SetParent(&a.transform(), true);
-    EXPECT_VEC_NEAR(b.transform().position(), Vector3(1, 1, 1));
-    EXPECT_VEC_NEAR(b.transform().localPosition(), Vector3(-4, 1, 1));
+    EXPECT_VEC_NEAR(b.transform().position(), Vector3(1, 1, 1), 1e-4f);
+    EXPECT_VEC_NEAR(b.transform().localPosition(), Vector3(-4, 1, 1), 1e-4f);
     auto& c = Create("c");
     c.transform().SetLocalPosition({1, 1, 1});
     c.transform().SetParent(&a.transform(), false);
-    EXPECT_VEC_NEAR(c.transform().position(), Vector3(6, 1, 1));
+    EXPECT_VEC_NEAR(c.transform().position(), Vector3(6, 1, 1), 1e-4f);
     EXPECT_EQ(a.transform().childCount(), 2);
     EXPECT_EQ(&a.transform().GetChild(1), &c.transform());
     EXPECT_THROW(a.transform().GetChild(2), IndexOutOfRangeError);
@@ -50,7 +47,7 @@ TEST_F(Transforms, ReparentingKeepsOrResetsWorldPlacement) {
     c.transform().SetSiblingIndex(0);
     EXPECT_EQ(c.transform().GetSiblingIndex(), 0);
     c.transform().SetParent(nullptr);
-    EXPECT_VEC_NEAR(c.transform().position(), Vector3(6, 1, 1));
+    EXPECT_VEC_NEAR(c.transform().position(), Vector3(6, 1, 1), 1e-4f);
 }
 
 TEST_F(Transforms, ReparentingUnderInactiveParentDeactivatesInHierarchy) {

@@ -10,10 +10,6 @@
 using namespace engine;
 using testing_support::EngineTest;
 
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    EXPECT_LT(((a) - (b)).magnitude(), tol) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
-
 class Lines : public EngineTest {};
 
 TEST_F(Lines, TrailRecordsItsPathWhileEmittingAndForgetsOldPoints) {

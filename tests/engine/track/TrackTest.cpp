@@ -11,10 +11,6 @@
 using namespace engine;
 using testing_support::EngineTest;
 
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    EXPECT_LT(((a) - (b)).magnitude(), tol) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
-
 namespace {
 // Unevenly spaced, turning and climbing: the shapes where a naive parameterisation goes wrong.
 const std::vector<Vector3> kWinding = {{0, 0, 0},   {0, 0, 2},   {3, 0, 12},
