@@ -3,13 +3,17 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "app/bot/BotFinger.h"
+#include "app/bot/ButtonPress.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
 #include "game/framework/DataBank.h"
+#include "game/run/PlayerController.h"
 
 namespace bench {
 
@@ -68,6 +72,20 @@ std::unique_ptr<app::GameSession> OpenAutoplaySession(int times) {
     engine::Screen::SetSize(540, 960);
     if (!session->OpenSave("", "bench")) throw std::runtime_error("no save");
     return session;
+}
+
+void StartRaceFromMenu(engine::Engine& engine, float frame) {
+    const auto step = [&] { engine.Step(frame); };
+    const std::optional<engine::Vector2> play =
+        app::WaitForLabelledButton(engine, "Play", step, 600);
+    if (!play) throw std::runtime_error("the menu showed no Play button");
+    app::Tap(*play, app::BotFinger::kFingerId, step);
+    for (int i = 0; i < 600; ++i) {
+        if (game::PlayerController* c = game::PlayerController::Instance().get(); c && c->canMove)
+            return;
+        step();
+    }
+    throw std::runtime_error("pressing Play did not start the race");
 }
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/session/GameSession.h"
+#include "engine/core/Engine.h"
 
 namespace bench {
 
@@ -18,5 +19,9 @@ const std::filesystem::path& ContentWithLevelsTimes(int times);
 // into an emptied global library and data bank, a 540 x 960 screen, a save in memory. Throws
 // when the content does not load.
 std::unique_ptr<app::GameSession> OpenAutoplaySession(int times);
+
+// Starts the race of the booted game as a player does: waits for the menu's Play button, taps
+// it, and steps `frame`-long frames until the runner may move. Throws when it never does.
+void StartRaceFromMenu(engine::Engine& engine, float frame);
 
 }  // namespace bench

@@ -15,7 +15,6 @@
 #include "AllocationCounter.h"
 #include "BenchSession.h"
 #include "app/bot/BotFinger.h"
-#include "app/session/GameHooks.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
 #include "engine/track/SplineFollower.h"
@@ -33,7 +32,7 @@ public:
         session_ = bench::OpenAutoplaySession(levelTimes);
         engine::Engine& e = session_->engine();
         e.Boot(0);
-        if (!app::StartGameRace(e)) throw std::runtime_error("the race did not start");
+        bench::StartRaceFromMenu(e, kFrame);
         if (fingerDown) finger_.Press(e);
         controller_ = game::PlayerController::Instance().get();
         // One lap first: every gate met once, so what grows on first use (the physics' pair

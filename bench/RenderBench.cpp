@@ -12,13 +12,14 @@
 #include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
-#include "app/session/GameHooks.h"
+#include "BenchSession.h"
 #include "app/session/PreviewLevel.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/GameTypes.h"
 #include "game/framework/DataBank.h"
 
@@ -69,10 +70,9 @@ void RenderGameLevelFrame(benchmark::State& state) {
     engine::Engine e;
     e.SetContent(registry, library);
     e.SetBuildList({*content->FindScene("game")});
-    engine::Input::Simulate();
+    e.AddSystem<engine::UIEventSystem>(e, engine::Input::Simulate());
     e.Boot(0);
-    e.Step(1.0f / 60);
-    app::StartGameRace(e);
+    bench::StartRaceFromMenu(e, 1.0f / 60);
     for (int i = 0; i < 120; ++i) e.Step(1.0f / 60);
     target.Bind();
     renderer->Render(e);

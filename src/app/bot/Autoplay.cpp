@@ -1,10 +1,12 @@
 #include "app/bot/Autoplay.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/bot/ButtonPress.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/session/GameHooks.h"
@@ -19,7 +21,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       settings_(std::move(settings)),
       renderer_(renderer),
       target_(target),
-      game_(events) {
+      game_(events),
+      flow_(events, game_) {
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };
@@ -27,7 +30,10 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
         return steering_.FingerSpeedLimit(e, dt);
     };
     sceneListener_ =
-        engine_.sceneLoaded().AddListener([this](engine::Scene&) { sceneLoaded_ = true; });
+        engine_.sceneLoaded().AddListener([this](engine::Scene&) {
+        sceneLoaded_ = true;
+        ++scenesLoaded_;
+    });
 }
 
 Autoplay::~Autoplay() {
@@ -52,12 +58,45 @@ void Autoplay::Frame() {
     ReportSceneLoad();
 }
 
-void Autoplay::LoadNextLevel() {
-    if (!AdvanceGameLevel(engine_)) {
-        engine_.LoadScene(nextScene_);
-        nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
-    }
+void Autoplay::LoadNextScene() {
+    engine_.LoadScene(nextScene_);
+    nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
     Frame();  // the load happens at the end of this frame
+}
+
+void Autoplay::WaitForTheGamesNextLevel() {
+    for (uint64_t frame = 0; scenesLoaded_ == levelStartLoads_; ++frame) {
+        if (frame >= framesPerLevel_)
+            throw std::runtime_error("the game ended level " + std::to_string(level_ - 1) +
+                                     " but loaded no next level within " +
+                                     std::to_string(settings_.levelSeconds) + " s");
+        Frame();
+    }
+}
+
+void Autoplay::PressPlay() {
+    // The scene's first frame starts its components, and the game's states enter the menu.
+    if (!flow_.flowing() && !FindLabelledButton(engine_, "Play")) {
+        Frame();
+        // No states and no menu: the level runs at once.
+        if (!flow_.flowing() && !FindLabelledButton(engine_, "Play")) return;
+    }
+    // A menu that comes at all shows within a second of its scene.
+    const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
+    const auto frame = [this] { Frame(); };
+    const std::optional<engine::Vector2> play =
+        WaitForLabelledButton(engine_, "Play", frame, lookFrames);
+    if (!play)
+        throw std::runtime_error("level " + std::to_string(level_) +
+                                 " shows no Play button to start it");
+    events_.Report("press", {{"button", "Play"}, {"level", level_}});
+    Tap(*play, BotFinger::kFingerId, frame);
+    for (int waited = 0; !flow_.inGame(); ++waited) {
+        if (waited >= lookFrames)
+            throw std::runtime_error("pressing Play did not start level " +
+                                     std::to_string(level_));
+        Frame();
+    }
 }
 
 bool Autoplay::Shooting() const {
@@ -83,6 +122,7 @@ void Autoplay::StartLevel() {
     ++level_;
     levelFrame_ = 0;
     game_.BeginLevel(level_);
+    flow_.BeginLevel(level_);
     if (level_ == 1) {
         engine::Random::InitState(settings_.seed);
         framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
@@ -91,8 +131,11 @@ void Autoplay::StartLevel() {
         engine_.Boot(0);
         nextScene_ = 1 % scenes;
     } else if (needsLoad_) {
-        LoadNextLevel();
+        LoadNextScene();
+    } else {
+        WaitForTheGamesNextLevel();
     }
+    levelStartLoads_ = scenesLoaded_;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
     ReportSceneLoad();
     if (const std::optional<int> number = GameLevelNumber(engine_))
@@ -102,13 +145,15 @@ void Autoplay::StartLevel() {
     else
         events_.Report("level_start", {{"level", level_}, {"scene", engine_.activeScene().name()}});
     game_.StartLevel(engine_);
-    if (StartGameRace(engine_)) events_.Report("race_start", {{"level", level_}});
     events_.ClearLevelEnd();
+    PressPlay();
     bot_.Press(engine_);
 }
 
 bool Autoplay::LevelPlaying() const {
-    return !events_.levelEnded() && !game_.trackEnded() && levelFrame_ < framesPerLevel_;
+    // With the game's states the track's end is not the level's: the game says when it is over.
+    const bool trackEnds = game_.trackEnded() && !flow_.flowing();
+    return !events_.levelEnded() && !trackEnds && levelFrame_ < framesPerLevel_;
 }
 
 void Autoplay::PlayFrame() {
@@ -141,7 +186,8 @@ void Autoplay::PlayFrame() {
 
 void Autoplay::FinishLevel() {
     // A level the game ended goes on by the game's own hand; one that reached the end of its
-    // track or ran out of time is ended here, and the next level loaded.
+    // track without the game's states, or ran out of time, is ended here, and the build list's
+    // next scene loaded.
     needsLoad_ = !events_.levelEnded();
     if (needsLoad_)
         events_.EndLevel(game_.trackEnded() ? "track_end" : "time",

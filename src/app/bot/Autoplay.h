@@ -2,11 +2,14 @@
 // the machine allows, with the bot's finger on the screen, notable moments reported to an
 // AutoplayEvents log and, when asked, screenshots of the moments worth seeing.
 //
-// A level ends when the game reports its end through AutoplayEvents::EndLevel (and then goes on to
-// the next level by itself), when the runner reaches the end of the track, or after
-// `levelSeconds` of play when neither happens. In the last two cases the runner moves the game
-// on: through the level loader's next level and a reload of the scene when the scene has a
-// loader, else with the build list's next scene (wrapping round).
+// The bot plays as a player does. A level whose scene shows a "Play" button is started by
+// tapping it (ButtonPress.h); the game then runs the level through its own states, and the
+// level is over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
+// any AutoplayEvents::EndLevel), after which the game loads its next level by itself and the bot
+// waits for it. A scene without the game's states ends its level when the runner reaches the end
+// of the track. A level neither ends within `levelSeconds` of play is cut short, and the build
+// list's next scene (wrapping round) is loaded: that restarts the game's current level, it does
+// not move the game on.
 //
 // The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
@@ -20,6 +23,7 @@
 
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/BotFinger.h"
+#include "app/bot/FlowEventAdapter.h"
 #include "app/bot/GameEventAdapter.h"
 #include "app/bot/GateSteering.h"
 #include "engine/core/Engine.h"
@@ -76,8 +80,12 @@ private:
     void Frame();
     // Reports a scene the engine loaded since the last call.
     void ReportSceneLoad();
-    // Loads the next level: the game's own next level, or the build list's next scene.
-    void LoadNextLevel();
+    // Loads the build list's next scene (a level cut short, or a scene without the game's flow).
+    void LoadNextScene();
+    // Steps until the scene the game loads after a level it ended has come.
+    void WaitForTheGamesNextLevel();
+    // Taps the level's Play button when the scene shows one, and waits for the game to start.
+    void PressPlay();
     // Whether the run takes screenshots (a renderer, a target and a folder).
     [[nodiscard]] bool Shooting() const;
     void Screenshot(int level, const std::string& moment);
@@ -90,6 +98,7 @@ private:
     BotFinger bot_;
     GateSteering steering_;
     GameEventAdapter game_;
+    FlowEventAdapter flow_;
     AutoplaySummary summary_;
     int nextScene_ = 0;
     // The level playing (from 1), its frames so far, and the frames it is allowed.
@@ -101,6 +110,8 @@ private:
     bool needsLoad_ = true;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
+    // Scenes loaded so far, and the count when the level playing started.
+    uint64_t scenesLoaded_ = 0, levelStartLoads_ = 0;
     engine::ActionList<engine::Scene&>::ListenerId sceneListener_ = 0;
 };
 

@@ -13,7 +13,6 @@
 #include "app/render/SceneRenderer.h"
 #include "app/render/Window.h"
 #include "app/session/AppTypes.h"
-#include "app/session/GameHooks.h"
 #include "app/session/GameSession.h"
 #include "app/session/PreviewLevel.h"
 #include "app/session/SavePath.h"
@@ -107,8 +106,6 @@ int RunPlay(const Options& options) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         e.Step(dt);
-        // The first press starts the race (the game's menu state will take this over).
-        if (engine::Input::GetMouseButtonDown(0)) StartGameRace(e);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         renderer->Render(e);
         window->Present();

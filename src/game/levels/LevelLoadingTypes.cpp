@@ -5,6 +5,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelsBalancing.h"
+#include "game/levels/Reset.h"
 #include "game/levels/TrackTypes.h"
 
 namespace game {
@@ -39,6 +40,9 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Field("coinsGainEvolution", &B::coinsGainEvolution);
 
     r.AddComponent<EventHandler>("EventHandler");
+    r.AddComponent<Reset>("Reset")
+        .Field("onFadeOff", &Reset::onFadeOff)
+        .Operation("RELOAD", &Reset::RELOAD);
 }
 
 }  // namespace game

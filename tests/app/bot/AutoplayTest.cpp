@@ -42,8 +42,9 @@ TEST_F(AutoplayTest, LevelsRunOutOfTimeWhenNothingEndsThem) {
     EXPECT_EQ(events.Count("level_start"), 3);
     EXPECT_EQ(events.Count("level_end"), 3);
     EXPECT_EQ(events.Count("scene_loaded"), 3);  // the first boot and two reloads
-    // 50 frames a level, one to lift the finger, and one for each reload.
-    EXPECT_EQ(s.frames, 3u * 51u + 2u);
+    // A frame to start the scene (it shows no menu), 50 frames of play, one to lift the finger,
+    // and one for each reload.
+    EXPECT_EQ(s.frames, 3u * 52u + 2u);
     EXPECT_EQ(s.screenshots, 0);
 }
 

@@ -102,53 +102,51 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
 }
 
-// The game's run through the real executable: the bot plays two levels of the build list's first
-// scene. Gate, stage and track events need the content's game scene (a runner on a track); on
-// content without one the run still plays and reports its levels, and the game checks are
-// skipped.
-TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsLevels) {
+// The game's run through the real executable, as a player meets it: each of three levels starts
+// in the menu, the bot presses Play, the game enters its in-game state and runs the level, and
+// the end of the track leads through Win to the next level, which the game loads by itself. A
+// new process on the same save starts on the level the last one saved.
+TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     const fs::path save = dir_ / "game-save.db";
-    const Result r =
-        Run("autoplay --levels 2 --level-seconds 30 --json --save '" + save.string() + "'");
+    constexpr int kLevels = 3;
+    const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
+                         " --level-seconds 60 --json --save '" + save.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto events = JsonLines(r.out);
     ASSERT_FALSE(events.empty());
-    EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
     const auto& summary = events.back();
     ASSERT_EQ(summary["event"], "summary");
-    EXPECT_EQ(summary["levels"], 2);
+    EXPECT_EQ(summary["levels"], kLevels);
 
-    std::vector<nlohmann::json> starts;
-    for (const auto& e : events)
-        if (e["event"] == "level_start") starts.push_back(e);
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[0]["level"], 1);
-    EXPECT_EQ(starts[1]["level"], 2);
-    // With a level loader the game's own number moves on by one.
-    if (starts[0].contains("level_number")) {
-        ASSERT_TRUE(starts[1].contains("level_number"));
-        EXPECT_EQ(starts[1]["level_number"].get<int>(), starts[0]["level_number"].get<int>() + 1);
-    }
-
-    const bool gameScene = std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
-        return e["event"] == "track" && e["level"] == 1 && e["player"] == true;
-    });
-    ASSERT_TRUE(gameScene) << "the content's first scene has no player on a track";
-    // Every level ends at the end of its track, after at least one gate taken with the value.
-    EXPECT_EQ(CountKind(events, "track_end"), 2);
-    int gates[3] = {0, 0, 0};
+    // Per level, in order: Menu entered, Play pressed, InGame entered, a gate and an obstacle
+    // (somewhere in the run), Win entered and the level over.
+    std::vector<std::vector<std::string>> flow(kLevels + 1);
+    std::vector<int> levelNumbers;
+    int obstacles = 0;
     for (const auto& e : events) {
-        if (e["event"] == "gate" && e["value"].is_number_integer() && e["op"].is_string())
-            ++gates[e["level"].get<int>() == 1 ? 1 : 2];
-        if (e["event"] == "level_end") {
-            EXPECT_EQ(e["reason"], "track_end") << e.dump();
-        }
+        const std::string kind = e["event"];
+        if (kind == "level_start") levelNumbers.push_back(e["level_number"].get<int>());
+        if (kind == "obstacle") ++obstacles;
+        if (!e.contains("level") || !e["level"].is_number_integer()) continue;
+        const int level = e["level"].get<int>();
+        if (level < 1 || level > kLevels) continue;
+        if (kind == "state") flow[level].push_back("state " + e["name"].get<std::string>());
+        if (kind == "press") flow[level].push_back("press " + e["button"].get<std::string>());
+        if (kind == "level_end") flow[level].push_back("end " + e["reason"].get<std::string>());
     }
-    EXPECT_GE(gates[1], 1);
-    EXPECT_GE(gates[2], 1);
+    for (int level = 1; level <= kLevels; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(flow[level], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
+                                                         "state Win", "end win"}));
+    }
+    ASSERT_EQ(levelNumbers.size(), static_cast<size_t>(kLevels));
+    for (int i = 1; i < kLevels; ++i)
+        EXPECT_EQ(levelNumbers[i], levelNumbers[i - 1] + 1) << "the game did not move on";
+    EXPECT_GE(obstacles, 1) << "no obstacle was hit in " << kLevels << " levels";
+    EXPECT_EQ(CountKind(events, "track_end"), kLevels);
     EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
 
-    // A new process on the same save builds the level number the last one was on.
+    // The last Win saved the next level: a new process starts there.
     const Result again =
         Run("autoplay --levels 1 --level-seconds 1 --json --save '" + save.string() + "'");
     ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -157,7 +155,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsLevels) {
         return e["event"] == "level_start";
     });
     ASSERT_NE(start, second.end());
-    EXPECT_EQ((*start)["level_number"], starts[1]["level_number"]);
+    EXPECT_EQ((*start)["level_number"], levelNumbers.back() + 1);
 }
 
 TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {

@@ -232,7 +232,7 @@ TEST_F(SaveSessionTest, ASecondPuplineOnTheSameSaveIsRefusedAndTheFirstPlaysOn) 
         at = rest.find("level_number=" + std::to_string(level) + "\n", at);
         ASSERT_NE(at, std::string::npos) << "level " << level << " missing or out of order";
     }
-    EXPECT_EQ(SavedLevel(save), 4 + kLevels) << "the first pupline's levels, in order, untouched";
+    EXPECT_EQ(SavedLevel(save), 5 + kLevels) << "the first pupline's levels, in order, untouched";
 }
 
 TEST_F(SaveSessionTest, AScreenshotThatCannotBeWrittenSaysWhy) {

@@ -1,0 +1,34 @@
+#include "app/bot/FlowEventAdapter.h"
+
+#include "game/levels/StateTransitionManager.h"
+
+namespace app {
+
+FlowEventAdapter::FlowEventAdapter(AutoplayEvents& events, const GameEventAdapter& game)
+    : events_(events), game_(game) {
+    entered_ = game::FlowEvents::stateEntered().AddListener(
+        [this](const game::FlowEvents::StateEntered& e) { OnStateEntered(e); });
+}
+
+FlowEventAdapter::~FlowEventAdapter() {
+    game::FlowEvents::stateEntered().RemoveListener(entered_);
+}
+
+void FlowEventAdapter::BeginLevel(int level) {
+    level_ = level;
+    flowing_ = false;
+    inGame_ = false;
+}
+
+void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& entered) {
+    flowing_ = true;
+    events_.Report("state", {{"name", entered.state}, {"level", level_}});
+    if (entered.state == game::StatesName(game::States::InGame)) inGame_ = true;
+    const bool won = entered.state == game::StatesName(game::States::Win);
+    if ((won || entered.state == game::StatesName(game::States::Fail)) && inGame_)
+        events_.EndLevel(won ? "win" : "fail", {{"level", level_},
+                                                {"gates", game_.gatesTaken()},
+                                                {"value", game_.value().value_or(0)}});
+}
+
+}  // namespace app

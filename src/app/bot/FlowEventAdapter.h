@@ -1,0 +1,44 @@
+// Turns the game's state changes (game::FlowEvents) into AutoplayEvents lines, and tells the
+// runner where a level is: started (the game entered InGame) and over (Win or Fail entered, which
+// ends the level in the log with the gates taken and the value). It subscribes once, when made,
+// and unsubscribes when it goes.
+//
+//   state   a state became current: its name, the level
+#pragma once
+
+#include "app/bot/AutoplayEvents.h"
+#include "app/bot/GameEventAdapter.h"
+#include "engine/core/ActionList.h"
+#include "game/levels/state_machine/FlowEvents.h"
+
+namespace app {
+
+class FlowEventAdapter {
+public:
+    // `game` gives the gates taken and the value at a level's end.
+    FlowEventAdapter(AutoplayEvents& events, const GameEventAdapter& game);
+    ~FlowEventAdapter();
+    FlowEventAdapter(const FlowEventAdapter&) = delete;
+    FlowEventAdapter& operator=(const FlowEventAdapter&) = delete;
+
+    // A level is about to be loaded (numbered from 1 in this run).
+    void BeginLevel(int level);
+
+    // Whether the game has run its states since BeginLevel: its flow, not the runner, then
+    // decides when the level starts and ends.
+    [[nodiscard]] bool flowing() const { return flowing_; }
+    // Whether the game entered its in-game state since BeginLevel.
+    [[nodiscard]] bool inGame() const { return inGame_; }
+
+private:
+    void OnStateEntered(const game::FlowEvents::StateEntered& entered);
+
+    AutoplayEvents& events_;
+    const GameEventAdapter& game_;
+    int level_ = 0;
+    bool flowing_ = false;
+    bool inGame_ = false;
+    engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
+};
+
+}  // namespace app
