@@ -1,5 +1,7 @@
 #include "game/utils/AnimationEvents.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -57,19 +59,37 @@ AnimationEvents::EventWait::EventWait(AnimationEvents& events, const std::string
       eventName_(eventName),
       timeout_(timeout),
       // The frame the wait begins in counts, as the first pass of a frame-by-frame loop would.
-      elapsed_(engine::Time::unscaledDeltaTime()) {
-    events.AddListener(eventName_, Callback());
+      elapsed_(engine::Time::unscaledDeltaTime()) {}
+
+AnimationEvents::EventWait::EventWait(EventWait&& other) noexcept
+    : events_(other.events_),
+      eventName_(std::move(other.eventName_)),
+      timeout_(other.timeout_),
+      elapsed_(other.elapsed_),
+      called_(other.called_) {
+    if (other.registered_) {
+        other.eventName_ = eventName_;
+        other.Unregister();
+        Register();
+    }
 }
 
-AnimationEvents::EventWait::~EventWait() {
-    if (AnimationEvents* events = events_.get()) events->RemoveListener(eventName_, Callback());
+void AnimationEvents::EventWait::Register() {
+    AnimationEvents* events = events_.get();
+    if (!events) return;
+    events->AddListener(eventName_, Handler<>(this, kWaitCallback, [this] { called_ = true; }));
+    registered_ = true;
 }
 
-Handler<> AnimationEvents::EventWait::Callback() {
-    return Handler<>(this, kWaitCallback, [this] { called_ = true; });
+void AnimationEvents::EventWait::Unregister() noexcept {
+    if (!registered_) return;
+    registered_ = false;
+    if (AnimationEvents* events = events_.get())
+        events->RemoveListener(eventName_, Handler<>(this, kWaitCallback, {}));
 }
 
 bool AnimationEvents::EventWait::await_suspend(engine::Routine::Handle routine) {
+    Register();
     engine::WaitUntil until([this] { return Over(); });
     return until.await_suspend(routine);
 }

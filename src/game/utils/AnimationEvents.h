@@ -65,14 +65,17 @@ private:
 };
 
 // What SetTriggerAndWaitEvent returns; co_await it in a routine. It registers its callback when
-// made and removes it when destroyed, which is also what happens to it when the routine running
-// it is stopped, so no callback outlives the routine's frame.
+// the routine starts waiting on it and removes it when destroyed, which is also what happens to
+// it when the routine running it is stopped, so no callback outlives the routine's frame.
 class [[nodiscard]] AnimationEvents::EventWait {
 public:
     EventWait(AnimationEvents& events, const std::string& eventName, float timeout);
-    ~EventWait();
+    // The compiler may move the wait into the routine's frame on co_await.
+    EventWait(EventWait&& other) noexcept;
+    ~EventWait() { Unregister(); }
     EventWait(const EventWait&) = delete;
     EventWait& operator=(const EventWait&) = delete;
+    EventWait& operator=(EventWait&&) = delete;
 
     bool await_ready() const noexcept { return false; }
     bool await_suspend(engine::Routine::Handle routine);
@@ -81,13 +84,15 @@ public:
 private:
     // Checked once a frame from the frame after the wait began.
     bool Over();
-    Handler<> Callback();
+    void Register();
+    void Unregister() noexcept;
 
     engine::Ref<AnimationEvents> events_;
     std::string eventName_;
     float timeout_;
     float elapsed_;
     bool called_ = false;
+    bool registered_ = false;
 };
 
 }  // namespace game

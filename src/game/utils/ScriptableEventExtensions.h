@@ -17,6 +17,10 @@ namespace game {
 class [[nodiscard]] EventCalledWait {
 public:
     explicit EventCalledWait(const ScriptableEvent& ev);
+    EventCalledWait(EventCalledWait&&) noexcept = default;
+    EventCalledWait& operator=(EventCalledWait&&) noexcept = default;
+    EventCalledWait(const EventCalledWait&) = delete;
+    EventCalledWait& operator=(const EventCalledWait&) = delete;
 
     bool await_ready() const noexcept { return false; }
     bool await_suspend(engine::Routine::Handle routine);
