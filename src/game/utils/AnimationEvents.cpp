@@ -1,7 +1,5 @@
 #include "game/utils/AnimationEvents.h"
 
-#include <utility>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -61,14 +59,13 @@ AnimationEvents::EventWait::EventWait(AnimationEvents& events, const std::string
       // The frame the wait begins in counts, as the first pass of a frame-by-frame loop would.
       elapsed_(engine::Time::unscaledDeltaTime()) {}
 
-AnimationEvents::EventWait::EventWait(EventWait&& other) noexcept
+AnimationEvents::EventWait::EventWait(EventWait&& other)
     : events_(other.events_),
-      eventName_(std::move(other.eventName_)),
+      eventName_(other.eventName_),
       timeout_(other.timeout_),
       elapsed_(other.elapsed_),
       called_(other.called_) {
     if (other.registered_) {
-        other.eventName_ = eventName_;
         other.Unregister();
         Register();
     }

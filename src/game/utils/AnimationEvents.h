@@ -7,7 +7,6 @@
 //   co_await lid->SetTriggerAndWaitEvent("Open", "Opened", 2.0f);
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,7 +70,7 @@ class [[nodiscard]] AnimationEvents::EventWait {
 public:
     EventWait(AnimationEvents& events, const std::string& eventName, float timeout);
     // The compiler may move the wait into the routine's frame on co_await.
-    EventWait(EventWait&& other) noexcept;
+    EventWait(EventWait&& other);
     ~EventWait() { Unregister(); }
     EventWait(const EventWait&) = delete;
     EventWait& operator=(const EventWait&) = delete;
