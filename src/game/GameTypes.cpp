@@ -5,6 +5,7 @@
 #include "game/levels/LevelsTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
+#include "game/utils/UtilsTypes.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterMovementTypes(registry);
     RegisterLevelsTypes(registry);
     RegisterLevelLoadingTypes(registry);
+    RegisterUtilsTypes(registry);
 }
 
 }  // namespace game

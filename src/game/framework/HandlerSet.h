@@ -39,6 +39,8 @@ public:
         if (!snapshot) return;
         for (const H& h : *snapshot) h(args...);
     }
+    // The set as it is now, unchanged by later edits (for callers that walk it their own way).
+    [[nodiscard]] std::shared_ptr<const std::vector<H>> Snapshot() const { return handlers_; }
 
 private:
     std::vector<H>& Writable() {
