@@ -3,6 +3,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/levels/StateMachineTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterMovementTypes(registry);
     RegisterLevelsTypes(registry);
     RegisterLevelLoadingTypes(registry);
+    RegisterStateMachineTypes(registry);
     RegisterUtilsTypes(registry);
 }
 

@@ -26,7 +26,15 @@ std::string Article(const std::string& noun) {
     return (c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ? "an " : "a ") + noun;
 }
 
-bool ReadFixedArg(const Json& v, ArgKind kind, ArgValue& out, DecodeContext& ctx) {
+// `enumType`: the argument is that enumeration, written as a value name and kept as its integer.
+bool ReadFixedArg(const Json& v, ArgKind kind, ArgValue& out, DecodeContext& ctx,
+                  const std::type_info* enumType = nullptr) {
+    if (enumType) {
+        long long value = 0;
+        if (!ReadEnum(v, *enumType, value, ctx)) return false;
+        out = static_cast<int>(value);
+        return true;
+    }
     switch (kind) {
         case ArgKind::Bool: {
             bool b = false;
@@ -336,10 +344,10 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
             continue;
         }
         for (const auto& [key, value] : a.items())
-            if (key != "target" && key != "op" && key != "arg") {
+            if (key != "target" && key != "op" && key != "arg" && key != "args") {
                 DecodeScope scope(ctx, MemberLabel(key), JsonDocument::EscapeToken(key));
                 ctx.Error("a wired action has no '" + std::string(key) +
-                          "' (it has target, op and arg)");
+                          "' (it has target, op, arg and args)");
             }
         if (!a.contains("target") || !a.contains("op")) {
             ctx.Error("a wired action needs a \"target\" and an \"op\"");
@@ -377,14 +385,54 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
             }
         }
         action.operation = op;
-        if (a.contains("arg")) {
+        if (op->takesTwo()) {
+            // Both arguments are fixed: no action list passes two.
+            const std::string wanted = "operation '" + opName + "' takes two arguments (" +
+                                       ToString(op->argKind) + ", " + ToString(op->secondArgKind) +
+                                       "): give them as \"args\": [first, second]";
+            if (a.contains("arg")) {
+                DecodeScope argScope(ctx, ".arg", "arg");
+                ctx.Error(wanted);
+                continue;
+            }
+            if (!a.contains("args")) {
+                ctx.Error(wanted);
+                continue;
+            }
+            DecodeScope argsScope(ctx, ".args", "args");
+            const Json& args = a["args"];
+            if (!args.is_array() || args.size() != 2) {
+                ctx.Error(wanted + ", got " + Shown(args));
+                continue;
+            }
+            ArgValue first, second;
+            bool good = true;
+            {
+                DecodeScope scope(ctx, IndexLabel(0), "0");
+                good = ReadFixedArg(args[0], op->argKind, first, ctx, op->argEnum) && good;
+            }
+            {
+                DecodeScope scope(ctx, IndexLabel(1), "1");
+                good = ReadFixedArg(args[1], op->secondArgKind, second, ctx, op->secondArgEnum) &&
+                       good;
+            }
+            if (!good) continue;
+            action.argument = std::move(first);
+            action.second = std::move(second);
+        } else if (a.contains("args")) {
+            DecodeScope argsScope(ctx, ".args", "args");
+            ctx.Error(op->argKind == ArgKind::None
+                          ? "operation '" + opName + "' takes no argument"
+                          : "operation '" + opName + "' takes one argument: give it as \"arg\"");
+            continue;
+        } else if (a.contains("arg")) {
             DecodeScope argScope(ctx, ".arg", "arg");
             if (op->argKind == ArgKind::None) {
                 ctx.Error("operation '" + opName + "' takes no argument");
                 continue;
             }
             ArgValue arg;
-            if (!ReadFixedArg(a["arg"], op->argKind, arg, ctx)) continue;
+            if (!ReadFixedArg(a["arg"], op->argKind, arg, ctx, op->argEnum)) continue;
             action.argument = std::move(arg);
         } else if (op->argKind != ArgKind::None && !Accepts(op->argKind, passed)) {
             ctx.Error("operation '" + opName + "' takes " + ToString(op->argKind) +

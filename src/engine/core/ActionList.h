@@ -1,5 +1,6 @@
 // ActionList<Args...>: an event with designer-wired targets (set from content, each a target
-// object, a registered operation and an optional fixed argument) and listeners added by code.
+// object, a registered operation and an optional fixed argument, or two fixed arguments for an
+// operation of two) and listeners added by code.
 // Invoke calls the wired targets in order, then the listeners in the order they were added.
 // A wired target that has been destroyed is skipped.
 #pragma once
@@ -18,6 +19,7 @@ struct WiredAction {
     Ref<Object> target;
     const OperationInfo* operation = nullptr;
     std::optional<ArgValue> argument;  // a fixed argument; without one the invoke's own is passed
+    std::optional<ArgValue> second{};  // the second fixed argument of an operation of two
 };
 
 template <class... Args>
@@ -65,7 +67,10 @@ public:
             const WiredAction& w = wired_[i];
             Object* target = w.target.get();
             if (!target || !w.operation) continue;
-            if (w.argument) {
+            if (w.operation->takesTwo()) {
+                w.operation->call2(*target, w.argument ? *w.argument : ArgValue{},
+                                   w.second ? *w.second : ArgValue{});
+            } else if (w.argument) {
                 w.operation->call(*target, *w.argument);
             } else if constexpr (sizeof...(Args) == 1) {
                 if (w.operation->argKind == ArgKind::None)

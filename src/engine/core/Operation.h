@@ -1,11 +1,13 @@
 // Operations that designers may wire: a named member function of a component or asset taking no
-// argument or one argument of a plain kind (bool, int, float, text, object reference). They are
-// registered with the type registry and called through ArgValue.
+// argument, or one or two arguments of a plain kind (bool, int, float, text, object reference,
+// registered enumeration). They are registered with the type registry and called through
+// ArgValue; an enumeration travels as its integer.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 #include "engine/core/Errors.h"
@@ -27,6 +29,14 @@ struct OperationInfo {
     // Calls the operation on `target` (of the registered type). Throws ArgumentOutOfRangeError
     // when the argument is of another kind than the operation takes.
     std::function<void(Object& target, const ArgValue& arg)> call;
+    // The enumeration the argument is, when it is one: content names its values.
+    const std::type_info* argEnum = nullptr;
+    // An operation of two arguments is called through call2; its `call` refuses to run.
+    ArgKind secondArgKind = ArgKind::None;
+    const std::type_info* secondArgEnum = nullptr;
+    std::function<void(Object& target, const ArgValue& first, const ArgValue& second)> call2{};
+
+    bool takesTwo() const { return static_cast<bool>(call2); }
 };
 
 namespace detail {
@@ -38,7 +48,7 @@ constexpr ArgKind ArgKindOf() {
     using B = Bare<A>;
     if constexpr (std::is_same_v<B, bool>)
         return ArgKind::Bool;
-    else if constexpr (std::is_same_v<B, int>)
+    else if constexpr (std::is_same_v<B, int> || std::is_enum_v<B>)
         return ArgKind::Int;
     else if constexpr (std::is_same_v<B, float>)
         return ArgKind::Float;
@@ -46,6 +56,14 @@ constexpr ArgKind ArgKindOf() {
         return ArgKind::String;
     else
         return ArgKind::Object;
+}
+
+template <class A>
+const std::type_info* ArgEnumOf() {
+    if constexpr (std::is_enum_v<Bare<A>>)
+        return &typeid(Bare<A>);
+    else
+        return nullptr;
 }
 
 template <class T>
@@ -70,6 +88,10 @@ decltype(auto) ConvertArg(const ArgValue& v, const std::string& opName) {
         throw ArgumentOutOfRangeError(fail());
     } else if constexpr (std::is_same_v<B, int>) {
         if (auto* i = std::get_if<int>(&v)) return *i;
+        throw ArgumentOutOfRangeError(fail());
+    } else if constexpr (std::is_enum_v<B>) {
+        // Any integer passes: the operation decides what a value outside the names means.
+        if (auto* i = std::get_if<int>(&v)) return static_cast<B>(*i);
         throw ArgumentOutOfRangeError(fail());
     } else if constexpr (std::is_same_v<B, float>) {
         if (auto* f = std::get_if<float>(&v)) return static_cast<float>(*f);
@@ -101,6 +123,30 @@ decltype(auto) ConvertArg(const ArgValue& v, const std::string& opName) {
         return static_cast<T&>(*t);
     }
 }
+[[noreturn]] inline void ThrowTakesTwo(const std::string& opName) {
+    throw ArgumentOutOfRangeError("Operation '" + opName + "' takes two arguments");
+}
+
+template <class A>
+OperationInfo OneArgument(std::string name,
+                          std::function<void(Object& target, const ArgValue& arg)> call) {
+    OperationInfo info{std::move(name), ArgKindOf<A>(), std::move(call)};
+    info.argEnum = ArgEnumOf<A>();
+    return info;
+}
+
+template <class A, class B>
+OperationInfo TwoArguments(
+    std::string name,
+    std::function<void(Object& target, const ArgValue& first, const ArgValue& second)> call2) {
+    OperationInfo info{name, ArgKindOf<A>(),
+                       [name](Object&, const ArgValue&) { ThrowTakesTwo(name); }};
+    info.argEnum = ArgEnumOf<A>();
+    info.secondArgKind = ArgKindOf<B>();
+    info.secondArgEnum = ArgEnumOf<B>();
+    info.call2 = std::move(call2);
+    return info;
+}
 }  // namespace detail
 
 // Builds the OperationInfo of a member function of T (any return value is ignored).
@@ -111,9 +157,17 @@ OperationInfo MakeOperation(std::string name, R (C::*method)()) {
 }
 template <class T, class C, class R, class A>
 OperationInfo MakeOperation(std::string name, R (C::*method)(A)) {
-    return {name, detail::ArgKindOf<A>(), [method, name](Object& target, const ArgValue& arg) {
-                (static_cast<T&>(target).*method)(detail::ConvertArg<A>(arg, name));
-            }};
+    return detail::OneArgument<A>(name, [method, name](Object& target, const ArgValue& arg) {
+        (static_cast<T&>(target).*method)(detail::ConvertArg<A>(arg, name));
+    });
+}
+template <class T, class C, class R, class A, class B>
+OperationInfo MakeOperation(std::string name, R (C::*method)(A, B)) {
+    return detail::TwoArguments<A, B>(
+        name, [method, name](Object& target, const ArgValue& first, const ArgValue& second) {
+            (static_cast<T&>(target).*method)(detail::ConvertArg<A>(first, name),
+                                              detail::ConvertArg<B>(second, name));
+        });
 }
 // The same for a function of the target, for members with default arguments, overloads or an
 // argument content can't give: +[](ParticleEffect& p) { p.Play(); }
@@ -126,9 +180,18 @@ OperationInfo MakeOperation(std::string name, R (*fn)(C&)) {
 template <class T, class C, class R, class A>
 OperationInfo MakeOperation(std::string name, R (*fn)(C&, A)) {
     static_assert(std::is_base_of_v<C, T>);
-    return {name, detail::ArgKindOf<A>(), [fn, name](Object& target, const ArgValue& arg) {
-                fn(static_cast<T&>(target), detail::ConvertArg<A>(arg, name));
-            }};
+    return detail::OneArgument<A>(name, [fn, name](Object& target, const ArgValue& arg) {
+        fn(static_cast<T&>(target), detail::ConvertArg<A>(arg, name));
+    });
+}
+template <class T, class C, class R, class A, class B>
+OperationInfo MakeOperation(std::string name, R (*fn)(C&, A, B)) {
+    static_assert(std::is_base_of_v<C, T>);
+    return detail::TwoArguments<A, B>(
+        name, [fn, name](Object& target, const ArgValue& first, const ArgValue& second) {
+            fn(static_cast<T&>(target), detail::ConvertArg<A>(first, name),
+               detail::ConvertArg<B>(second, name));
+        });
 }
 
 }  // namespace engine

@@ -67,6 +67,11 @@ struct Counter : Component {
     void Bump() { count += step; }
     void Add(int n) { count += n; }
     void Say(const std::string& s) { said = s; }
+    Mode mode = Mode::ADD;
+    void AddScaled(int n, float factor) {
+        count += static_cast<int>(static_cast<float>(n) * factor);
+    }
+    void SetMode(Mode m) { mode = m; }
 };
 
 struct Trigger : Component {
@@ -127,7 +132,14 @@ TypeRegistry& Registry() {
             .Field("anchor", &Counter::anchor)
             .Operation("Bump", &Counter::Bump)
             .Operation("Add", &Counter::Add)
-            .Operation("Say", &Counter::Say);
+            .Operation("Say", &Counter::Say)
+            .Operation("AddScaled", &Counter::AddScaled)
+            .Operation("SetMode", &Counter::SetMode)
+            .Operation(
+                "SetModeAndAdd", +[](Counter& c, Mode m, int n) {
+                    c.SetMode(m);
+                    c.Add(n);
+                });
         r.AddRecord<Tag>("Tag").Field("name", &Tag::name).Required().Field("weight", &Tag::weight);
         r.AddComponent<Pairing>("Pairing")
             .Field("left", &Pairing::left)
@@ -409,6 +421,72 @@ TEST_F(ContentLoaderTest, SceneActionListCallsOperationsWithAndWithoutArgument) 
     engine.LoadSceneNow(0);
     engine.Find("Source")->GetComponent<Trigger>()->onValue.Invoke(4);
     EXPECT_EQ(engine.Find("Target")->GetComponent<Counter>()->count, 4);
+}
+
+TEST_F(ContentLoaderTest, OperationsOfTwoArgumentsAndOfEnumerationsAreWiredWithFixedArguments) {
+    const char* scene = R"({"scene": "Wired", "objects": [
+      {"name": "Target", "components": [{"type": "Counter", "id": "t"}]},
+      {"name": "Source", "components": [
+        {"type": "Trigger", "fields": {
+          "onFire": [{"target": {"ref": "t"}, "op": "AddScaled", "args": [3, 2.5]},
+                     {"target": {"ref": "t"}, "op": "SetModeAndAdd", "args": ["SUB", 10]}],
+          "onValue": [{"target": {"ref": "t"}, "op": "SetMode"}]}}]}
+    ]})";
+    ASSERT_TRUE(loader.Load({{"wired.json", scene}, {"build.json", R"({"build": ["Wired"]})"}}))
+        << AllProblems(loader);
+    engine.SetBuildList(loader.BuildList());
+    engine.LoadSceneNow(0);
+    auto* trigger = engine.Find("Source")->GetComponent<Trigger>();
+    auto* target = engine.Find("Target")->GetComponent<Counter>();
+    trigger->onFire.Invoke();
+    EXPECT_EQ(target->count, 17);
+    EXPECT_EQ(target->mode, Mode::SUB);
+    // An enumeration passed by the list arrives as its integer.
+    trigger->onValue.Invoke(0);
+    EXPECT_EQ(target->mode, Mode::ADD);
+}
+
+TEST_F(ContentLoaderTest, ArgumentsAnOperationCantTakeAreRefusedAtTheirField) {
+    struct Case {
+        const char* action;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("op": "AddScaled", "arg": 3)",
+         "onFire[0].arg: operation 'AddScaled' takes two arguments (an integer, a number): give "
+         "them as \"args\": [first, second]"},
+        {R"("op": "AddScaled")", "onFire[0]: operation 'AddScaled' takes two arguments"},
+        {R"("op": "AddScaled", "args": [3])",
+         "onFire[0].args: operation 'AddScaled' takes two arguments (an integer, a number): give "
+         "them as \"args\": [first, second], got [3]"},
+        {R"("op": "AddScaled", "args": [3, "twice"])",
+         "onFire[0].args[1]: expected a number, got \"twice\""},
+        {R"("op": "SetModeAndAdd", "args": ["MUL", 1])",
+         "onFire[0].args[0]: unknown Mode value \"MUL\" (expected one of ADD, SUB)"},
+        {R"("op": "Add", "args": [1, 2])",
+         "onFire[0].args: operation 'Add' takes one argument: give it as \"arg\""},
+        {R"("op": "Bump", "args": [1, 2])", "onFire[0].args: operation 'Bump' takes no argument"},
+        {R"("op": "SetMode", "arg": "MUL")",
+         "onFire[0].arg: unknown Mode value \"MUL\" (expected one of ADD, SUB)"},
+        {R"("op": "SetMode", "arg": 1)", "onFire[0].arg: expected a Mode value name (ADD, SUB)"},
+        {R"("op": "SetMode")", "operation 'SetMode' takes an integer: give it an \"arg\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const std::string scene = std::string(R"({"scene": "Bad", "objects": [
+  {"name": "Target", "components": [{"type": "Counter", "id": "t"}]},
+  {"name": "Source", "components": [{"type": "Trigger", "fields": {"onFire": [
+    {"target": {"ref": "t"}, )") + c.action +
+                                  "}]}}]}]}";
+        AssetLibrary lib;
+        ContentLoader l(Registry(), lib, {.logProblems = false});
+        EXPECT_FALSE(l.Load({{"bad.json", scene}}));
+        ASSERT_GE(l.problems().size(), 1u);
+        const ContentProblem& p = l.problems().front();
+        EXPECT_EQ(p.line, 4) << p.ToString();
+        EXPECT_NE(p.ToString().find(c.message), std::string::npos) << p.ToString();
+        EXPECT_EQ(l.FindScene("Bad"), nullptr);
+    }
 }
 
 struct MalformedCase {
