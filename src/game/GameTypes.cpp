@@ -3,6 +3,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterMovementTypes(registry);
     RegisterLevelsTypes(registry);
     RegisterLevelLoadingTypes(registry);
+    RegisterPresentationTypes(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,82 @@
+// Field and operation names are the C++ member names, so content reads like the code.
+#include "game/presentation/PresentationTypes.h"
+
+#include "game/presentation/ButtonAnimations.h"
+#include "game/presentation/ButtonHolding.h"
+#include "game/presentation/PanelBehaviour.h"
+#include "game/presentation/PanelBehaviourBase.h"
+#include "game/presentation/UI_MoveTween.h"
+
+namespace game {
+
+namespace {
+
+void RegisterPanels(engine::TypeRegistry& r) {
+    // The base carries the operations, so a Ref<PanelBehaviour> names any panel and wiring
+    // reaches every kind through it.
+    r.AddComponent<PanelBehaviour>("PanelBehaviour")
+        .Operation("Open", &PanelBehaviour::Open)
+        .Operation("Close", &PanelBehaviour::Close);
+    using P = PanelBehaviourBase;
+    r.AddComponent<P>("PanelBehaviourBase")
+        .Base<PanelBehaviour>()
+        .Field("useAnim", &P::useAnim)
+        .Field("useFade", &P::useFade)
+        .Field("fadeSpeed", &P::fadeSpeed)
+        .Field("anim", &P::anim)
+        .Field("openTrigger", &P::openTrigger)
+        .Field("closeTrigger", &P::closeTrigger)
+        .Field("enabledOnCreate", &P::enabledOnCreate);
+}
+
+void RegisterButtons(engine::TypeRegistry& r) {
+    r.AddEnum<ScaleWay>("ScaleWay",
+                        {{"Decrease", ScaleWay::Decrease}, {"Increase", ScaleWay::Increase}});
+    using A = ButtonAnimations;
+    r.AddAsset<A>("ButtonAnimations")
+        .Field("animStrength", &A::animStrength)
+        .Field("inputAnim", &A::inputAnim)
+        .Field("downAnimDuration", &A::downAnimDuration)
+        .Field("scaleWay", &A::scaleWay)
+        .Field("downEaseType", &A::downEaseType)
+        .Field("upAnimDuration", &A::upAnimDuration)
+        .Field("upEaseType", &A::upEaseType)
+        .Field("loopAnim", &A::loopAnim)
+        .Field("loopCurve", &A::loopCurve)
+        .Field("duration", &A::duration)
+        .Field("interval", &A::interval);
+    using B = ButtonHolding;
+    r.AddComponent<B>("ButtonHolding")
+        .Field("data", &B::data)
+        .Field("onDownEvent", &B::onDownEvent)
+        .Field("onUpEvent", &B::onUpEvent)
+        .Field("onClickEvent", &B::onClickEvent)
+        .Field("overrideAnimTarget", &B::overrideAnimTarget)
+        .Field("animTarget", &B::animTarget)
+        .Field("onScrollRect", &B::onScrollRect)
+        .Field("blockRaycastingAfterClick", &B::blockRaycastingAfterClick)
+        .Field("blockingDelay", &B::blockingDelay);
+}
+
+void RegisterMovers(engine::TypeRegistry& r) {
+    using M = UI_MoveTween;
+    r.AddComponent<M>("UI_MoveTween")
+        .Field("target", &M::target)
+        .Field("pointA_offset", &M::pointA_offset)
+        .Field("pointB_offset", &M::pointB_offset)
+        .Field("easeType", &M::easeType)
+        .Field("speedBased", &M::speedBased)
+        .Field("duration", &M::duration)
+        .Field("delay", &M::delay)
+        .Field("isLooped", &M::isLooped);
+}
+
+}  // namespace
+
+void RegisterPresentationTypes(engine::TypeRegistry& registry) {
+    RegisterPanels(registry);
+    RegisterButtons(registry);
+    RegisterMovers(registry);
+}
+
+}  // namespace game
