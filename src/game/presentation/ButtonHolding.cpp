@@ -1,5 +1,6 @@
 #include "game/presentation/ButtonHolding.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 
@@ -47,26 +48,23 @@ void ButtonHolding::OnPointerDown(const engine::PointerEventData&) {
 }
 
 void ButtonHolding::OnPointerUp(const engine::PointerEventData&) {
-    if (alreadyDown) Release();
+    if (alreadyDown) Release(true);
 }
 
 void ButtonHolding::OnPointerExit(const engine::PointerEventData&) {
-    if (alreadyDown) Release();
+    if (alreadyDown) Release(false);
+    ApplyPendingBlock();
 }
 
 void ButtonHolding::OnPointerClick(const engine::PointerEventData&) {
+    ApplyPendingBlock();
     onClickEvent.Invoke();
 }
 
-void ButtonHolding::Release() {
+void ButtonHolding::Release(bool clickMayFollow) {
     StopDragWatch();
     onUpEvent.Invoke();
-    if (blockRaycastingAfterClick) {
-        EndBlock();
-        image->SetRaycastTarget(false);
-        blocking_ = true;
-        block_ = StartRoutine(Block());
-    }
+    if (blockRaycastingAfterClick) StartBlock(clickMayFollow);
     if (Animates()) {
         tween_.Kill();
         tween_ = engine::Tweens::Scale(target->transform(), initialScale, data->upAnimDuration)
@@ -102,15 +100,35 @@ engine::Routine ButtonHolding::WatchDrag() {
         if (engine::Vector2::Distance({p.x, p.y}, startTouchPos) > kDragHandOver) {
             dragWatch_ = {};
             image->SetRaycastTarget(false);
-            Release();
+            Release(false);
             co_return;
         }
         co_await engine::NextFrame();
     }
 }
 
+void ButtonHolding::StartBlock(bool clickMayFollow) {
+    EndBlock();
+    blocking_ = true;
+    // The event system looks under the pointer again for the click after the release; an image
+    // already ignoring hits would lose the very click it guards, so it waits for that click.
+    blockPending_ = clickMayFollow;
+    if (!clickMayFollow) image->SetRaycastTarget(false);
+    block_ = StartRoutine(Block());
+}
+
+void ButtonHolding::ApplyPendingBlock() {
+    if (!blockPending_) return;
+    blockPending_ = false;
+    image->SetRaycastTarget(false);
+}
+
 engine::Routine ButtonHolding::Block() {
-    co_await engine::WaitSeconds(blockingDelay);
+    const float start = engine::Time::time();
+    // A mouse released with no click (the press became a drag) gets no exit either.
+    co_await engine::NextFrame();
+    ApplyPendingBlock();
+    co_await engine::WaitSeconds(blockingDelay - (engine::Time::time() - start));
     block_ = {};
     blocking_ = false;
     image->SetRaycastTarget(true);
@@ -121,6 +139,7 @@ void ButtonHolding::EndBlock() {
     StopRoutine(block_);
     block_ = {};
     blocking_ = false;
+    blockPending_ = false;
     image->SetRaycastTarget(true);
 }
 

@@ -67,12 +67,15 @@ public:
 
 private:
     // onUpEvent, the block, the release tween (then the pulse again); no longer down. Ends the
-    // drag watch, so one press is released once.
-    void Release();
+    // drag watch, so one press is released once. `clickMayFollow`: released by the pointer
+    // going up over the button, so the event system may click it next.
+    void Release(bool clickMayFollow);
     void StartPulse();
     void StopDragWatch();
     bool Animates() const { return data && data->inputAnim; }
     engine::Routine WatchDrag();
+    void StartBlock(bool clickMayFollow);
+    void ApplyPendingBlock();
     engine::Routine Block();
     void EndBlock();
 
@@ -80,6 +83,7 @@ private:
     engine::RoutineHandle dragWatch_;
     engine::RoutineHandle block_;
     bool blocking_ = false;
+    bool blockPending_ = false;  // the image still takes hits, until the release's click
 };
 
 }  // namespace game
