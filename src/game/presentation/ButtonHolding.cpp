@@ -19,7 +19,8 @@ void ButtonHolding::OnEnable() {
 
 void ButtonHolding::OnDisable() {
     tween_.Kill();
-    if (data) target->transform().SetLocalScale(initialScale);
+    // The target may be gone already when the scene is torn down.
+    if (data && target) target->transform().SetLocalScale(initialScale);
     alreadyDown = false;
     StopDragWatch();
     EndBlock();
@@ -140,7 +141,7 @@ void ButtonHolding::EndBlock() {
     block_ = {};
     blocking_ = false;
     blockPending_ = false;
-    image->SetRaycastTarget(true);
+    if (engine::Image* i = image.get()) i->SetRaycastTarget(true);
 }
 
 }  // namespace game
