@@ -11,6 +11,35 @@ namespace game {
 
 namespace {
 
+// What a component would miss at its creation is reported when content loads instead, at the
+// component, with its file and line.
+void CheckPanel(const engine::ContentObject& object, const engine::ContentFields& fields,
+                engine::DecodeContext& ctx) {
+    if (!object.HasComponent("", "Canvas")) ctx.Error("a panel needs a Canvas on its object");
+    bool useFade = false;
+    fields.Decode("useFade", useFade, ctx);
+    if (useFade && !object.HasComponent("", "CanvasGroup"))
+        ctx.Error("a panel with useFade needs a CanvasGroup on its object");
+}
+
+void CheckButton(const engine::ContentObject& object, const engine::ContentFields& fields,
+                 engine::DecodeContext& ctx) {
+    bool onScrollRect = false, blockRaycastingAfterClick = false;
+    fields.Decode("onScrollRect", onScrollRect, ctx);
+    fields.Decode("blockRaycastingAfterClick", blockRaycastingAfterClick, ctx);
+    if ((onScrollRect || blockRaycastingAfterClick) && !object.HasComponent("", "Image"))
+        ctx.Error(
+            "a button with onScrollRect or blockRaycastingAfterClick needs an Image on its "
+            "object");
+}
+
+void CheckMover(const engine::ContentObject& object, const engine::ContentFields& fields,
+                engine::DecodeContext& ctx) {
+    engine::Ref<engine::RectTransform> target;
+    if (!fields.Decode("target", target, ctx) && !object.HasComponent("", "RectTransform"))
+        ctx.Error("a mover without a target needs a RectTransform on its object");
+}
+
 void RegisterPanels(engine::TypeRegistry& r) {
     // The base carries the operations, so a Ref<PanelBehaviour> names any panel and wiring
     // reaches every kind through it.
@@ -26,7 +55,8 @@ void RegisterPanels(engine::TypeRegistry& r) {
         .Field("anim", &P::anim)
         .Field("openTrigger", &P::openTrigger)
         .Field("closeTrigger", &P::closeTrigger)
-        .Field("enabledOnCreate", &P::enabledOnCreate);
+        .Field("enabledOnCreate", &P::enabledOnCreate)
+        .CheckOnObject(&CheckPanel);
 }
 
 void RegisterButtons(engine::TypeRegistry& r) {
@@ -55,7 +85,8 @@ void RegisterButtons(engine::TypeRegistry& r) {
         .Field("animTarget", &B::animTarget)
         .Field("onScrollRect", &B::onScrollRect)
         .Field("blockRaycastingAfterClick", &B::blockRaycastingAfterClick)
-        .Field("blockingDelay", &B::blockingDelay);
+        .Field("blockingDelay", &B::blockingDelay)
+        .CheckOnObject(&CheckButton);
 }
 
 void RegisterMovers(engine::TypeRegistry& r) {
@@ -68,7 +99,8 @@ void RegisterMovers(engine::TypeRegistry& r) {
         .Field("speedBased", &M::speedBased)
         .Field("duration", &M::duration)
         .Field("delay", &M::delay)
-        .Field("isLooped", &M::isLooped);
+        .Field("isLooped", &M::isLooped)
+        .CheckOnObject(&CheckMover);
 }
 
 }  // namespace

@@ -137,19 +137,52 @@ TEST_F(PresentationContentTest, AuthoredMenuOpensAndItsPlayButtonHandsOverToTheN
     EXPECT_EQ(events.Raycast(onPlay), nullptr) << "the hidden menu takes no presses";
 }
 
-TEST_F(PresentationContentTest, WrongValuesAreReportedAtTheirField) {
-    EXPECT_FALSE(loader.Load({{"bad.json", R"({"scene": "Bad", "objects": [
-      {"name": "Button", "components": [
-        {"type": "ButtonHolding", "id": "button"},
+TEST_F(PresentationContentTest, WrongValuesAndMissingPartsAreReportedAtLoad) {
+    EXPECT_FALSE(loader.Load({{"values.json", R"({"scene": "Values", "objects": [
+      {"name": "Arrow", "components": [
+        {"type": "RectTransform", "id": "rect"},
         {"type": "UI_MoveTween", "fields": {"easeType": "Wobbly"}}]},
       {"name": "Flow", "components": [
-        {"type": "PanelSwitch", "fields": {"next": {"ref": "button"}}}]}]})"},
+        {"type": "PanelSwitch", "fields": {"next": {"ref": "rect"}}}]}]})"},
+                              {"parts.json", R"({"scene": "Parts", "objects": [
+      {"name": "Button", "components": [
+        {"type": "ButtonHolding", "fields": {"blockRaycastingAfterClick": true}},
+        {"type": "UI_MoveTween"}]},
+      {"name": "Panel", "components": [
+        {"type": "CanvasGroup"},
+        {"type": "PanelBehaviourBase", "fields": {"useFade": true}}]},
+      {"name": "Faded", "components": [
+        {"type": "Canvas"},
+        {"type": "PanelBehaviourBase", "fields": {"useFade": true}}]}]})"},
                               {"assets.json", R"({"assets": [
       {"type": "ButtonAnimations", "name": "Odd", "fields": {"scaleWay": "Sideways"}}]})"}}));
     const std::string all = Problems();
-    EXPECT_NE(all.find("Sideways"), std::string::npos) << all;
-    EXPECT_NE(all.find("Wobbly"), std::string::npos) << all;
-    EXPECT_NE(all.find("PanelSwitch.next"), std::string::npos) << all;
+    for (const char* expected :
+         {"assets.json:2: Odd: ButtonAnimations.scaleWay: unknown ScaleWay value \"Sideways\"",
+          "values.json:4: Arrow: UI_MoveTween.easeType: unknown Ease value \"Wobbly\"",
+          "values.json:6: Flow: PanelSwitch.next: component RectTransform 'rect' is not a "
+          "PanelBehaviour",
+          "parts.json:3: Button: ButtonHolding: a button with onScrollRect or "
+          "blockRaycastingAfterClick needs an Image on its object",
+          "parts.json:4: Button: UI_MoveTween: a mover without a target needs a RectTransform",
+          "parts.json:7: Panel: PanelBehaviourBase: a panel needs a Canvas on its object",
+          "parts.json:10: Faded: PanelBehaviourBase: a panel with useFade needs a CanvasGroup"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+}
+
+// Authored the way the game's menus are, nothing is missing.
+TEST_F(PresentationContentTest, PartsOnTheirObjectsPassTheLoadChecks) {
+    EXPECT_TRUE(loader.Load({{"ok.json", R"({"scene": "Ok", "objects": [
+      {"name": "Panel", "components": [
+        {"type": "Canvas"}, {"type": "PanelBehaviourBase"}],
+       "children": [
+        {"name": "Button", "components": [
+          {"type": "RectTransform"}, {"type": "Image"},
+          {"type": "ButtonHolding", "fields": {"onScrollRect": true}}]},
+        {"name": "Mover", "components": [
+          {"type": "UI_MoveTween", "fields": {"target": {"ref": "rect"}}}]},
+        {"name": "Moved", "components": [{"type": "RectTransform", "id": "rect"}]}]}]})"}}))
+        << Problems();
 }
 
 }  // namespace
