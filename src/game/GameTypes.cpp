@@ -4,6 +4,7 @@
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/levels/StateMachineTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterLevelLoadingTypes(registry);
     RegisterStateMachineTypes(registry);
     RegisterUtilsTypes(registry);
+    RegisterPresentationTypes(registry);
 }
 
 }  // namespace game

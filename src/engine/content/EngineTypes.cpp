@@ -29,6 +29,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -91,6 +92,19 @@ void RegisterEnums(TypeRegistry& r) {
                                    {"Uniform", SplinePath::Parameterization::Uniform}});
     r.AddEnum<JoystickKind>("JoystickKind",
                             {{"Fixed", JoystickKind::Fixed}, {"Floating", JoystickKind::Floating}});
+    // Tween eases by the names animation tracks use for them.
+    r.AddEnum<Ease>("Ease", {{"Linear", Ease::Linear},
+                             {"InQuad", Ease::InQuad},
+                             {"OutQuad", Ease::OutQuad},
+                             {"InOutQuad", Ease::InOutQuad},
+                             {"InCubic", Ease::InCubic},
+                             {"OutCubic", Ease::OutCubic},
+                             {"InOutCubic", Ease::InOutCubic},
+                             {"InExpo", Ease::InExpo},
+                             {"OutExpo", Ease::OutExpo},
+                             {"InOutExpo", Ease::InOutExpo},
+                             {"OutBack", Ease::OutBack},
+                             {"OutElastic", Ease::OutElastic}});
 }
 
 void RegisterRecords(TypeRegistry& r) {

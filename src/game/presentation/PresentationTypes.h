@@ -1,0 +1,11 @@
+// Registers the presentation components and assets (panels, buttons, movers) with the type
+// registry, so scenes can place, set and wire them.
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+void RegisterPresentationTypes(engine::TypeRegistry& registry);
+
+}  // namespace game
