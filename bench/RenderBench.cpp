@@ -8,11 +8,11 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchSession.h"
 #include "app/render/Gl.h"
 #include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
-#include "BenchSession.h"
 #include "app/session/PreviewLevel.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"

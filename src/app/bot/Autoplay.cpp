@@ -29,8 +29,7 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
     bot_.chooseSpeedLimit = [this](engine::Engine& e, float dt) {
         return steering_.FingerSpeedLimit(e, dt);
     };
-    sceneListener_ =
-        engine_.sceneLoaded().AddListener([this](engine::Scene&) {
+    sceneListener_ = engine_.sceneLoaded().AddListener([this](engine::Scene&) {
         sceneLoaded_ = true;
         ++scenesLoaded_;
     });
@@ -93,8 +92,7 @@ void Autoplay::PressPlay() {
     Tap(*play, BotFinger::kFingerId, frame);
     for (int waited = 0; !flow_.inGame(); ++waited) {
         if (waited >= lookFrames)
-            throw std::runtime_error("pressing Play did not start level " +
-                                     std::to_string(level_));
+            throw std::runtime_error("pressing Play did not start level " + std::to_string(level_));
         Frame();
     }
 }

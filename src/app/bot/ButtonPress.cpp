@@ -36,8 +36,7 @@ std::optional<engine::Vector2> FindLabelledButton(engine::Engine& engine, std::s
     return std::nullopt;
 }
 
-std::optional<engine::Vector2> WaitForLabelledButton(engine::Engine& engine,
-                                                     std::string_view label,
+std::optional<engine::Vector2> WaitForLabelledButton(engine::Engine& engine, std::string_view label,
                                                      const std::function<void()>& step,
                                                      int maxFrames) {
     std::optional<engine::Vector2> at = FindLabelledButton(engine, label);

@@ -1,7 +1,8 @@
 // Pressing an on-screen button the way a player does: by what it says. The button is found by
-// its label ("Play"), fully shown (faded in) and taking pointer hits at the label's centre (on the label or on
-// the button under it), and tapped there through the engine's input: down for one frame, then up,
-// so the UI event system delivers the press, the release and the click as it would for a finger.
+// its label ("Play"), fully shown (faded in) and taking pointer hits at the label's centre (on the
+// label or on the button under it), and tapped there through the engine's input: down for one
+// frame, then up, so the UI event system delivers the press, the release and the click as it would
+// for a finger.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,22 @@
 
 namespace game {
 
+std::string_view StatesName(States state) {
+    switch (state) {
+        case States::Menu:
+            return "Menu";
+        case States::InGame:
+            return "InGame";
+        case States::Win:
+            return "Win";
+        case States::Fail:
+            return "Fail";
+        case States::Ending:
+            return "Ending";
+    }
+    return {};
+}
+
 void StateTransitionManager::SetState(State* newState) {
     StateMachineManager& manager = *stateMachineManager;
     (*manager.description).StartTransition(newState);

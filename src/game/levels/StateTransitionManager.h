@@ -3,6 +3,8 @@
 // manager: it goes with it, and it is judged by the state machine only when it fires.
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/framework/Singleton.h"
@@ -12,6 +14,9 @@
 namespace game {
 
 enum class States { Menu = 0, InGame = 1, Win = 2, Fail = 3, Ending = 4 };
+
+// The game's name of a state ("InGame"), which its state asset carries; "" outside States.
+[[nodiscard]] std::string_view StatesName(States state);
 
 // The state asset behind each of the game's states.
 struct StatesBank {
