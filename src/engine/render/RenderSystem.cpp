@@ -35,7 +35,11 @@ uint32_t IndexOf(const SceneObject& object, const Component* c) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+    // Room for a level's renderers from the start: one switched on mid-level (a dog stage shown
+    // for the first time) then joins without growing the list.
+    members_.reserve(kMembersReserved);
+}
 
 RenderSystem& RenderSystem::Of(Engine& engine) {
     if (RenderSystem* s = engine.GetSystem<RenderSystem>()) return *s;

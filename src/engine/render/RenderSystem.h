@@ -39,6 +39,7 @@ class TextLabel;
 class RenderSystem final : public System {
 public:
     explicit RenderSystem(Engine& engine);
+    static constexpr size_t kMembersReserved = 1024;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 

@@ -186,7 +186,10 @@ private:
     friend class TweenHandle;
     enum class State : uint8_t { Free, Running, Completed, Killed };
 
-    Tween() = default;
+    // Room for a designer curve of a few keys, so easing a pooled tween by one (a button's
+    // pulse) copies it without allocating.
+    Tween() { curve_.keys.reserve(kCurveKeysReserved); }
+    static constexpr size_t kCurveKeysReserved = 8;
     void Reset();
     // Moves the tween on by dt seconds: delay, start, value write, loops, completion. Throws
     // what the getter, setter or a callback threw (stage_ names which).

@@ -1,10 +1,11 @@
 // A steady autoplay frame allocates nothing: the authored levels played through app::Autoplay as
 // `pupline autoplay` plays them, with every heap allocation of a frame counted through
 // AddressSanitizer's allocation hooks (the test build's allocator; no operator new of our own),
-// over every frame but a level's building frame (a scene loaded, a runner put on its track) and
-// the two after it. The frames that take gates, change the dog's stage and print event lines are
-// steady ones. bench/AutoplayBench.cpp measures the same rule on longer levels
-// (allocs_per_steady_frame).
+// over every frame but a level's building frame (a scene loaded, a runner put on its track), the
+// frames of its flow (a state entered, the track's end asking for the next state after a delay,
+// whose routine is the one allocation) and the two after each. The frames that take gates,
+// change the dog's stage and print event lines are steady ones. bench/AutoplayBench.cpp measures
+// the same rule on longer levels (allocs_per_steady_frame).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
 #include "game/framework/DataBank.h"
+#include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/RunEvents.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,6 +85,10 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
     const auto loaded = e.sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
     const auto placed = game::RunEvents::runnerPlaced().AddListener(
         [&](const game::RunEvents::RunnerPlaced&) { building = true; });
+    const auto entered = game::FlowEvents::stateEntered().AddListener(
+        [&](const game::FlowEvents::StateEntered&) { building = true; });
+    const auto ended = game::RunEvents::trackEnded().AddListener(
+        [&](const game::RunEvents::TrackEnded&) { building = true; });
     uint64_t steadyFrames = 0, steadyAllocations = 0, firstAllocating = 0, startAllocations = 0;
     int sinceBuilt = 0;
     for (int level = 1; level <= settings.levels; ++level) {
@@ -106,6 +112,8 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
         run.FinishLevel();
     }
     game::RunEvents::runnerPlaced().RemoveListener(placed);
+    game::FlowEvents::stateEntered().RemoveListener(entered);
+    game::RunEvents::trackEnded().RemoveListener(ended);
     e.sceneLoaded().RemoveListener(loaded);
 
     EXPECT_GT(startAllocations, 0u) << "building a level allocates: the hooks count";

@@ -158,7 +158,8 @@ TEST_F(SaveSessionTest, AnUnreadableLevelNumberIsReportedAndKeptInADamagedCopy) 
             std::string("SELECT value = ") + c.value + " FROM entries WHERE key = 'CurrentLevelID'";
         EXPECT_EQ(engine::QueryText(copy, sameValue.c_str()), "1") << "the copy holds the entry";
         engine::LogCapture log;
-        EXPECT_EQ(SavedLevel(save), 0) << "the level played was saved over the unreadable one";
+        EXPECT_EQ(SavedLevel(save), 1)
+            << "the level won, 0, was saved over the unreadable one and the game moved on";
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     }
 }
@@ -170,7 +171,7 @@ TEST_F(SaveSessionTest, LevelNumbersWrapAtTheIntLimitWithoutUndefinedBehaviour) 
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("level_number=2147483647"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("level_number=-2147483648"), std::string::npos) << r.out;
-    EXPECT_EQ(SavedLevel(save), INT_MIN) << "the run moves on after each level but its last";
+    EXPECT_EQ(SavedLevel(save), INT_MIN + 1) << "each level won moves the game on";
 }
 
 TEST_F(SaveSessionTest, AReadOnlySaveIsRefusedBeforeAnythingIsPlayed) {
