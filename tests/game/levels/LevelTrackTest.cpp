@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/track/SplinePath.h"
 #include "game/DataBankFixture.h"
@@ -337,6 +338,41 @@ TEST_F(LevelTrackTest, ObstaclesAndPickupsStandAtTheirSpotsWithoutMovingTheRows)
         EXPECT_GT(Vector3::Dot(spot->rotation() * Vector3::forward(),
                                path.Evaluate(path.Project(spot->position())).tangent),
                   0.999f);
+    }
+}
+
+TEST_F(LevelTrackTest, AKitWithoutTheTemplateASpotNeedsFailsThatSpotAndTheRest) {
+    struct Case {
+        const char* kitFields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("pickup": {"prefab": "PickupToken"})", "has no obstacle for Obstacle1"},
+        {R"("obstacle": {"prefab": "GateAdd"})", "'GateAdd' has no ObstacleArea on its root"},
+        {R"("obstacle": {"prefab": "ObstacleBarrier"}, "pickup": {"prefab": "GateAdd"})",
+         "'GateAdd' has no DataCollectible on its root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kitFields);
+        engine::AssetLibrary own;
+        engine::ContentLoader check{testing_support::GameRegistry(), own, {.logProblems = false}};
+        ASSERT_TRUE(check.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"));
+        std::string doc = Template(R"({"pieces": [[50, 0]], "obstacles": [{"at": 10, "malus": 3}],
+                                       "pickups": [{"at": 20}]})");
+        doc.replace(doc.find("\"TrackKit\""), 10, "\"BareKit\"");
+        ASSERT_TRUE(check.Load({{"test/kit.json", std::string(R"({"type": "TrackKit",
+            "name": "BareKit", "fields": {)") + c.kitFields +
+                                                      "}}"},
+                                {"test/track.json", doc}}))
+            << check.problems().back().ToString();
+        engine::LogCapture capture;
+        engine::SceneObject& root = engine.Instantiate(*check.FindPrefab("TestTrack"));
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, c.message));
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        // What failed was taken down again: no half-made spot is left.
+        const engine::Transform* pickups = root.transform().Find("Pickups");
+        EXPECT_TRUE(pickups == nullptr || pickups->object().children().empty());
+        engine.DestroyImmediate(root);
     }
 }
 
