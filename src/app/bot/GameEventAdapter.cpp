@@ -13,6 +13,10 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const RunEvents::RunnerPlaced& e) { OnRunnerPlaced(e); });
     gate_ =
         RunEvents::gateTaken().AddListener([this](const RunEvents::GateTaken& e) { OnGate(e); });
+    obstacle_ = RunEvents::obstacleHit().AddListener(
+        [this](const RunEvents::ObstacleHit& e) { OnObstacle(e); });
+    pickup_ = RunEvents::pickupTaken().AddListener(
+        [this](const RunEvents::PickupTaken& e) { OnPickup(e); });
     stage_ = RunEvents::stageChanged().AddListener(
         [this](const RunEvents::StageChanged& e) { OnStage(e); });
     end_ = RunEvents::trackEnded().AddListener(
@@ -22,6 +26,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
 GameEventAdapter::~GameEventAdapter() {
     RunEvents::runnerPlaced().RemoveListener(placed_);
     RunEvents::gateTaken().RemoveListener(gate_);
+    RunEvents::obstacleHit().RemoveListener(obstacle_);
+    RunEvents::pickupTaken().RemoveListener(pickup_);
     RunEvents::stageChanged().RemoveListener(stage_);
     RunEvents::trackEnded().RemoveListener(end_);
 }
@@ -31,6 +37,7 @@ void GameEventAdapter::BeginLevel(int level) {
     started_ = false;
     trackEnded_ = false;
     gatesTaken_ = 0;
+    obstaclesHit_ = 0;
 }
 
 void GameEventAdapter::StartLevel(engine::Engine& engine) {
@@ -83,17 +90,47 @@ std::string_view GameEventAdapter::OperationName(
     return "unknown";
 }
 
+std::string_view GameEventAdapter::SideName(float lateral) {
+    return lateral < -0.5f ? "left" : lateral > 0.5f ? "right" : "centre";
+}
+
+std::string_view GameEventAdapter::PickupName(game::DataCollectible::CollectibleType type) {
+    using Type = game::DataCollectible::CollectibleType;
+    switch (type) {
+        case Type::DATA:
+            return "data";
+        case Type::VIRUS:
+            return "virus";
+    }
+    return "unknown";
+}
+
 void GameEventAdapter::OnGate(const RunEvents::GateTaken& gate) {
     if (!started_) return;
     ++gatesTaken_;
-    const char* side = gate.lateral < -0.5f ? "left" : gate.lateral > 0.5f ? "right" : "centre";
     events_.Report("gate",
                    {{"level", level_},
                     {"op", OperationName(gate.action)},
                     {"amount", gate.amount},
-                    {"side", side},
+                    {"side", SideName(gate.lateral)},
                     {"value", gate.value}},
                    gatesTaken_ == 1);
+}
+
+void GameEventAdapter::OnObstacle(const RunEvents::ObstacleHit& hit) {
+    if (!started_) return;
+    ++obstaclesHit_;
+    events_.Report("obstacle", {{"level", level_},
+                                {"value", hit.value},
+                                {"malus", hit.malus},
+                                {"side", SideName(hit.lateral)}});
+}
+
+void GameEventAdapter::OnPickup(const RunEvents::PickupTaken& pickup) {
+    if (!started_) return;
+    events_.Report(
+        "pickup",
+        {{"level", level_}, {"type", PickupName(pickup.type)}, {"side", SideName(pickup.lateral)}});
 }
 
 void GameEventAdapter::OnStage(const RunEvents::StageChanged& stage) {

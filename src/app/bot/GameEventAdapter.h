@@ -5,6 +5,8 @@
 //   track      the runner was put on a level's track: its length, whether the scene has the
 //              player, and the gates standing in the scene (counted once, then)
 //   gate       a gate was taken: its operation, amount, side and the player's value after it
+//   obstacle   the runner hit an obstacle: the value after it, its malus and side
+//   pickup     the runner touched a pickup: its type ("data" / "virus") and side
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
 //
@@ -47,8 +49,9 @@ public:
 
     // Whether the runner reached the end of the track since BeginLevel.
     [[nodiscard]] bool trackEnded() const { return trackEnded_; }
-    // Gates taken since BeginLevel.
+    // Gates taken, and obstacles hit, since BeginLevel.
     [[nodiscard]] int gatesTaken() const { return gatesTaken_; }
+    [[nodiscard]] int obstaclesHit() const { return obstaclesHit_; }
     // The player's value, when the level has a player with its value asset.
     [[nodiscard]] std::optional<int> value() const;
 
@@ -58,6 +61,10 @@ public:
     void ReportKeptOrSold(bool kept, int price);
     void ReportMoney(int total);
 
+    // "left" / "centre" / "right" for an offset from the track's middle.
+    [[nodiscard]] static std::string_view SideName(float lateral);
+    // "data" / "virus".
+    [[nodiscard]] static std::string_view PickupName(game::DataCollectible::CollectibleType type);
     // "add" / "remove" / "multiply" / "divide".
     [[nodiscard]] static std::string_view OperationName(
         game::EvolutionUnitManager::evolutionUnitAction action);
@@ -65,6 +72,8 @@ public:
 private:
     void OnRunnerPlaced(const game::RunEvents::RunnerPlaced& placed);
     void OnGate(const game::RunEvents::GateTaken& gate);
+    void OnObstacle(const game::RunEvents::ObstacleHit& hit);
+    void OnPickup(const game::RunEvents::PickupTaken& pickup);
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
     void ReportTrack(const engine::SplinePath& track);
@@ -75,12 +84,15 @@ private:
     bool started_ = false;
     bool trackEnded_ = false;
     int gatesTaken_ = 0;
+    int obstaclesHit_ = 0;
     engine::Ref<game::Player> player_;
     // The track the runner was put on while the level was still being built.
     engine::Ref<engine::SplinePath> placedTrack_;
 
     engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
     engine::ActionList<const game::RunEvents::GateTaken&>::ListenerId gate_ = 0;
+    engine::ActionList<const game::RunEvents::ObstacleHit&>::ListenerId obstacle_ = 0;
+    engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
 };

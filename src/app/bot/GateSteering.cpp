@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Random.h"
+#include "game/run/EvolutionUnitManager.h"
 #include "game/run/SteeringResponse.h"
 
 namespace app {
@@ -27,6 +28,25 @@ int Rank(Action a) {
     return 0;
 }
 
+// What taking the gate does to the value, as the game applies it.
+int64_t Change(const game::Gate& gate) {
+    return gate._gateParameters._gateAction == Action::REMOVE ? -int64_t{gate.gateValue}
+                                                              : int64_t{gate.gateValue};
+}
+
+// The value after an obstacle's hit: its tenth, then its malus (each clamped when values don't
+// go below 0). Kept in the int range the game's value lives in.
+int64_t AfterHit(int64_t value, int malus, bool canBeNegative) {
+    constexpr int64_t kLow = std::numeric_limits<int>::min();
+    constexpr int64_t kHigh = std::numeric_limits<int>::max();
+    const int v = static_cast<int>(std::clamp(value, kLow, kHigh));
+    int64_t after = v - int64_t{game::EvolutionUnitManager::TenthOf(v)};
+    if (!canBeNegative) after = std::max<int64_t>(after, 0);
+    after += game::Obstacle::MalusChange(malus);
+    if (!canBeNegative) after = std::max<int64_t>(after, 0);
+    return std::clamp(after, kLow, kHigh);
+}
+
 }  // namespace
 
 GateSteering::GateSteering() {
@@ -36,6 +56,15 @@ GateSteering::GateSteering() {
 
 GateSteering::~GateSteering() {
     game::RunEvents::runnerPlaced().RemoveListener(placed_);
+}
+
+bool GateSteering::Preferred(const GateChoice& a, const GateChoice& b) {
+    const game::Gate& gateA = *a.gate;
+    const game::Gate& gateB = *b.gate;
+    const int64_t costA = a.outcome - Change(gateA), costB = b.outcome - Change(gateB);
+    if (costA == costB) return Better(gateA, gateB);
+    if (a.outcome != b.outcome) return a.outcome > b.outcome;
+    return costA > costB;  // the same value in the end: the one that takes less on the way
 }
 
 bool GateSteering::Better(const game::Gate& a, const game::Gate& b) {
@@ -49,6 +78,13 @@ const engine::SplineFollower* GateSteering::Runner(engine::Engine& engine) {
     if (look_) {
         look_ = false;
         controller_ = engine.FindObjectOfType<game::PlayerController>();
+        player_ = engine.FindObjectOfType<game::Player>();
+        const game::EvolutionUnitManager* manager =
+            engine.FindObjectOfType<game::EvolutionUnitManager>();
+        canBeNegative_ = manager && manager->canBeNegative;
+        obstacles_.clear();
+        for (game::Obstacle* obstacle : engine.FindObjectsOfType<game::Obstacle>())
+            obstacles_.push_back({obstacle, 0, 0});
         gates_.clear();
         for (game::Gate* gate : engine.FindObjectsOfType<game::Gate>()) {
             TrackedGate& t = gates_.emplace_back();
@@ -74,6 +110,39 @@ void GateSteering::PlaceGates(const engine::SplinePath& path) {
     std::stable_sort(gates_.begin(), gates_.end(), [](const TrackedGate& a, const TrackedGate& b) {
         return a.distance < b.distance;
     });
+    obstacleCursor_ = 0;
+    for (TrackedObstacle& t : obstacles_) {
+        const game::Obstacle* obstacle = t.obstacle.get();
+        if (!obstacle) continue;
+        const engine::Vector3 at = obstacle->transform().position();
+        const double percent = path.Project(at);
+        const engine::SplineSample s = path.Evaluate(percent);
+        t.distance = path.DistanceAtPercent(percent);
+        t.lateral = engine::Vector3::Dot(at - s.position, s.right());
+    }
+    std::stable_sort(
+        obstacles_.begin(), obstacles_.end(),
+        [](const TrackedObstacle& a, const TrackedObstacle& b) { return a.distance < b.distance; });
+}
+
+void GateSteering::Weigh(GateChoice& choice, float here, int64_t value) const {
+    choice.obstacles = 0;
+    const float gate = here + choice.distance;
+    const float from = std::min(here, gate - guardDepth);
+    for (size_t i = obstacleCursor_; i < obstacles_.size(); ++i) {
+        const TrackedObstacle& t = obstacles_[i];
+        if (t.distance >= gate) break;
+        if (t.distance < from) continue;
+        const game::Obstacle* obstacle = t.obstacle.get();
+        if (!obstacle || !obstacle->isObstacleActive || !obstacle->object().activeInHierarchy() ||
+            std::abs(t.lateral - choice.lateral) >= obstacleReach)
+            continue;
+        ++choice.obstacles;
+        value = AfterHit(value, obstacle->unitMalus, canBeNegative_);
+    }
+    value += Change(*choice.gate);
+    if (!canBeNegative_) value = std::max<int64_t>(value, 0);
+    choice.outcome = value;
 }
 
 void GateSteering::GatesAhead(const engine::SplineFollower& follower, float within,
@@ -92,6 +161,13 @@ void GateSteering::GatesAhead(const engine::SplineFollower& follower, float with
     const float here = distanceAt(follower.percent());
     while (cursor_ < gates_.size() && gates_[cursor_].distance < here - kDrift) ++cursor_;
     while (cursor_ > 0 && gates_[cursor_ - 1].distance >= here - kDrift) --cursor_;
+    // Obstacles stand still; those further behind than any gate's guard are passed for good.
+    while (obstacleCursor_ < obstacles_.size() &&
+           obstacles_[obstacleCursor_].distance < here - guardDepth)
+        ++obstacleCursor_;
+    while (obstacleCursor_ > 0 && obstacles_[obstacleCursor_ - 1].distance >= here - guardDepth)
+        --obstacleCursor_;
+    here_ = here;
     window_.clear();
     float reach = within;
     for (size_t i = cursor_; i < gates_.size() && gates_[i].distance - here <= reach + kDrift;
@@ -133,13 +209,18 @@ std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
             return a.distance < b.distance;
         })->distance;
 
+    const game::Player* player = player_.get();
+    const game::IntScriptableData* data = player ? player->playerEvolutionUnitData.get() : nullptr;
+    const int64_t value = data ? data->Value() : 0;
+
     // Best first; among equals the nearer lane, then a draw.
     best_.clear();
-    for (const GateChoice& c : ahead_) {
+    for (GateChoice& c : ahead_) {
         if (c.distance > nearest + rowDepth) continue;
-        if (best_.empty() || Better(*c.gate, *best_.front()->gate)) {
+        Weigh(c, here_, value);
+        if (best_.empty() || Preferred(c, *best_.front())) {
             best_.assign(1, &c);
-        } else if (!Better(*best_.front()->gate, *c.gate)) {
+        } else if (!Preferred(*best_.front(), c)) {
             const float dc = std::abs(c.lateral - offset);
             const float db = std::abs(best_.front()->lateral - offset);
             if (dc < db - 0.01f)

@@ -23,8 +23,16 @@
 // the nearest row ahead (a cursor moves along the list with the runner), each projected again
 // from where it was last (gates sweep from lane to lane), so it costs no scene search, no
 // allocation, and does not grow with the length of the level.
+//
+// Obstacles are weighed against the gates: the level's obstacles are found and projected onto
+// the track with its gates (they stand still), and a gate's lane that crosses armed obstacles on
+// the way to it (or in the guardDepth in front of it) costs what they take (a tenth of the value,
+// then the malus, each in turn). When the gates of a row cost differently, the one with the better
+// value after its obstacles and itself wins (ADD, MULTIPLY and DIVIDE add their amount, as the game
+// applies them; REMOVE takes it); when they cost the same, Better decides as above.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -33,6 +41,8 @@
 #include "engine/core/Ref.h"
 #include "engine/track/SplineFollower.h"
 #include "game/run/Gate.h"
+#include "game/run/Obstacle.h"
+#include "game/run/Player.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunEvents.h"
 
@@ -44,6 +54,10 @@ struct GateChoice {
     float lateral = 0;
     // Track distance from the runner to the gate.
     float distance = 0;
+    // The armed obstacles the gate's lane crosses before it, and the value after them and the
+    // gate (as the game would apply them; 64-bit, so nothing wraps).
+    int obstacles = 0;
+    int64_t outcome = 0;
 };
 
 class GateSteering {
@@ -63,9 +77,16 @@ public:
     float deadband = 0.05f;
     // Lateral clearance from every gate of a row that counts as dodging it.
     float dodgeClearance = 1.8f;
+    // A lane this near an obstacle's middle (half the runner and half an obstacle) runs into it.
+    float obstacleReach = 1.5f;
+    // Obstacles up to this far in front of a gate guard its lane even once the runner has passed
+    // them in another lane: the gate can't be reached around them that late.
+    float guardDepth = 8.0f;
 
     // True when `a` is the better gate to take.
     [[nodiscard]] static bool Better(const game::Gate& a, const game::Gate& b);
+    // True when `a` is the better choice, with what its obstacles cost (see above).
+    [[nodiscard]] static bool Preferred(const GateChoice& a, const GateChoice& b);
 
     // The gate to go for: the better one of the nearest row ahead of the runner; nothing when
     // the scene has no runner on a track or no active gate ahead.
@@ -95,8 +116,12 @@ private:
     // The active gates ahead of the runner, at most `within` track distance away, into ahead_
     // in the scene's order; with `nearestRow`, only those up to rowDepth past the nearest.
     void GatesAhead(const engine::SplineFollower& follower, float within, bool nearestRow);
-    // Projects every gate onto `path` and orders them along it (after a look).
+    // Projects every gate and obstacle onto `path` and orders them along it (after a look).
     void PlaceGates(const engine::SplinePath& path);
+    // The obstacles `choice`'s lane crosses from the runner (at track distance `here`), or from
+    // guardDepth in front of the gate when that is nearer, to the gate, and the value after them
+    // and the gate, starting from `value`.
+    void Weigh(GateChoice& choice, float here, int64_t value) const;
 
     struct TrackedGate {
         engine::Ref<game::Gate> gate;
@@ -110,23 +135,37 @@ private:
         // The gate's place in the scene's order.
         size_t order = 0;
     };
+    struct TrackedObstacle {
+        engine::Ref<game::Obstacle> obstacle;
+        float distance = 0;
+        float lateral = 0;
+    };
     struct Ahead {
         GateChoice choice;
         size_t order = 0;
     };
 
     engine::Ref<game::PlayerController> controller_;
+    engine::Ref<game::Player> player_;
     // The level's gates in order along the track they were placed on.
     std::vector<TrackedGate> gates_;
     const engine::SplinePath* placedOn_ = nullptr;
-    // The first gate not behind the runner.
+    // The level's obstacles in order along the track.
+    std::vector<TrackedObstacle> obstacles_;
+    // The first gate not behind the runner, and the first obstacle not more than guardDepth
+    // behind it.
     size_t cursor_ = 0;
+    size_t obstacleCursor_ = 0;
+    // Whether negative values stay (the value manager's canBeNegative).
+    bool canBeNegative_ = false;
     bool look_ = true;
     engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
     // Per-frame scratch, kept for its capacity.
     std::vector<GateChoice> ahead_;
     std::vector<Ahead> window_;
     std::vector<const GateChoice*> best_;
+    // The runner's track distance at the last look ahead.
+    float here_ = 0;
     std::optional<GateChoice> last_;
     float lastTarget_ = 0;
 };

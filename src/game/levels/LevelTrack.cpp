@@ -12,6 +12,8 @@
 #include "game/run/GateArea.h"
 #include "game/run/GateBounce.h"
 #include "game/run/GateStatic.h"
+#include "game/run/Obstacle.h"
+#include "game/run/ObstacleArea.h"
 
 namespace game {
 
@@ -36,6 +38,16 @@ T& RowComponent(engine::SceneObject& row, const char* field, const char* type) {
                                      "' has no " + type + " on its root");
 }
 
+// The lane a spot's own lane counts from: its row's, for a spot standing by a row.
+float BaseLane(const TrackLayout& layout, const TrackSpot& spot, const std::string& name) {
+    if (spot.placed()) return 0;
+    if (spot.row < 1 || static_cast<size_t>(spot.row) > layout.rows.size())
+        throw engine::ArgumentOutOfRangeError(name + ": row " + std::to_string(spot.row) +
+                                              " is not one of the layout's " +
+                                              std::to_string(layout.rows.size()) + " rows");
+    return layout.rows[static_cast<size_t>(spot.row) - 1].lane;
+}
+
 }  // namespace
 
 void LevelTrack::OnCreate() {
@@ -52,6 +64,66 @@ void LevelTrack::OnCreate() {
     const std::vector<double> distances = layout.RowDistances(shape_.length());
     for (size_t i = 0; i < layout.rows.size(); ++i)
         AddRow(gates, layout.rows[i], static_cast<int>(i) + 1, distances[i]);
+    if (!layout.obstacles.empty()) {
+        engine::Transform& obstacles = engine().CreateObject("Obstacles", &transform()).transform();
+        for (size_t i = 0; i < layout.obstacles.size(); ++i)
+            AddObstacle(obstacles, layout.obstacles[i], static_cast<int>(i) + 1, distances);
+    }
+    if (!layout.pickups.empty()) {
+        engine::Transform& pickups = engine().CreateObject("Pickups", &transform()).transform();
+        for (size_t i = 0; i < layout.pickups.size(); ++i)
+            AddPickup(pickups, layout.pickups[i], static_cast<int>(i) + 1, distances);
+    }
+}
+
+engine::SceneObject& LevelTrack::Place(const engine::Ref<engine::Prefab>& prefab, const char* field,
+                                       const std::string& what, engine::Transform& parent,
+                                       double distance, float lane) {
+    if (!prefab)
+        throw engine::NullReferenceError("TrackKit '" + kit->name + "' has no " + field + " for " +
+                                         what);
+    const TrackShape::Sample at = shape_.At(distance);
+    const engine::Transform& track = path->transform();
+    const engine::Vector3 position = track.TransformPoint(at.Offset(lane));
+    const engine::Quaternion rotation =
+        track.rotation() * engine::Quaternion::Euler(0, static_cast<float>(at.heading), 0);
+    return engine().Instantiate(*prefab, position, rotation, &parent);
+}
+
+void LevelTrack::AddObstacle(engine::Transform& parent, const ObstacleSpot& spot, int number,
+                             const std::vector<double>& rows) {
+    const std::string name = "Obstacle" + std::to_string(number);
+    const float lane = spot.lane + BaseLane(layout, spot, name);
+    engine::Engine::CreationScope scope(engine());
+    engine::SceneObject& o =
+        Place(kit->obstacle, "obstacle", name, parent, spot.Distance(rows), lane);
+    auto& area = RowComponent<ObstacleArea>(o, "obstacle", "ObstacleArea");
+    area.isRandomSide = false;
+    area.isCentered = !spot.sided;
+    area.myObstacleSide = spot.side;
+    if (spot.ownMalus) {
+        engine::SceneObject* barrier = area.obstacleTransform.get();
+        Obstacle* obstacle = barrier ? barrier->GetComponent<Obstacle>() : nullptr;
+        if (!obstacle) {
+            engine().DestroyImmediate(o);
+            throw engine::NullReferenceError(
+                "TrackKit.obstacle: the template's ObstacleArea.obstacleTransform has no Obstacle "
+                "to take the malus of " +
+                name);
+        }
+        obstacle->unitMalus = spot.malus;
+    }
+    o.name = name;
+}
+
+void LevelTrack::AddPickup(engine::Transform& parent, const PickupSpot& spot, int number,
+                           const std::vector<double>& rows) {
+    const std::string name = "Pickup" + std::to_string(number);
+    const float lane = spot.lane + BaseLane(layout, spot, name);
+    engine::Engine::CreationScope scope(engine());
+    engine::SceneObject& o = Place(kit->pickup, "pickup", name, parent, spot.Distance(rows), lane);
+    RowComponent<DataCollectible>(o, "pickup", "DataCollectible").myType = spot.type;
+    o.name = name;
 }
 
 void LevelTrack::AddMesh(const char* name, engine::Mesh mesh,

@@ -1,6 +1,6 @@
 // TrackKit: what every level's track is built with: the materials of the road, its kerbs, the
-// finish band and the meadow, and the gate templates its rows are made of. One asset serves all
-// the levels, so a level names only its own layout.
+// finish band and the meadow, and the templates of its gate rows, obstacles and pickups. One
+// asset serves all the levels, so a level names only its own layout.
 #pragma once
 
 #include "engine/core/Asset.h"
@@ -22,6 +22,10 @@ public:
     engine::Ref<engine::Prefab> gatePair;
     engine::Ref<engine::Prefab> gateSingle;
     engine::Ref<engine::Prefab> gateSweep;
+    // An ObstacleArea on the root, its obstacleTransform carrying the Obstacle.
+    engine::Ref<engine::Prefab> obstacle;
+    // A DataCollectible on the root.
+    engine::Ref<engine::Prefab> pickup;
 };
 
 }  // namespace game

@@ -1,12 +1,14 @@
-// TrackLayout: a level's track as its designer writes it: the pieces of the track and the rows
-// of gates along it. Rows that give no distance are spread: the first at firstRow, the next ones
-// rowSpacing apart, or (rowSpacing 0) evenly up to kLastRowBeforeEnd before the end.
+// TrackLayout: a level's track as its designer writes it: the pieces of the track, the rows
+// of gates along it, and the obstacles and pickups standing on it. Rows that give no distance are
+// spread: the first at firstRow, the next ones rowSpacing apart, or (rowSpacing 0) evenly up to
+// kLastRowBeforeEnd before the end.
 #pragma once
 
 #include <vector>
 
 #include "game/levels/GateRow.h"
 #include "game/levels/TrackShape.h"
+#include "game/levels/TrackSpot.h"
 
 namespace game {
 
@@ -15,6 +17,9 @@ struct TrackLayout {
 
     std::vector<TrackPiece> pieces;
     std::vector<GateRow> rows;
+    // Placed after the rows, so they never move a row.
+    std::vector<ObstacleSpot> obstacles;
+    std::vector<PickupSpot> pickups;
     float firstRow = 30;
     float rowSpacing = 0;
 

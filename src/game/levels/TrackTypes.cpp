@@ -1,5 +1,6 @@
 // A layout is checked whole as it loads, so a row is measured against the track it stands on:
 // a bad piece, a row past the end or a row of no kind is an error with its file, line and field.
+// Obstacles and pickups likewise, against the track and the rows they stand by.
 #include "game/levels/TrackTypes.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "game/levels/TrackLayout.h"
 #include "game/levels/TrackMeshes.h"
 #include "game/levels/TrackShape.h"
+#include "game/levels/TrackSpot.h"
 
 namespace {
 
@@ -23,6 +25,69 @@ std::string Number(double v) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text;
+}
+
+constexpr float kLaneMax = game::TrackMeshes::kRoadWidth / 2;
+
+// What every spot says about where it stands: a distance or a row, not both, and on the road.
+void CheckSpot(const engine::Json& v, const game::TrackSpot& spot, engine::DecodeContext& ctx) {
+    using engine::DecodeScope;
+    const bool byRow = v.contains("row");
+    if (byRow == v.contains("at")) {
+        ctx.Error(byRow
+                      ? "stands either \"at\" a distance or by a \"row\", not both"
+                      : "needs its place: \"at\" a distance, or the \"row\" it stands in front of");
+    } else if (byRow && spot.row < 1) {
+        DecodeScope scope(ctx, ".row", "row");
+        ctx.Error("rows count from 1, got " + std::to_string(spot.row));
+    }
+    if (!byRow && v.contains("before")) {
+        DecodeScope scope(ctx, ".before", "before");
+        ctx.Error("only a spot by a \"row\" stands \"before\" it");
+    }
+    if (spot.before < 0) {
+        DecodeScope scope(ctx, ".before", "before");
+        ctx.Error("before is 0 or more (the distance in front of the row), got " +
+                  Number(spot.before));
+    }
+    if (std::fabs(spot.lane) > kLaneMax) {
+        DecodeScope scope(ctx, ".lane", "lane");
+        ctx.Error("lane " + Number(spot.lane) + " is off the road (from " + Number(-kLaneMax) +
+                  " to " + Number(kLaneMax) + ")");
+    }
+}
+
+// Each spot measured against the track and the rows: the row it names, and where it ends up.
+template <class Spot>
+void CheckSpots(const std::vector<Spot>& spots, const char* list, const std::vector<double>& rows,
+                double length, engine::DecodeContext& ctx) {
+    using engine::DecodeScope;
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& spot = spots[i];
+        if (!spot.placed() && (spot.row < 1 || static_cast<size_t>(spot.row) > rows.size())) {
+            if (spot.row < 1) continue;  // reported with the spot
+            DecodeScope field(ctx, std::string(".") + list, list);
+            DecodeScope item(ctx, engine::codec::IndexLabel(i), std::to_string(i));
+            DecodeScope row(ctx, ".row", "row");
+            ctx.Error("row " + std::to_string(spot.row) + " is not one of the layout's " +
+                      std::to_string(rows.size()) + " rows");
+            continue;
+        }
+        const double at = spot.Distance(rows);
+        if (std::isnan(at) || (at >= 0 && at <= length)) continue;
+        DecodeScope field(ctx, std::string(".") + list, list);
+        DecodeScope item(ctx, engine::codec::IndexLabel(i), std::to_string(i));
+        const std::string where = " of the track (" + Number(length) + " long)";
+        const std::string side = at < 0 ? "before the start" : "past the end";
+        if (spot.placed()) {
+            DecodeScope place(ctx, ".at", "at");
+            ctx.Error(Number(at) + " is " + side + where);
+        } else {
+            DecodeScope place(ctx, ".before", "before");
+            ctx.Error(Number(spot.before) + " before row " + std::to_string(spot.row) + " (at " +
+                      Number(rows[static_cast<size_t>(spot.row) - 1]) + ") is " + side + where);
+        }
+    }
 }
 
 }  // namespace
@@ -113,13 +178,43 @@ struct engine::Codec<game::GateRow> {
             DecodeScope scope(ctx, ".side", "side");
             ctx.Error("only a single gate has a side");
         }
-        constexpr float kLaneMax = game::TrackMeshes::kRoadWidth / 2;
         if (std::fabs(row.lane) > kLaneMax) {
             DecodeScope scope(ctx, ".lane", "lane");
             ctx.Error("lane " + Number(row.lane) + " is off the road (from " + Number(-kLaneMax) +
                       " to " + Number(kLaneMax) + ")");
         }
         out = std::move(row);
+    }
+};
+
+// {"at": 80, "side": "LEFT"} or {"row": 3, "before": 6, "side": "RIGHT", "malus": 5}.
+template <>
+struct engine::Codec<game::ObstacleSpot> {
+    static void Decode(const Json& v, game::ObstacleSpot& out, DecodeContext& ctx) {
+        game::ObstacleSpot spot;
+        codec::ReadRecord(v, typeid(game::ObstacleSpot), &spot, ctx);
+        if (!v.is_object()) return;
+        CheckSpot(v, spot, ctx);
+        spot.sided = v.contains("side");
+        spot.ownMalus = v.contains("malus");
+        if (spot.malus < 0) {
+            DecodeScope scope(ctx, ".malus", "malus");
+            ctx.Error("a malus is taken away, so it is 0 or more; got " +
+                      std::to_string(spot.malus));
+        }
+        out = spot;
+    }
+};
+
+// {"at": 50, "lane": -2, "type": "DATA"} or {"row": 2, "before": 10}.
+template <>
+struct engine::Codec<game::PickupSpot> {
+    static void Decode(const Json& v, game::PickupSpot& out, DecodeContext& ctx) {
+        game::PickupSpot spot;
+        codec::ReadRecord(v, typeid(game::PickupSpot), &spot, ctx);
+        if (!v.is_object()) return;
+        CheckSpot(v, spot, ctx);
+        out = spot;
     }
 };
 
@@ -170,6 +265,8 @@ struct engine::Codec<game::TrackLayout> {
                 ctx.Error(where + ", where firstRow and rowSpacing put it");
             }
         }
+        CheckSpots(layout.obstacles, "obstacles", at, length, ctx);
+        CheckSpots(layout.pickups, "pickups", at, length, ctx);
         out = std::move(layout);
     }
 };
@@ -184,11 +281,26 @@ void RegisterTrackTypes(engine::TypeRegistry& r) {
         .Field("sweep", &GateRow::sweep)
         .Field("at", &GateRow::at)
         .Field("lane", &GateRow::lane);
+    r.AddRecord<ObstacleSpot>("ObstacleSpot")
+        .Field("at", &TrackSpot::at)
+        .Field("row", &TrackSpot::row)
+        .Field("before", &TrackSpot::before)
+        .Field("lane", &TrackSpot::lane)
+        .Field("side", &ObstacleSpot::side)
+        .Field("malus", &ObstacleSpot::malus);
+    r.AddRecord<PickupSpot>("PickupSpot")
+        .Field("at", &TrackSpot::at)
+        .Field("row", &TrackSpot::row)
+        .Field("before", &TrackSpot::before)
+        .Field("lane", &TrackSpot::lane)
+        .Field("type", &PickupSpot::type);
     r.AddRecord<TrackLayout>("TrackLayout")
         .Field("pieces", &TrackLayout::pieces)
         .Field("rows", &TrackLayout::rows)
         .Field("firstRow", &TrackLayout::firstRow)
-        .Field("rowSpacing", &TrackLayout::rowSpacing);
+        .Field("rowSpacing", &TrackLayout::rowSpacing)
+        .Field("obstacles", &TrackLayout::obstacles)
+        .Field("pickups", &TrackLayout::pickups);
     r.AddAsset<TrackKit>("TrackKit")
         .Field("road", &TrackKit::road)
         .Field("kerbRed", &TrackKit::kerbRed)
@@ -197,7 +309,9 @@ void RegisterTrackTypes(engine::TypeRegistry& r) {
         .Field("meadow", &TrackKit::meadow)
         .Field("gatePair", &TrackKit::gatePair)
         .Field("gateSingle", &TrackKit::gateSingle)
-        .Field("gateSweep", &TrackKit::gateSweep);
+        .Field("gateSweep", &TrackKit::gateSweep)
+        .Field("obstacle", &TrackKit::obstacle)
+        .Field("pickup", &TrackKit::pickup);
     r.AddComponent<LevelTrack>("LevelTrack")
         .Field("path", &LevelTrack::path)
         .Required()

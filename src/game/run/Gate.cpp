@@ -18,18 +18,6 @@ namespace {
 
 constexpr float kDisableSeconds = 0.5f;
 
-// The gate's offset from the middle of the runner's track, in the track's right direction. The
-// runner is at the gate: its nearest point on the track is looked for near the runner's.
-float LateralOnTrack(const Player& player, engine::Vector3 at) {
-    constexpr float kNearRunner = 8.0f;
-    const engine::SplineFollower* follower = player.controllerFollower.get();
-    const engine::SplinePath* path = follower ? follower->path() : nullptr;
-    if (!path) return 0;
-    const engine::SplineSample s =
-        path->Evaluate(path->ProjectNear(at, follower->percent(), kNearRunner));
-    return engine::Vector3::Dot(at - s.position, s.right());
-}
-
 // -v in 32-bit wrap-around arithmetic (a REMOVE gate of INT_MIN stays INT_MIN).
 int WrapNegate(int v) {
     return static_cast<int>(0u - static_cast<std::uint32_t>(v));
@@ -110,7 +98,7 @@ void Gate::OnTriggerEnter(engine::Collider& other) {
     player.SetObject(true);
     onTriggered.Invoke();
     const RunEvents::GateTaken taken{_gateParameters._gateAction, gateValue,
-                                     LateralOnTrack(player, transform().position()),
+                                     player.LateralOnTrack(transform().position()),
                                      player.GetplayerEvolutionUnitDataValue()};
     RunEvents::gateTaken().Invoke(taken);
     squareRenderer->color = offColor;

@@ -125,6 +125,18 @@ int Player::GetplayerEvolutionUnitDataValue() const {
     return playerEvolutionUnitData->Value();
 }
 
+float Player::LateralOnTrack(engine::Vector3 at) const {
+    // The runner is at the thing it meets: the nearest point on the track is looked for near the
+    // runner's.
+    constexpr float kNearRunner = 8.0f;
+    const engine::SplineFollower* follower = controllerFollower.get();
+    const engine::SplinePath* path = follower ? follower->path() : nullptr;
+    if (!path) return 0;
+    const engine::SplineSample s =
+        path->Evaluate(path->ProjectNear(at, follower->percent(), kNearRunner));
+    return engine::Vector3::Dot(at - s.position, s.right());
+}
+
 engine::SceneObject& Player::ModelAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= objectModelList.size())
         throw engine::IndexOutOfRangeError("Player: no stage model " + std::to_string(index) +

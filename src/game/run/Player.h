@@ -85,6 +85,9 @@ public:
     [[nodiscard]] ObjectData& GetObjectData(int unit) const;
     [[nodiscard]] engine::Ref<ObjectData> GetCurrentObjectData() const { return currentObjectData; }
     [[nodiscard]] int GetplayerEvolutionUnitDataValue() const;
+    // How far `at` (a world point near the runner, a gate or obstacle it meets) stands from the
+    // middle of the runner's track, in the track's right direction; 0 without a track.
+    [[nodiscard]] float LateralOnTrack(engine::Vector3 at) const;
 
     // Numbers the table's stages; nothing is shown yet.
     void OnCreate() override;

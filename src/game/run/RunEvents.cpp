@@ -12,6 +12,16 @@ engine::ActionList<const RunEvents::GateTaken&>& RunEvents::gateTaken() {
     return list;
 }
 
+engine::ActionList<const RunEvents::ObstacleHit&>& RunEvents::obstacleHit() {
+    static engine::ActionList<const ObstacleHit&> list;
+    return list;
+}
+
+engine::ActionList<const RunEvents::PickupTaken&>& RunEvents::pickupTaken() {
+    static engine::ActionList<const PickupTaken&> list;
+    return list;
+}
+
 engine::ActionList<const RunEvents::StageChanged&>& RunEvents::stageChanged() {
     static engine::ActionList<const StageChanged&> list;
     return list;

@@ -5,6 +5,8 @@
 //
 //   runnerPlaced  Player::Init put the runner at the start of a level's track
 //   gateTaken     a gate was run through and applied (after the stage swap it caused)
+//   obstacleHit   the runner ran into an armed obstacle (after both value changes)
+//   pickupTaken   the runner touched a pickup (after its flash and its actions)
 //   stageChanged  the dog stage shown changed, the first one of a level included (from = -1)
 //   trackEnded    the runner's follower reached the end of the track, once per track
 //
@@ -15,6 +17,7 @@
 
 #include "engine/core/ActionList.h"
 #include "engine/track/SplinePath.h"
+#include "game/run/DataCollectible.h"
 #include "game/run/EvolutionUnitManager.h"
 
 namespace game {
@@ -37,6 +40,19 @@ public:
         // The player's value after the gate.
         int value = 0;
     };
+    struct ObstacleHit {
+        // The player's value after the tenth and the malus were taken.
+        int value = 0;
+        // The obstacle's malus (as authored).
+        int malus = 0;
+        // The obstacle's offset from the track's middle, as GateTaken's.
+        float lateral = 0;
+    };
+    struct PickupTaken {
+        DataCollectible::CollectibleType type = DataCollectible::CollectibleType::DATA;
+        // The pickup's offset from the track's middle, as GateTaken's.
+        float lateral = 0;
+    };
     struct StageChanged {
         int index = 0;
         // The stage shown before; -1 for the first stage of a level.
@@ -52,6 +68,8 @@ public:
 
     [[nodiscard]] static engine::ActionList<const RunnerPlaced&>& runnerPlaced();
     [[nodiscard]] static engine::ActionList<const GateTaken&>& gateTaken();
+    [[nodiscard]] static engine::ActionList<const ObstacleHit&>& obstacleHit();
+    [[nodiscard]] static engine::ActionList<const PickupTaken&>& pickupTaken();
     [[nodiscard]] static engine::ActionList<const StageChanged&>& stageChanged();
     [[nodiscard]] static engine::ActionList<const TrackEnded&>& trackEnded();
 };

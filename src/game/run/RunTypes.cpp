@@ -1,11 +1,15 @@
 // Field and operation names are the C++ member names, so content reads like the code.
 #include "game/run/RunTypes.h"
 
+#include <limits>
+#include <string>
+
 #include "game/economy/MoneyParticleManager.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/ScriptableDataListener.h"
 #include "game/presentation/HitFXCanvas.h"
 #include "game/run/CalendarTextVisual.h"
+#include "game/run/DataCollectible.h"
 #include "game/run/DogBoneHanded.h"
 #include "game/run/DogRunningObject.h"
 #include "game/run/DogVisualSystem.h"
@@ -17,12 +21,28 @@
 #include "game/run/GateStatic.h"
 #include "game/run/ObjectData.h"
 #include "game/run/ObjectDataBank.h"
+#include "game/run/Obstacle.h"
+#include "game/run/ObstacleArea.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
 
 namespace game {
 
 namespace {
+
+// A malus is taken away: one below 0 would give value back, and the smallest int has no
+// negation at all.
+void CheckObstacle(const engine::ContentObject& /*object*/, const engine::ContentFields& fields,
+                   engine::DecodeContext& ctx) {
+    int malus = 0;
+    if (!fields.Decode("unitMalus", malus, ctx) || malus >= 0) return;
+    engine::DecodeScope scope(ctx, ".unitMalus", "unitMalus");
+    if (malus == std::numeric_limits<int>::min())
+        ctx.Error("unitMalus " + std::to_string(malus) +
+                  " can't be taken away (it has no negation); a malus is 0 or more");
+    else
+        ctx.Error("unitMalus is taken away, so it is 0 or more; got " + std::to_string(malus));
+}
 
 // The feedback entry points gates call; their owners complete them later.
 void RegisterFeedbackStubs(engine::TypeRegistry& r) {
@@ -83,6 +103,29 @@ void RegisterValueAndGates(engine::TypeRegistry& r) {
         .Field("gate", &GateBounce::gate)
         .Required()
         .Field("gateParameters", &GateBounce::gateParameters);
+}
+
+void RegisterObstaclesAndPickups(engine::TypeRegistry& r) {
+    r.AddComponent<Obstacle>("Obstacle")
+        .Field("onHit", &Obstacle::onHit)
+        .Field("myAnimator", &Obstacle::myAnimator)
+        .Required()
+        .Field("unitMalus", &Obstacle::unitMalus)
+        .Field("negativeColor", &Obstacle::negativeColor)
+        .Field("isObstacleActive", &Obstacle::isObstacleActive)
+        .CheckOnObject(&CheckObstacle);
+    r.AddComponent<ObstacleArea>("ObstacleArea")
+        .Field("obstacleTransform", &ObstacleArea::obstacleTransform)
+        .Required()
+        .Field("myObstacleSide", &ObstacleArea::myObstacleSide)
+        .Field("isRandomSide", &ObstacleArea::isRandomSide)
+        .Field("isCentered", &ObstacleArea::isCentered);
+    using C = DataCollectible::CollectibleType;
+    r.AddEnum<C>("CollectibleType", {{"DATA", C::DATA}, {"VIRUS", C::VIRUS}});
+    r.AddComponent<DataCollectible>("DataCollectible")
+        .Field("myType", &DataCollectible::myType)
+        .Field("hitColor", &DataCollectible::hitColor)
+        .Field("onTriggered", &DataCollectible::onTriggered);
 }
 
 void RegisterStagesAndTag(engine::TypeRegistry& r) {
@@ -148,6 +191,7 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
 void RegisterRunTypes(engine::TypeRegistry& registry) {
     RegisterFeedbackStubs(registry);
     RegisterValueAndGates(registry);
+    RegisterObstaclesAndPickups(registry);
     RegisterStagesAndTag(registry);
 }
 

@@ -26,6 +26,9 @@
 #include "game/DataBankFixture.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/run/Gate.h"
+#include "game/run/GateArea.h"
+#include "game/run/Obstacle.h"
+#include "game/run/ObstacleArea.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
 
@@ -230,6 +233,66 @@ TEST_F(AutoplayRunTest, EveryFrameTheBotSeesTheRowAFullLookSees) {
         run.FinishLevel();
     }
     EXPECT_GT(chosen, frames / 2) << "the bot had a gate ahead most of the way";
+}
+
+// One row of two ADD gates 30 units down the track, the right one guarded by a barrier 5 units
+// in front of it (or not): the bot runs into the barrier only when the right gate still gives
+// more than the left after the barrier's tenth and malus.
+TEST_F(AutoplayRunTest, TheBotTakesAnObstacleOnlyWhenTheGateBehindItIsWorthIt) {
+    struct Case {
+        int right;
+        int malus;  // -1: no barrier
+        const char* side;
+        size_t obstacles;
+    };
+    const Case cases[] = {
+        {60, 2, "right", 1},   // 50 more than the left; the barrier takes about 5
+        {20, 15, "left", 0},   // 10 more; the barrier would take more than that
+        {20, -1, "right", 0},  // the same row unguarded
+    };
+    const engine::SceneDescription* gates = loader.FindScene("run_gates");
+    ASSERT_NE(gates, nullptr);
+    const engine::Prefab* pair = loader.FindPrefab("GatePair");
+    const engine::Prefab* barrier = loader.FindPrefab("ObstacleBarrier");
+    ASSERT_TRUE(pair && barrier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        engine.SetBuildList(
+            {{"guarded_row", [&](engine::Engine& e) {
+                  e.CreateObject("Setup").AddComponent<TrackSetup>();
+                  gates->build(e);
+                  e.DestroyImmediate(*e.Find("Gates"));
+                  engine::Engine::CreationScope scope(e);
+                  auto& row = *e.Instantiate(*pair, {0, 0, 30}, {}).GetComponent<game::GateArea>();
+                  row.leftGateParameters = game::Gate::GateParameters{};
+                  row.leftGateParameters._evolutionUnitValue = 10;
+                  row.rightGateParameters = row.leftGateParameters;
+                  row.rightGateParameters._evolutionUnitValue = c.right;
+                  if (c.malus < 0) return;
+                  engine::SceneObject& guard = e.Instantiate(*barrier, {0, 0, 25}, {});
+                  auto& area = *guard.GetComponent<game::ObstacleArea>();
+                  area.isCentered = false;
+                  area.myObstacleSide = game::Gate::gateSide::RIGHT;
+                  area.obstacleTransform->GetComponent<game::Obstacle>()->unitMalus = c.malus;
+              }}});
+        const size_t before = Printed().size();
+        app::Autoplay run(
+            engine, events,
+            {.levels = 1, .seed = 5, .fps = 60, .levelSeconds = 20, .screenshotDir = {}});
+        run.Run();
+        const auto all = Printed();
+        const std::vector<nlohmann::json> mine(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                               all.end());
+        const auto taken = OfKind(mine, "gate");
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0]["side"], c.side);
+        const auto hits = OfKind(mine, "obstacle");
+        ASSERT_EQ(hits.size(), c.obstacles);
+        if (c.obstacles == 0) continue;
+        EXPECT_EQ(hits[0]["side"], "right");
+        EXPECT_EQ(hits[0]["malus"], c.malus);
+        EXPECT_EQ(taken[0]["value"], hits[0]["value"].get<int>() + c.right);
+    }
 }
 
 TEST_F(AutoplayRunTest, ScreenshotMomentsAreTheFirstGateStageChangesAndTheTrackEnd) {

@@ -1,8 +1,8 @@
 // The game end to end, headless: the authored content is loaded, the save is a SQLite file, the
 // game scene boots and builds the saved level, and a simulated finger steers the runner along
 // the track into the better gate of every row until the end. The value, the dog stage and the
-// price tag follow each gate. Then the level is won, the "process" is closed, and a second one
-// on the same file builds the next level number.
+// price tag follow each gate (and each barrier on the way). Then the level is won, the "process" is
+// closed, and a second one on the same file builds the next level number.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,6 +37,7 @@
 #include "game/run/GateBounce.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
+#include "game/run/RunEvents.h"
 
 namespace {
 
@@ -181,6 +182,14 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
         std::vector<int> stagesSeen{player.currentObjectIndex};
         size_t next = 0;
         int target = start;
+        // The finger doesn't look out for the level's barriers: one it runs into takes its share
+        // before the gate behind it, which is then aimed for from the value left.
+        int obstaclesHit = 0;
+        const auto hitListener = game::RunEvents::obstacleHit().AddListener(
+            [&](const game::RunEvents::ObstacleHit& hit) {
+                ++obstaclesHit;
+                expected = hit.value;
+            });
         for (int frame = 0; frame < 60 * 40 && !reachedEnd; ++frame) {
             const double at = follower.percent();
             // A row passed: the value is what its chosen gate leaves.
@@ -234,6 +243,8 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
                 stagesSeen.push_back(player.currentObjectIndex);
         }
 
+        game::RunEvents::obstacleHit().RemoveListener(hitListener);
+        EXPECT_GT(obstaclesHit, 0);
         ASSERT_TRUE(reachedEnd) << "the runner did not reach the end of the track";
         EXPECT_EQ(follower.percent(), 1.0);
         EXPECT_EQ(next, rows.size()) << "every row was passed";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/track/SplinePath.h"
 #include "game/DataBankFixture.h"
@@ -20,6 +21,8 @@
 #include "game/run/GateArea.h"
 #include "game/run/GateBounce.h"
 #include "game/run/GateStatic.h"
+#include "game/run/Obstacle.h"
+#include "game/run/ObstacleArea.h"
 
 namespace {
 
@@ -257,6 +260,122 @@ TEST_F(LevelTrackTest, RowsStandAtTheirDistancesAndLanesWithTheirGatesAndTheMesh
     EXPECT_FALSE(road.Contains(path.transform().TransformPoint({0, 0, 0}) + Vector3{-10, 0, -20}));
 }
 
+TEST_F(LevelTrackTest, ObstaclesAndPickupsStandAtTheirSpotsWithoutMovingTheRows) {
+    // The rows spread as without them: 30, 55, 80 on a track of 100.
+    const std::string layout = R"({"pieces": [[40, 0], [60, 60]], "rows": [
+        {"pair": [["ADD", 30], ["REMOVE", 10]]},
+        {"pair": [["ADD", 5], ["ADD", 50]], "lane": 1},
+        {"sweep": ["ADD", 400]}],
+      "obstacles": [
+        {"at": 20, "side": "LEFT"},
+        {"row": 2, "side": "RIGHT", "malus": 7},
+        {"row": 3, "before": 10, "lane": -1.5}],
+      "pickups": [
+        {"at": 45, "lane": 2, "type": "VIRUS"},
+        {"row": 1}]})";
+    ASSERT_TRUE(loader.Load({{"test/track.json", Template(layout)}}))
+        << (loader.problems().empty() ? "" : loader.problems().back().ToString());
+    engine::SceneObject& root = engine.Instantiate(*loader.FindPrefab("TestTrack"));
+    const engine::SplinePath& path = *root.GetComponent<game::LevelTrack>()->path;
+    // Where a thing stands on the track: its distance along it and its offset across.
+    auto onTrack = [&](const engine::Transform& t) {
+        const Vector3 at = t.position();
+        const double percent = path.Project(at);
+        const engine::SplineSample s = path.Evaluate(percent);
+        return std::pair{path.DistanceAtPercent(percent), Vector3::Dot(at - s.position, s.right())};
+    };
+
+    const auto& rows = root.transform().Find("Gates")->object().children();
+    ASSERT_EQ(rows.size(), 3u);
+    const float rowAt[] = {30, 55, 80};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(onTrack(rows[i]->transform()).first, rowAt[i], 0.15f);
+
+    struct Expected {
+        const char* name;
+        float at;
+        float lateral;
+        int malus;
+        bool centred;
+    };
+    const Expected obstacles[] = {
+        {"Obstacle1", 20, -2.25f, 2, false},
+        {"Obstacle2", 50, 1 + 2.25f, 7, false},  // the row's lane, then the side
+        {"Obstacle3", 70, -1.5f, 2, true},
+    };
+    for (const Expected& e : obstacles) {
+        SCOPED_TRACE(e.name);
+        const engine::Transform* spot = root.transform().Find(std::string("Obstacles/") + e.name);
+        ASSERT_NE(spot, nullptr);
+        const auto* area = spot->object().GetComponent<game::ObstacleArea>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->isCentered, e.centred);
+        EXPECT_FALSE(area->isRandomSide);
+        const engine::Transform& barrier = area->obstacleTransform->transform();
+        const auto [at, lateral] = onTrack(barrier);
+        EXPECT_NEAR(at, e.at, 0.15f);
+        EXPECT_NEAR(lateral, e.lateral, 0.05f);
+        const auto* obstacle = barrier.object().GetComponent<game::Obstacle>();
+        ASSERT_NE(obstacle, nullptr);
+        EXPECT_EQ(obstacle->unitMalus, e.malus);
+        EXPECT_TRUE(obstacle->isObstacleActive);
+    }
+    const Expected pickups[] = {{"Pickup1", 45, 2, 0, true}, {"Pickup2", 25, 0, 0, true}};
+    const game::DataCollectible::CollectibleType types[] = {
+        game::DataCollectible::CollectibleType::VIRUS,
+        game::DataCollectible::CollectibleType::DATA};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pickups[i].name);
+        const engine::Transform* spot =
+            root.transform().Find(std::string("Pickups/") + pickups[i].name);
+        ASSERT_NE(spot, nullptr);
+        const auto [at, lateral] = onTrack(*spot);
+        EXPECT_NEAR(at, pickups[i].at, 0.15f);
+        EXPECT_NEAR(lateral, pickups[i].lateral, 0.05f);
+        const auto* pickup = spot->object().GetComponent<game::DataCollectible>();
+        ASSERT_NE(pickup, nullptr);
+        EXPECT_EQ(pickup->myType, types[i]);
+        EXPECT_GT(Vector3::Dot(spot->rotation() * Vector3::forward(),
+                               path.Evaluate(path.Project(spot->position())).tangent),
+                  0.999f);
+    }
+}
+
+TEST_F(LevelTrackTest, AKitWithoutTheTemplateASpotNeedsFailsThatSpotAndTheRest) {
+    struct Case {
+        const char* kitFields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("pickup": {"prefab": "PickupToken"})", "has no obstacle for Obstacle1"},
+        {R"("obstacle": {"prefab": "GateAdd"})", "'GateAdd' has no ObstacleArea on its root"},
+        {R"("obstacle": {"prefab": "ObstacleBarrier"}, "pickup": {"prefab": "GateAdd"})",
+         "'GateAdd' has no DataCollectible on its root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kitFields);
+        engine::AssetLibrary own;
+        engine::ContentLoader check{testing_support::GameRegistry(), own, {.logProblems = false}};
+        ASSERT_TRUE(check.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"));
+        std::string doc = Template(R"({"pieces": [[50, 0]], "obstacles": [{"at": 10, "malus": 3}],
+                                       "pickups": [{"at": 20}]})");
+        doc.replace(doc.find("\"TrackKit\""), 10, "\"BareKit\"");
+        ASSERT_TRUE(check.Load({{"test/kit.json", std::string(R"({"type": "TrackKit",
+            "name": "BareKit", "fields": {)") + c.kitFields +
+                                                      "}}"},
+                                {"test/track.json", doc}}))
+            << check.problems().back().ToString();
+        engine::LogCapture capture;
+        engine::SceneObject& root = engine.Instantiate(*check.FindPrefab("TestTrack"));
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, c.message));
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        // What failed was taken down again: no half-made spot is left.
+        const engine::Transform* pickups = root.transform().Find("Pickups");
+        EXPECT_TRUE(pickups == nullptr || pickups->object().children().empty());
+        engine.DestroyImmediate(root);
+    }
+}
+
 TEST_F(LevelTrackTest, ABadLayoutIsAnErrorNamingItsFileLineObjectAndField) {
     struct Case {
         const char* layout;
@@ -298,6 +417,31 @@ TEST_F(LevelTrackTest, ABadLayoutIsAnErrorNamingItsFileLineObjectAndField) {
          "LevelTrack.layout.rows[0]", "not both \"pair\" and \"sweep\""},
         {R"({"pieces": [[50, 0]], "rows": [{"sweep": ["ADD", 5], "lane": 6}]})",
          "LevelTrack.layout.rows[0].lane", "off the road"},
+        // Obstacles and pickups: a place, on the track, by a row there is.
+        {R"({"pieces": [[50, 0]], "obstacles": [{"side": "LEFT"}]})",
+         "LevelTrack.layout.obstacles[0]", "needs its place"},
+        {R"({"pieces": [[50, 0]], "rows": [{"sweep": ["ADD", 5]}], "pickups": [{"at": 9, "row": 1}]})",
+         "LevelTrack.layout.pickups[0]", "not both"},
+        {R"({"pieces": [[50, 0]], "obstacles": [{"at": 60}]})", "LevelTrack.layout.obstacles[0].at",
+         "60 is past the end of the track (50 long)"},
+        {R"({"pieces": [[50, 0]], "rows": [{"sweep": ["ADD", 5]}], "obstacles": [{"row": 2}]})",
+         "LevelTrack.layout.obstacles[0].row", "row 2 is not one of the layout's 1 rows"},
+        {R"({"pieces": [[50, 0]], "pickups": [{"row": 0}]})", "LevelTrack.layout.pickups[0].row",
+         "rows count from 1"},
+        {R"({"pieces": [[50, 0]], "rows": [{"sweep": ["ADD", 5], "at": 4}], "obstacles": [{"row": 1}]})",
+         "LevelTrack.layout.obstacles[0].before", "5 before row 1 (at 4) is before the start"},
+        {R"({"pieces": [[50, 0]], "pickups": [{"at": 9, "before": 3}]})",
+         "LevelTrack.layout.pickups[0].before", "only a spot by a \"row\""},
+        {R"({"pieces": [[50, 0]], "rows": [{"sweep": ["ADD", 5]}], "pickups": [{"row": 1, "before": -2}]})",
+         "LevelTrack.layout.pickups[0].before", "0 or more"},
+        {R"({"pieces": [[50, 0]], "obstacles": [{"at": 9, "lane": -4.5}]})",
+         "LevelTrack.layout.obstacles[0].lane", "off the road"},
+        {R"({"pieces": [[50, 0]], "obstacles": [{"at": 9, "malus": -1}]})",
+         "LevelTrack.layout.obstacles[0].malus", "0 or more; got -1"},
+        {R"({"pieces": [[50, 0]], "obstacles": [{"at": 9, "side": "MIDDLE"}]})",
+         "LevelTrack.layout.obstacles[0].side", "MIDDLE"},
+        {R"({"pieces": [[50, 0]], "pickups": [{"at": 9, "type": "GOLD"}]})",
+         "LevelTrack.layout.pickups[0].type", "GOLD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Random.h"
@@ -18,11 +19,13 @@
 #include "game/GameTypes.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/UnitConversion.h"
+#include "game/run/DataCollectible.h"
 #include "game/run/EvolutionUnitManager.h"
 #include "game/run/EvolutionUnitTag.h"
 #include "game/run/Gate.h"
 #include "game/run/GateStatic.h"
 #include "game/run/ObjectDataBank.h"
+#include "game/run/Obstacle.h"
 #include "game/run/Player.h"
 
 namespace {
@@ -172,6 +175,40 @@ TEST_F(RunContentTest, PlayerRunningThroughTheGatesShowsValueTagAndStage) {
     EXPECT_EQ(shownStages[3], 5);
     EXPECT_EQ(shownStages.back(), 0);
     EXPECT_EQ(tagText.text(), "0$");
+}
+
+TEST_F(RunContentTest, TheBarrierWobblesAtItsOffsetAndHitsOnceAndTheTokenHidesWhenTouched) {
+    const engine::SceneDescription* scene = loader.FindScene("run_gates");
+    ASSERT_NE(scene, nullptr);
+    engine.SetBuildList({*scene});
+    engine.LoadSceneNow(0);
+    auto* value = library.Find<game::IntScriptableData>("PlayerEvolutionUnit");
+    game::Player& player = *game::Player::Instance();
+    engine::SceneObject& runner = player.object();
+    player.Init(*engine.Find("Track")->GetComponent<engine::SplinePath>(), 30);
+
+    // Down the middle, between the first row's gates: a token, then a barrier.
+    engine::SceneObject& token =
+        engine.Instantiate(*loader.FindPrefab("PickupToken"), {0, 0, 3}, {});
+    engine::SceneObject& barrier =
+        engine.Instantiate(*loader.FindPrefab("ObstacleBarrier"), {0, 0, 6}, {});
+    auto* pickup = token.GetComponent<game::DataCollectible>();
+    auto* obstacle = barrier.GetComponentInChildren<game::Obstacle>();
+    ASSERT_TRUE(pickup && obstacle);
+    const float offset = obstacle->myAnimator->GetFloat("offset");
+    EXPECT_GE(offset, 0.0f);
+    EXPECT_LE(offset, 2.0f);
+    Step(3);
+    EXPECT_TRUE(obstacle->myAnimator->IsInState(offset < 1 ? "Wobble" : "WobbleLate"));
+
+    while (runner.transform().position().z < 9) {
+        runner.transform().Translate({0, 0, 0.25f});
+        Step();
+    }
+    EXPECT_FALSE(token.activeSelf()) << "the token's own actions hide it";
+    EXPECT_FALSE(obstacle->isObstacleActive);
+    EXPECT_TRUE(barrier.activeSelf());
+    EXPECT_EQ(value->Value(), 25);  // 30, less its tenth, less the malus of 2
 }
 
 }  // namespace

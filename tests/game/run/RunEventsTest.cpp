@@ -27,6 +27,17 @@ struct Journal {
                             " lateral=" + std::to_string(static_cast<int>(e.lateral * 10)) +
                             " value=" + std::to_string(e.value));
         });
+    engine::ActionList<const RunEvents::ObstacleHit&>::ListenerId obstacle =
+        RunEvents::obstacleHit().AddListener([this](const RunEvents::ObstacleHit& e) {
+            lines.push_back("obstacle value=" + std::to_string(e.value) +
+                            " malus=" + std::to_string(e.malus) +
+                            " lateral=" + std::to_string(static_cast<int>(e.lateral * 10)));
+        });
+    engine::ActionList<const RunEvents::PickupTaken&>::ListenerId pickup =
+        RunEvents::pickupTaken().AddListener([this](const RunEvents::PickupTaken& e) {
+            lines.push_back("pickup type=" + std::to_string(static_cast<int>(e.type)) +
+                            " lateral=" + std::to_string(static_cast<int>(e.lateral * 10)));
+        });
     engine::ActionList<const RunEvents::StageChanged&>::ListenerId stage =
         RunEvents::stageChanged().AddListener([this](const RunEvents::StageChanged& e) {
             lines.push_back("stage " + std::to_string(e.from) + "->" + std::to_string(e.index) +
@@ -39,6 +50,8 @@ struct Journal {
     ~Journal() {
         RunEvents::runnerPlaced().RemoveListener(placed);
         RunEvents::gateTaken().RemoveListener(gate);
+        RunEvents::obstacleHit().RemoveListener(obstacle);
+        RunEvents::pickupTaken().RemoveListener(pickup);
         RunEvents::stageChanged().RemoveListener(stage);
         RunEvents::trackEnded().RemoveListener(end);
     }
@@ -73,6 +86,34 @@ TEST_F(RunEventsTest, EachMomentIsAnnouncedOnceWithWhatItWas) {
         "gate action=0 amount=10 lateral=-25 value=15",
         "gate action=1 amount=3 lateral=-25 value=12",
         "end value=12",
+    };
+    EXPECT_EQ(journal.lines, expected);
+}
+
+TEST_F(RunEventsTest, ObstaclesAndPickupsAreAnnouncedAsTheyAreMet) {
+    BuildFeedback();
+    BuildTable({0, 40});
+    value->SetValue(50);
+    engine::SceneObject& runner = BuildPlayer();
+    Journal journal;
+    // The right lane: a pickup, an obstacle that takes the value below the stage's threshold
+    // (50 - 5 - 6 = 39) but leaves the stage shown for the next gate, a second pickup, the same
+    // obstacle again; the other lane's obstacle is never reached.
+    runner.transform().SetPosition({2.25f, 0, 0});
+    MakePickup(game::DataCollectible::CollectibleType::DATA, {2.25f, 0, 4});
+    MakeObstacle(6, {2.25f, 0, 8});
+    MakePickup(game::DataCollectible::CollectibleType::VIRUS, {2.5f, 0, 12});
+    MakeObstacle(6, {-2.25f, 0, 10});
+    Step();
+    Run(runner, 60, 0.25f);
+    runner.transform().SetPosition({2.25f, 0, 6});
+    Step();
+    Run(runner, 20, 0.25f);
+
+    const std::vector<std::string> expected = {
+        "pickup type=0 lateral=22",
+        "obstacle value=39 malus=6 lateral=22",
+        "pickup type=1 lateral=25",
     };
     EXPECT_EQ(journal.lines, expected);
 }

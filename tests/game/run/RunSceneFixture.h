@@ -1,6 +1,7 @@
 // A run scene built in code: the value asset, the value manager, a player carrying a stage
 // table with a model per stage, the price tag, the calendar label and the popup manager, plus
-// gates made on request. Tests step it frame by frame; random draws are seeded per test.
+// gates, obstacles and pickups made on request. Tests step it frame by frame; random draws are
+// seeded per test.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/framework/IntScriptableData.h"
 #include "game/presentation/HitFXCanvas.h"
 #include "game/run/CalendarTextVisual.h"
+#include "game/run/DataCollectible.h"
 #include "game/run/DogBoneHanded.h"
 #include "game/run/DogRunningObject.h"
 #include "game/run/DogVisualSystem.h"
@@ -35,6 +37,7 @@
 #include "game/run/Gate.h"
 #include "game/run/ObjectData.h"
 #include "game/run/ObjectDataBank.h"
+#include "game/run/Obstacle.h"
 #include "game/run/Player.h"
 
 namespace testing_support {
@@ -60,6 +63,7 @@ protected:
     engine::MeshRenderer* tagBody = nullptr;
     engine::TextLabel* tagText = nullptr;
     engine::Animator* calendarAnimator = nullptr;
+    engine::AnimatorController* idleController_ = nullptr;  // obstacles', made on first use
 
     void SetUp() override {
         DataBankTest::SetUp();
@@ -184,6 +188,45 @@ protected:
         gate.topText = &Create("Top", &o.transform()).AddComponent<engine::TextLabel>();
         gate.bottomText = &Create("Bottom", &o.transform()).AddComponent<engine::TextLabel>();
         return gate;
+    }
+
+    // The obstacles' idle: a looping state and the float "offset".
+    engine::AnimatorController& IdleController() {
+        if (!idleController_)
+            idleController_ = &MakeAsset<engine::AnimatorController>("ObstacleIdle", [](auto& c) {
+                c.parameters = {{.name = "offset", .type = engine::AnimatorParameterType::Float}};
+                c.states = {{.name = "Idle", .loop = true}};
+            });
+        return *idleController_;
+    }
+
+    // An obstacle on its own trigger box at (x, 0, z), with its idle animator.
+    game::Obstacle& MakeObstacle(int malus, engine::Vector3 at = {0, 0, 5},
+                                 bool withAnimator = true) {
+        engine::Engine::CreationScope scope(engine);
+        engine::SceneObject& o = Create("Obstacle");
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<engine::BoxCollider>().isTrigger = true;
+        auto& obstacle = o.AddComponent<game::Obstacle>();
+        if (withAnimator) {
+            auto& animator = o.AddComponent<engine::Animator>();
+            animator.controller = &IdleController();
+            obstacle.myAnimator = &animator;
+        }
+        obstacle.unitMalus = malus;
+        obstacle.negativeColor = kNegative;
+        return obstacle;
+    }
+
+    game::DataCollectible& MakePickup(game::DataCollectible::CollectibleType type,
+                                      engine::Vector3 at = {0, 0, 5}) {
+        engine::Engine::CreationScope scope(engine);
+        engine::SceneObject& o = Create("Pickup");
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<engine::BoxCollider>().isTrigger = true;
+        auto& pickup = o.AddComponent<game::DataCollectible>();
+        pickup.myType = type;
+        return pickup;
     }
 
     // Moves the runner along +z by `step` per frame for `frames` frames.

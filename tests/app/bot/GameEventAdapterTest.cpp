@@ -1,0 +1,80 @@
+// The game's obstacle and pickup moments as the bot's log shows them: one line each, in the text
+// and the JSON form, with the level, what happened and the side of the track.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "EngineFixture.h"
+#include "app/bot/AutoplayEvents.h"
+#include "app/bot/GameEventAdapter.h"
+#include "game/run/RunEvents.h"
+
+namespace {
+
+using game::RunEvents;
+using Type = game::DataCollectible::CollectibleType;
+
+class GameEventAdapterTest : public testing_support::EngineTest,
+                             public testing::WithParamInterface<enum app::AutoplayEvents::Format> {
+protected:
+    std::FILE* out = std::tmpfile();
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::fclose(out);
+    }
+    std::vector<std::string> Lines() {
+        std::fflush(out);
+        std::rewind(out);
+        std::vector<std::string> lines;
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) lines.emplace_back(line);
+        return lines;
+    }
+};
+
+TEST_P(GameEventAdapterTest, ObstacleAndPickupLinesCarryTheLevelWhatAndSide) {
+    app::AutoplayEvents events(out, GetParam());
+    app::GameEventAdapter adapter(events);
+    adapter.BeginLevel(2);
+    // Before the level starts nothing is reported.
+    RunEvents::obstacleHit().Invoke({.value = 40, .malus = 2, .lateral = 2.25f});
+    adapter.StartLevel(engine);
+    RunEvents::obstacleHit().Invoke({.value = 21, .malus = 2, .lateral = -2.25f});
+    RunEvents::pickupTaken().Invoke({.type = Type::VIRUS, .lateral = 0.2f});
+    RunEvents::pickupTaken().Invoke({.type = Type::DATA, .lateral = 2.5f});
+    EXPECT_EQ(adapter.obstaclesHit(), 1);
+
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    if (GetParam() == app::AutoplayEvents::Format::Text) {
+        EXPECT_NE(lines[0].find("obstacle level=2 value=21 malus=2 side=left\n"), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[1].find("pickup level=2 type=virus side=centre\n"), std::string::npos)
+            << lines[1];
+        EXPECT_NE(lines[2].find("pickup level=2 type=data side=right\n"), std::string::npos)
+            << lines[2];
+        return;
+    }
+    const auto obstacle = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(obstacle["event"], "obstacle");
+    EXPECT_EQ(obstacle["level"], 2);
+    EXPECT_EQ(obstacle["value"], 21);
+    EXPECT_EQ(obstacle["malus"], 2);
+    EXPECT_EQ(obstacle["side"], "left");
+    const auto pickup = nlohmann::json::parse(lines[2]);
+    EXPECT_EQ(pickup["event"], "pickup");
+    EXPECT_EQ(pickup["level"], 2);
+    EXPECT_EQ(pickup["type"], "data");
+    EXPECT_EQ(pickup["side"], "right");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GameEventAdapterTest,
+                         testing::Values(app::AutoplayEvents::Format::Text,
+                                         app::AutoplayEvents::Format::Json));
+
+}  // namespace
