@@ -120,10 +120,12 @@ void GameEventAdapter::OnGate(const RunEvents::GateTaken& gate) {
 void GameEventAdapter::OnObstacle(const RunEvents::ObstacleHit& hit) {
     if (!started_) return;
     ++obstaclesHit_;
-    events_.Report("obstacle", {{"level", level_},
-                                {"value", hit.value},
-                                {"malus", hit.malus},
-                                {"side", SideName(hit.lateral)}});
+    events_.Report("obstacle",
+                   {{"level", level_},
+                    {"value", hit.value},
+                    {"malus", hit.malus},
+                    {"side", SideName(hit.lateral)}},
+                   obstaclesHit_ == 1);
 }
 
 void GameEventAdapter::OnPickup(const RunEvents::PickupTaken& pickup) {

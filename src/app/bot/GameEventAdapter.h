@@ -12,8 +12,8 @@
 //
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
-// The first gate of a level, every stage change after the first stage shown and the end of the
-// track are marked worth a screenshot.
+// The first gate and the first obstacle hit of a level, every stage change after the first stage
+// shown and the end of the track are marked worth a screenshot.
 //
 // Still to come with the game's ending and economy: payout, collectible, kept or sold, money.
 // Their report calls are below (ReportPayout, ...); they become RunEvents of their own once the

@@ -1,6 +1,9 @@
 // Field and operation names are the C++ member names, so content reads like the code.
 #include "game/levels/StateMachineTypes.h"
 
+#include <string>
+
+#include "engine/content/ContentChecks.h"
 #include "game/levels/StateTransitionManager.h"
 #include "game/levels/state_machine/BaseStateEventListener.h"
 #include "game/levels/state_machine/BasicStateBehaviour.h"
@@ -17,6 +20,30 @@
 namespace game {
 
 namespace {
+
+// What a description needs to run that no single field can say: somewhere to start, and
+// transitions that lead from one state to another. The game still loads (the manager logs the
+// missing start when it runs), so these are warnings.
+void CheckDescriptions(engine::ContentCheckContext& ctx) {
+    for (StateMachineDescription* d : ctx.Loaded<StateMachineDescription>()) {
+        if (!d->_startingState)
+            ctx.Warn(d, "_startingState",
+                     "the state machine has no starting state: no state is ever entered and "
+                     "every request is ignored; name the state it starts in");
+        for (size_t i = 0; i < d->_stateTransitions.size(); ++i) {
+            const StateTransition& t = d->_stateTransitions[i];
+            const std::string at = "_stateTransitions[" + std::to_string(i) + "]";
+            if (!t.startState)
+                ctx.Warn(d, at + ".startState",
+                         "the transition starts at no state, so it is never taken");
+            if (!t.endState)
+                ctx.Warn(d, at + ".endState",
+                         "the transition leads to no state: taking it logs \"[ERROR] Can't "
+                         "transition to a null state.\"");
+        }
+    }
+}
+
 template <class Kind>
 void AddCondition(engine::TypeRegistry& r, const char* name) {
     r.AddAsset<Kind>(name)
@@ -75,6 +102,7 @@ void RegisterStateMachineTypes(engine::TypeRegistry& r) {
             "StartTransition", +[](StateMachineDescription& d, engine::Ref<State> newState) {
                 d.StartTransition(newState.get());
             });
+    engine::ContentChecks::Register("StateMachineDescription can start", &CheckDescriptions);
     r.AddComponent<StateMachineManager>("StateMachineManager")
         .Field("description", &StateMachineManager::description);
 

@@ -180,3 +180,23 @@ TEST_F(StateMachineContentTest, RequestsWiredWithArgumentsTheyCantTakeAreRefused
         EXPECT_NE(p.ToString().find(c.message), std::string::npos) << p.ToString();
     }
 }
+
+TEST_F(StateMachineContentTest, ADescriptionThatCannotStartOrLeadsNowhereIsWarnedAboutAtLoad) {
+    engine::AssetLibrary library;
+    engine::ContentLoader loader(Registry(), library, {.logProblems = false});
+    EXPECT_TRUE(loader.Load({{"flow.json", R"({"assets": [
+  {"type": "State", "name": "Menu"},
+  {"type": "StateMachineDescription", "name": "Broken", "fields": {
+    "_stateTransitions": [
+      {"startState": {"asset": "Menu"}, "transitionMode": "Manual"},
+      {"endState": {"asset": "Menu"}, "transitionMode": "Manual"}]}}
+]})"}})) << AllProblems(loader);
+    const std::string problems = AllProblems(loader);
+    EXPECT_EQ(loader.warningCount(), 3u) << problems;
+    for (const char* expected :
+         {"flow.json:3: Broken: _startingState: warning: the state machine has no starting state",
+          "flow.json:5: Broken: _stateTransitions[0].endState: warning: the transition leads to no",
+          "flow.json:6: Broken: _stateTransitions[1].startState: warning: the transition starts "
+          "at no state"})
+        EXPECT_NE(problems.find(expected), std::string::npos) << expected << "\n" << problems;
+}
