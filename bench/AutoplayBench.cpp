@@ -4,8 +4,9 @@
 // than the authored levels the played levels are: their track pieces and gate rows repeated
 // (written into a copy of the content in a temporary folder), so the frame's growth with the
 // length of a level shows. Counters: the heap allocations a frame makes on average, over every
-// frame and over the steady frames (every frame but the few that build a level: the frame that
-// loads a scene or sets a level's runner on its track, and the kSettlingFrames after it), and
+// frame and over the steady frames (every frame but the few that build a level or move its flow
+// on: the frame that loads a scene, sets a level's runner on its track, enters a state or reaches
+// the track's end, and the kSettlingFrames after it), and
 // the share of steady frames that allocate at all. A steady frame may take a gate, change the
 // dog's stage and report events; its budget is no allocation.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
+#include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/RunEvents.h"
 
 namespace {
@@ -40,6 +42,10 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
         session.engine().sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
     const auto placeListener = game::RunEvents::runnerPlaced().AddListener(
         [&](const game::RunEvents::RunnerPlaced&) { building = true; });
+    const auto stateListener = game::FlowEvents::stateEntered().AddListener(
+        [&](const game::FlowEvents::StateEntered&) { building = true; });
+    const auto endListener = game::RunEvents::trackEnded().AddListener(
+        [&](const game::RunEvents::TrackEnded&) { building = true; });
     run.StartLevel();
     uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, steadyAllocating = 0;
     int sinceBuilt = 0;  // frames since the last one that built a level
@@ -64,6 +70,8 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
         }
     }
     game::RunEvents::runnerPlaced().RemoveListener(placeListener);
+    game::FlowEvents::stateEntered().RemoveListener(stateListener);
+    game::RunEvents::trackEnded().RemoveListener(endListener);
     session.engine().sceneLoaded().RemoveListener(loadListener);
     auto share = [](uint64_t part, uint64_t whole) {
         return benchmark::Counter(whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)
