@@ -14,6 +14,20 @@
 
 namespace game {
 
+Gate::gateSide Gate::RandomSide() {
+    return static_cast<gateSide>(engine::Random::Range(0, 2));
+}
+
+std::optional<float> Gate::LaneX(gateSide side, float laneX) {
+    switch (side) {
+        case gateSide::LEFT:
+            return -laneX;
+        case gateSide::RIGHT:
+            return laneX;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr float kDisableSeconds = 0.5f;

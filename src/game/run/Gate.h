@@ -3,6 +3,7 @@
 // the contact the panel turns to its off colour and the gate's object is deactivated.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/ActionList.h"
@@ -20,6 +21,11 @@ class Gate : public engine::Component {
 public:
     // The lane a single gate stands in; gates stand at local x = -2.5 and 2.5.
     enum class gateSide { LEFT = 0, RIGHT = 1 };
+    // A lane drawn at random (the seedable draw placement components make at creation).
+    [[nodiscard]] static gateSide RandomSide();
+    // Where `side` stands across a row whose lanes are `laneX` from the middle: -laneX for LEFT,
+    // laneX for RIGHT; nothing for a value that is neither.
+    [[nodiscard]] static std::optional<float> LaneX(gateSide side, float laneX);
 
     // What a gate does and how much; copied by value into the gate by its placement component.
     struct GateParameters {

@@ -1,9 +1,9 @@
 #include "game/run/GateStatic.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Errors.h"
-#include "engine/core/Random.h"
 
 namespace game {
 
@@ -12,28 +12,20 @@ constexpr float kLaneX = 2.5f;
 }
 
 void GateStatic::OnCreate() {
-    if (isRandomSide) myGateSide = static_cast<Gate::gateSide>(engine::Random::Range(0, 2));
+    if (isRandomSide) myGateSide = Gate::RandomSide();
     UpdateVisual();
 }
 
 void GateStatic::UpdateVisual() {
     Gate& g = *gate;
     g._gateParameters = gateParameters;
-    float x = 0;
-    switch (myGateSide) {
-        case Gate::gateSide::LEFT:
-            x = -kLaneX;
-            break;
-        case Gate::gateSide::RIGHT:
-            x = kLaneX;
-            break;
-        default:
-            throw engine::ArgumentOutOfRangeError(
-                "GateStatic.myGateSide: " + std::to_string(static_cast<int>(myGateSide)) +
-                " is not a side (LEFT or RIGHT)");
-    }
+    const std::optional<float> x = Gate::LaneX(myGateSide, kLaneX);
+    if (!x)
+        throw engine::ArgumentOutOfRangeError(
+            "GateStatic.myGateSide: " + std::to_string(static_cast<int>(myGateSide)) +
+            " is not a side (LEFT or RIGHT)");
     engine::Vector3 p = g.transform().localPosition();
-    g.transform().SetLocalPosition({x, p.y, p.z});
+    g.transform().SetLocalPosition({*x, p.y, p.z});
     g.UpdateVisual();
 }
 
