@@ -74,11 +74,12 @@ void Autoplay::WaitForTheGamesNextLevel() {
 }
 
 void Autoplay::PressPlay() {
-    // The scene's first frame starts its components, and the game's states enter the menu.
-    if (!flow_.flowing() && !FindLabelledButton(engine_, "Play")) {
+    const auto hasMenu = [this] { return flow_.flowing() || FindLabelledButton(engine_, "Play"); };
+    // The scene's first frame starts its components, and the game's states enter the menu; with
+    // neither states nor a menu then, the level runs at once.
+    if (!hasMenu()) {
         Frame();
-        // No states and no menu: the level runs at once.
-        if (!flow_.flowing() && !FindLabelledButton(engine_, "Play")) return;
+        if (!hasMenu()) return;
     }
     // A menu that comes at all shows within a second of its scene.
     const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
