@@ -116,9 +116,8 @@ void GateSteering::PlaceGates(const engine::SplinePath& path) {
         if (!obstacle) continue;
         const engine::Vector3 at = obstacle->transform().position();
         const double percent = path.Project(at);
-        const engine::SplineSample s = path.Evaluate(percent);
         t.distance = path.DistanceAtPercent(percent);
-        t.lateral = engine::Vector3::Dot(at - s.position, s.right());
+        t.lateral = path.Lateral(at, percent);
     }
     std::stable_sort(
         obstacles_.begin(), obstacles_.end(),
@@ -180,8 +179,7 @@ void GateSteering::GatesAhead(const engine::SplineFollower& follower, float with
         if (!t.measured || at.x != t.at.x || at.y != t.at.y || at.z != t.at.z) {
             t.percent = path.ProjectNear(at, t.percent, kProjectionWindow);
             t.distance = distanceAt(t.percent);
-            const engine::SplineSample s = path.Evaluate(t.percent);
-            t.lateral = engine::Vector3::Dot(at - s.position, s.right());
+            t.lateral = path.Lateral(at, t.percent);
             t.at = at;
             t.measured = true;
         }

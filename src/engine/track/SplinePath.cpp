@@ -169,6 +169,11 @@ SplineSample SplinePath::SampleAt(float u, double percent, Vector3 upHint) const
     return out;
 }
 
+float SplinePath::Lateral(Vector3 worldPoint, double percent) const {
+    const SplineSample s = Evaluate(percent);
+    return Vector3::Dot(worldPoint - s.position, s.right());
+}
+
 SplineSample SplinePath::Evaluate(double percent) const {
     EnsureBuilt();
     percent = std::clamp(percent, 0.0, 1.0);

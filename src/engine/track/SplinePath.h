@@ -57,6 +57,9 @@ public:
     [[nodiscard]] Vector3 EvaluatePosition(double percent) const {
         return Evaluate(percent).position;
     }
+    // How far `worldPoint` lies to the right of the path's point at `percent` (negative: to the
+    // left), measured along the path's right direction there: a lane's offset from the middle.
+    [[nodiscard]] float Lateral(Vector3 worldPoint, double percent) const;
     // World length of the path.
     [[nodiscard]] float length() const;
     // Percent of the point `distance` world units from the start, clamped, and back.

@@ -132,9 +132,7 @@ float Player::LateralOnTrack(engine::Vector3 at) const {
     const engine::SplineFollower* follower = controllerFollower.get();
     const engine::SplinePath* path = follower ? follower->path() : nullptr;
     if (!path) return 0;
-    const engine::SplineSample s =
-        path->Evaluate(path->ProjectNear(at, follower->percent(), kNearRunner));
-    return engine::Vector3::Dot(at - s.position, s.right());
+    return path->Lateral(at, path->ProjectNear(at, follower->percent(), kNearRunner));
 }
 
 engine::SceneObject& Player::ModelAt(int index) const {
