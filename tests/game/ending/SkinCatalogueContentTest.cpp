@@ -242,6 +242,16 @@ TEST_F(ShippedCatalogueTest, TheGameSceneDrawsACollectibleForAnyRunValue) {
         ASSERT_TRUE(manager.GetFinalSkinData()) << value;
         EXPECT_TRUE(manager.GetFinalSkinData()->CheckIfUnitMatchTimeline(value)) << value;
     }
+    // Each collectible's stage link is the stage of the scene's player for its lowest value.
+    auto* stages = library.Find<game::ObjectDataBank>("DogStages");
+    ASSERT_NE(stages, nullptr);
+    for (const auto& skin : bank->skinDatasList) {
+        skin->UpdateObjectLink();
+        EXPECT_EQ(skin->objectDataLink.get(), &stages->GetObjectInTimeline(skin->startingUnit))
+            << skin->name;
+    }
+    EXPECT_EQ(library.Find<game::SkinData>("NoodleSkin")->objectDataLink.get(),
+              library.Find<game::ObjectData>("Dog2Stage"));
 }
 
 }  // namespace
