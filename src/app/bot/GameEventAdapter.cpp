@@ -21,6 +21,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const RunEvents::StageChanged& e) { OnStage(e); });
     end_ = RunEvents::trackEnded().AddListener(
         [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
+    design_ = game::GameAnalytics::designEvent().AddListener(
+        [this](const game::GameAnalytics::DesignEvent& e) { OnDesignEvent(e); });
 }
 
 GameEventAdapter::~GameEventAdapter() {
@@ -30,6 +32,7 @@ GameEventAdapter::~GameEventAdapter() {
     RunEvents::pickupTaken().RemoveListener(pickup_);
     RunEvents::stageChanged().RemoveListener(stage_);
     RunEvents::trackEnded().RemoveListener(end_);
+    game::GameAnalytics::designEvent().RemoveListener(design_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
@@ -157,6 +160,12 @@ void GameEventAdapter::OnTrackEnd(const RunEvents::TrackEnded& end) {
 
 void GameEventAdapter::ReportPayout(int amount, int total) {
     events_.Report("payout", {{"level", level_}, {"amount", amount}, {"money", total}}, true);
+}
+
+void GameEventAdapter::OnDesignEvent(const game::GameAnalytics::DesignEvent& design) {
+    if (!started_) return;
+    events_.Report("design",
+                   {{"level", level_}, {"name", design.name}, {"value", double{design.value}}});
 }
 
 void GameEventAdapter::ReportCollectible(std::string_view name) {

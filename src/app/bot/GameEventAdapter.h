@@ -9,6 +9,7 @@
 //   pickup     the runner touched a pickup: its type ("data" / "virus") and side
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
+//   design     a design event went to analytics (game::GameAnalytics): its name and value
 //
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
@@ -28,6 +29,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/track/SplinePath.h"
+#include "game/levels/GameAnalytics.h"
 #include "game/run/Player.h"
 #include "game/run/RunEvents.h"
 
@@ -76,6 +78,7 @@ private:
     void OnPickup(const game::RunEvents::PickupTaken& pickup);
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
+    void OnDesignEvent(const game::GameAnalytics::DesignEvent& design);
     void ReportTrack(const engine::SplinePath& track);
 
     AutoplayEvents& events_;
@@ -95,6 +98,7 @@ private:
     engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
+    engine::ActionList<const game::GameAnalytics::DesignEvent&>::ListenerId design_ = 0;
 };
 
 }  // namespace app

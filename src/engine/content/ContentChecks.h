@@ -20,9 +20,14 @@
 
 namespace engine {
 
+class TypeRegistry;
+
 class ContentCheckContext {
 public:
     virtual ~ContentCheckContext() = default;
+    // The types the content was loaded with, for checks that read fields by their registered
+    // names (a key field of a type the check does not know).
+    virtual const TypeRegistry& registry() const = 0;
     // The assets (templates included) that the load just added.
     virtual const std::vector<Asset*>& loaded() const = 0;
     template <class T>

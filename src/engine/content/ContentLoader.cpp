@@ -506,7 +506,7 @@ public:
 
     // Reference resolution for LoadContext.
     std::optional<ContentRef> Resolve(const Json& v, const TreeDesc* tree, LoadContext& ctx);
-    const TypeRegistry& registry() const { return state_.registry; }
+    const TypeRegistry& registry() const override { return state_.registry; }
     std::shared_ptr<const TreeDesc> TemplateTree(const std::string& name) const;
 
 private:
