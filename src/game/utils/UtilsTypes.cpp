@@ -41,7 +41,15 @@ void RegisterUtilsTypes(engine::TypeRegistry& r) {
         .Operation("Init", &InitializableAssetReference::Init)
         .CheckOnObject(&InitializableAssetReference::CheckReferences);
 
-    r.AddComponent<AutoOrbitCamera>("AutoOrbitCamera").Field("speed", &AutoOrbitCamera::speed);
+    r.AddComponent<AutoOrbitCamera>("AutoOrbitCamera")
+        .Field("speed", &AutoOrbitCamera::speed)
+        .CheckOnObject([](const engine::ContentObject& object, const engine::ContentFields&,
+                          engine::DecodeContext& ctx) {
+            if (!object.HasComponent("", "OrbitalCameraRig"))
+                ctx.Error(
+                    "AutoOrbitCamera turns the OrbitalCameraRig of its own object; add one "
+                    "beside it");
+        });
 }
 
 }  // namespace game
