@@ -9,6 +9,7 @@
 #include "game/framework/ScriptableDataListener.h"
 #include "game/presentation/HitFXCanvas.h"
 #include "game/run/CalendarTextVisual.h"
+#include "game/run/CharacterAnimations.h"
 #include "game/run/DataCollectible.h"
 #include "game/run/DogBoneHanded.h"
 #include "game/run/DogRunningObject.h"
@@ -19,12 +20,14 @@
 #include "game/run/GateArea.h"
 #include "game/run/GateBounce.h"
 #include "game/run/GateStatic.h"
+#include "game/run/GroundChecker.h"
 #include "game/run/ObjectData.h"
 #include "game/run/ObjectDataBank.h"
 #include "game/run/Obstacle.h"
 #include "game/run/ObstacleArea.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
+#include "game/run/TransformVelocity.h"
 
 namespace game {
 
@@ -186,6 +189,40 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
         .Operation("ToggleNegative", &CalendarTextVisual::ToggleNegative);
 }
 
+// A character's animator driven by its speed, its velocity measured from its moves, and its
+// ground probe.
+void RegisterCharacter(engine::TypeRegistry& r) {
+    r.AddEnum<VelocityMode>("VelocityMode", {{"Transform", VelocityMode::Transform},
+                                             {"PhysicsBody", VelocityMode::PhysicsBody},
+                                             {"Custom", VelocityMode::Custom}});
+    r.AddComponent<TransformVelocity>("TransformVelocity");
+    using C = CharacterAnimations;
+    r.AddComponent<C>("CharacterAnimations")
+        .Field("velocityMode", &C::velocityMode)
+        .Field("transformVelocity", &C::transformVelocity)
+        .Field("body", &C::body)
+        .Field("customLocalVelocity", &C::customLocalVelocity)
+        .Field("animator", &C::animator)
+        .Field("maxForwardSpeed", &C::maxForwardSpeed)
+        .Field("maxSideSpeed", &C::maxSideSpeed)
+        .Field("forwardSpeedDamping", &C::forwardSpeedDamping)
+        .Field("sideSpeedDamping", &C::sideSpeedDamping)
+        .Field("forwardSpeedParameter", &C::forwardSpeedParameter)
+        .Field("sideSpeedParameter", &C::sideSpeedParameter)
+        .Operation("Attack", &C::Attack)
+        .Operation("SetWin", &C::SetWin)
+        .Operation("SetDead", &C::SetDead)
+        .Operation("SetDancing", &C::SetDancing)
+        .Operation("SetGrounded", &C::SetGrounded)
+        .Operation("SetAnimator", &C::SetAnimator);
+    r.AddComponent<GroundChecker>("GroundChecker")
+        .Field("groundCheckPoint", &GroundChecker::groundCheckPoint)
+        .Field("groundTag", &GroundChecker::groundTag)
+        .Field("groundCheckMask", &GroundChecker::groundCheckMask)
+        .Field("groundCheckFootHeight", &GroundChecker::groundCheckFootHeight)
+        .Field("groundCheckDistance", &GroundChecker::groundCheckDistance);
+}
+
 }  // namespace
 
 void RegisterRunTypes(engine::TypeRegistry& registry) {
@@ -193,6 +230,7 @@ void RegisterRunTypes(engine::TypeRegistry& registry) {
     RegisterValueAndGates(registry);
     RegisterObstaclesAndPickups(registry);
     RegisterStagesAndTag(registry);
+    RegisterCharacter(registry);
 }
 
 }  // namespace game

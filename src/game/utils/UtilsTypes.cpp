@@ -3,6 +3,7 @@
 
 #include "game/utils/AnimationEvents.h"
 #include "game/utils/AnimationSoundEvents.h"
+#include "game/utils/AutoOrbitCamera.h"
 #include "game/utils/CollisionEnterListener.h"
 #include "game/utils/InitializableAssetReference.h"
 #include "game/utils/InvokeAfterDelay.h"
@@ -39,6 +40,16 @@ void RegisterUtilsTypes(engine::TypeRegistry& r) {
         .Field("references", &InitializableAssetReference::references)
         .Operation("Init", &InitializableAssetReference::Init)
         .CheckOnObject(&InitializableAssetReference::CheckReferences);
+
+    r.AddComponent<AutoOrbitCamera>("AutoOrbitCamera")
+        .Field("speed", &AutoOrbitCamera::speed)
+        .CheckOnObject([](const engine::ContentObject& object, const engine::ContentFields&,
+                          engine::DecodeContext& ctx) {
+            if (!object.HasComponent("", "OrbitalCameraRig"))
+                ctx.Error(
+                    "AutoOrbitCamera turns the OrbitalCameraRig of its own object; add one "
+                    "beside it");
+        });
 }
 
 }  // namespace game

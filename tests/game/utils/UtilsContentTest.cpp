@@ -149,4 +149,20 @@ TEST_F(UtilsContent, AnAssetThatCantBeInitialisedIsAnErrorOfItsEntry) {
     EXPECT_EQ(loader.problems().size(), 1u) << problems;
 }
 
+TEST_F(UtilsContent, AnOrbitingCameraWithoutItsRigIsAnErrorOfItsObject) {
+    engine::AssetLibrary library;
+    engine::ContentLoader loader(Registry(), library, {.logProblems = false});
+    EXPECT_FALSE(loader.Load({{"orbit.json", R"({"scene": "Orbit", "objects": [
+  {"name": "Good", "components": [{"type": "OrbitalCameraRig"}, {"type": "AutoOrbitCamera"}]},
+  {"name": "Bad", "components": [
+    {"type": "AutoOrbitCamera", "fields": {"speed": -30}}]}
+]})"}}));
+    const std::string problems = ProblemsOf(loader);
+    EXPECT_NE(problems.find("orbit.json:4: Bad: AutoOrbitCamera: AutoOrbitCamera turns the "
+                            "OrbitalCameraRig of its own object"),
+              std::string::npos)
+        << problems;
+    EXPECT_EQ(loader.problems().size(), 1u) << problems;
+}
+
 }  // namespace
