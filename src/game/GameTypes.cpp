@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/economy/EconomyTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterLevelLoadingTypes(registry);
     RegisterStateMachineTypes(registry);
     RegisterUtilsTypes(registry);
+    RegisterEconomyTypes(registry);
     RegisterPresentationTypes(registry);
 }
 
