@@ -21,6 +21,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const RunEvents::StageChanged& e) { OnStage(e); });
     end_ = RunEvents::trackEnded().AddListener(
         [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
+    money_ = game::EconomyEvents::moneyChanged().AddListener(
+        [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
 }
 
 GameEventAdapter::~GameEventAdapter() {
@@ -30,6 +32,7 @@ GameEventAdapter::~GameEventAdapter() {
     RunEvents::pickupTaken().RemoveListener(pickup_);
     RunEvents::stageChanged().RemoveListener(stage_);
     RunEvents::trackEnded().RemoveListener(end_);
+    game::EconomyEvents::moneyChanged().RemoveListener(money_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
@@ -167,8 +170,13 @@ void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {
     events_.Report(kept ? "kept" : "sold", {{"level", level_}, {"price", price}});
 }
 
-void GameEventAdapter::ReportMoney(int total) {
-    events_.Report("money", {{"level", level_}, {"money", total}});
+void GameEventAdapter::OnMoney(const game::EconomyEvents::MoneyChanged& change) {
+    ReportMoney(change.money, change.change, change.spent);
+}
+
+void GameEventAdapter::ReportMoney(int total, int change, bool spent) {
+    events_.Report("money",
+                   {{"level", level_}, {"money", total}, {"change", change}, {"spent", spent}});
 }
 
 }  // namespace app

@@ -9,13 +9,15 @@
 //   pickup     the runner touched a pickup: its type ("data" / "virus") and side
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
+//   money      the player's money changed (game::EconomyEvents): the amount saved, the change
+//              asked for and whether it was a spend; at any moment, in or between levels
 //
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
 // The first gate and the first obstacle hit of a level, every stage change after the first stage
 // shown and the end of the track are marked worth a screenshot.
 //
-// Still to come with the game's ending and economy: payout, collectible, kept or sold, money.
+// Still to come with the game's ending: payout, collectible, kept or sold.
 // Their report calls are below (ReportPayout, ...); they become RunEvents of their own once the
 // components that see those moments exist.
 #pragma once
@@ -28,6 +30,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/track/SplinePath.h"
+#include "game/economy/EconomyEvents.h"
 #include "game/run/Player.h"
 #include "game/run/RunEvents.h"
 
@@ -59,7 +62,7 @@ public:
     void ReportPayout(int amount, int total);
     void ReportCollectible(std::string_view name);
     void ReportKeptOrSold(bool kept, int price);
-    void ReportMoney(int total);
+    void ReportMoney(int total, int change, bool spent);
 
     // "left" / "centre" / "right" for an offset from the track's middle.
     [[nodiscard]] static std::string_view SideName(float lateral);
@@ -76,6 +79,7 @@ private:
     void OnPickup(const game::RunEvents::PickupTaken& pickup);
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
+    void OnMoney(const game::EconomyEvents::MoneyChanged& change);
     void ReportTrack(const engine::SplinePath& track);
 
     AutoplayEvents& events_;
@@ -95,6 +99,7 @@ private:
     engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
+    engine::ActionList<const game::EconomyEvents::MoneyChanged&>::ListenerId money_ = 0;
 };
 
 }  // namespace app
