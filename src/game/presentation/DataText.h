@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"

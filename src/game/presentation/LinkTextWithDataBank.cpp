@@ -1,5 +1,6 @@
 #include "game/presentation/LinkTextWithDataBank.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "game/framework/BoxedValue.h"
@@ -22,7 +23,7 @@ void LinkTextWithDataBank::OnDestroy() {
     string_.Stop();
 }
 
-void LinkTextWithDataBank::Show(const std::string& value) {
+void LinkTextWithDataBank::Show(std::string_view value) {
     engine::TextLabel& label = *label_;
     text_.assign(before);
     text_ += value;
@@ -31,7 +32,8 @@ void LinkTextWithDataBank::Show(const std::string& value) {
 }
 
 void LinkTextWithDataBank::OnInt(int v) {
-    Show(BoxedValue(v).ToString());
+    char digits[16];
+    Show(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, v).ptr));
 }
 
 void LinkTextWithDataBank::OnFloat(float v) {

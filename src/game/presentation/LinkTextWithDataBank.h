@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -33,7 +34,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Show(const std::string& value);
+    void Show(std::string_view value);
     void OnInt(int v);
     void OnFloat(float v);
     void OnString(const NullableString& v);
