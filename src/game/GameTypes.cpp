@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/economy/EconomyTypes.h"
 #include "game/ending/EndingTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterLevelLoadingTypes(registry);
     RegisterStateMachineTypes(registry);
     RegisterUtilsTypes(registry);
+    RegisterEconomyTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterEndingTypes(registry);
 }

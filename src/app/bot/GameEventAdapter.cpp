@@ -23,6 +23,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
     design_ = game::GameAnalytics::designEvent().AddListener(
         [this](const game::GameAnalytics::DesignEvent& e) { OnDesignEvent(e); });
+    money_ = game::EconomyEvents::moneyChanged().AddListener(
+        [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
 }
 
 GameEventAdapter::~GameEventAdapter() {
@@ -33,6 +35,7 @@ GameEventAdapter::~GameEventAdapter() {
     RunEvents::stageChanged().RemoveListener(stage_);
     RunEvents::trackEnded().RemoveListener(end_);
     game::GameAnalytics::designEvent().RemoveListener(design_);
+    game::EconomyEvents::moneyChanged().RemoveListener(money_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
@@ -176,8 +179,13 @@ void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {
     events_.Report(kept ? "kept" : "sold", {{"level", level_}, {"price", price}});
 }
 
-void GameEventAdapter::ReportMoney(int total) {
-    events_.Report("money", {{"level", level_}, {"money", total}});
+void GameEventAdapter::OnMoney(const game::EconomyEvents::MoneyChanged& change) {
+    ReportMoney(change.money, change.change, change.spent);
+}
+
+void GameEventAdapter::ReportMoney(int total, int change, bool spent) {
+    events_.Report("money",
+                   {{"level", level_}, {"money", total}, {"change", change}, {"spent", spent}});
 }
 
 }  // namespace app

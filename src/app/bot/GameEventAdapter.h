@@ -10,13 +10,15 @@
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
 //   design     a design event went to analytics (game::GameAnalytics): its name and value
+//   money      the player's money changed (game::EconomyEvents): the amount saved, the change
+//              asked for and whether it was a spend; at any moment, in or between levels
 //
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
 // The first gate and the first obstacle hit of a level, every stage change after the first stage
 // shown and the end of the track are marked worth a screenshot.
 //
-// Still to come with the game's ending and economy: payout, collectible, kept or sold, money.
+// Still to come with the game's ending: payout, collectible, kept or sold.
 // Their report calls are below (ReportPayout, ...); they become RunEvents of their own once the
 // components that see those moments exist.
 #pragma once
@@ -29,6 +31,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/track/SplinePath.h"
+#include "game/economy/EconomyEvents.h"
 #include "game/levels/GameAnalytics.h"
 #include "game/run/Player.h"
 #include "game/run/RunEvents.h"
@@ -61,7 +64,7 @@ public:
     void ReportPayout(int amount, int total);
     void ReportCollectible(std::string_view name);
     void ReportKeptOrSold(bool kept, int price);
-    void ReportMoney(int total);
+    void ReportMoney(int total, int change, bool spent);
 
     // "left" / "centre" / "right" for an offset from the track's middle.
     [[nodiscard]] static std::string_view SideName(float lateral);
@@ -79,6 +82,7 @@ private:
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
     void OnDesignEvent(const game::GameAnalytics::DesignEvent& design);
+    void OnMoney(const game::EconomyEvents::MoneyChanged& change);
     void ReportTrack(const engine::SplinePath& track);
 
     AutoplayEvents& events_;
@@ -99,6 +103,7 @@ private:
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
     engine::ActionList<const game::GameAnalytics::DesignEvent&>::ListenerId design_ = 0;
+    engine::ActionList<const game::EconomyEvents::MoneyChanged&>::ListenerId money_ = 0;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ui/Graphic.h"
@@ -30,6 +31,10 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    // Copies into the label's own text, keeping its capacity: a label rewritten during play
+    // allocates only when a text outgrows every one it held (or the room ReserveText made).
+    void AssignText(std::string_view text) { text_.assign(text); }
+    void ReserveText(size_t capacity) { text_.reserve(capacity); }
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
     Alignment alignment() const { return alignment_; }

@@ -102,6 +102,12 @@ std::string FormatNumber(std::string_view whole, std::string_view numberFormat,
 std::string FormatComposite(std::string_view format, const BoxedValue& value) {
     std::string out;
     out.reserve(format.size() + 8);
+    FormatComposite(out, format, value);
+    return out;
+}
+
+void FormatComposite(std::string& out, std::string_view format, const BoxedValue& value) {
+    out.clear();
     for (size_t pos = 0; pos < format.size(); ++pos) {
         char c = format[pos];
         if (c == '}') {
@@ -151,7 +157,6 @@ std::string FormatComposite(std::string_view format, const BoxedValue& value) {
         out += text;
         pos = close;
     }
-    return out;
 }
 
 }  // namespace game

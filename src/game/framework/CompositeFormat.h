@@ -15,5 +15,8 @@ namespace game {
 // Throws engine::FormatError for a malformed format, an index other than 0 or an unsupported
 // number format.
 [[nodiscard]] std::string FormatComposite(std::string_view format, const BoxedValue& value);
+// The same written into `out` (cleared first), so a label refreshed every frame reuses its
+// buffer. On a format error `out` holds what was written before the fault.
+void FormatComposite(std::string& out, std::string_view format, const BoxedValue& value);
 
 }  // namespace game

@@ -19,6 +19,7 @@ struct State {
     std::vector<SaveData::RegisteredAccessor> accessors;
     std::vector<const ScriptableData<>*> scriptableData;
     std::uint64_t nextHandlerId = 1;
+    std::uint64_t revision = 0;
 };
 
 void ResetForTests();
@@ -36,6 +37,7 @@ void ResetForTests() {
     s.store = nullptr;
     s.accessors.clear();
     s.scriptableData.clear();
+    ++s.revision;
 }
 
 template <class T>
@@ -94,6 +96,11 @@ bool IsSpace(char c) {
 
 void SaveData::SetStore(engine::KeyValueStore* store) noexcept {
     GetState().store = store;
+    ++GetState().revision;
+}
+
+std::uint64_t SaveData::Revision() noexcept {
+    return GetState().revision;
 }
 
 engine::KeyValueStore& SaveData::Store() {
@@ -103,6 +110,7 @@ engine::KeyValueStore& SaveData::Store() {
 
 void SaveData::SetInt(const std::string& key, int value) {
     Store().SetInt(key, value);
+    ++GetState().revision;
 }
 
 int SaveData::GetInt(const std::string& key, int defaultValue) {
@@ -111,6 +119,7 @@ int SaveData::GetInt(const std::string& key, int defaultValue) {
 
 void SaveData::SetFloat(const std::string& key, float value) {
     Store().SetFloat(key, value);
+    ++GetState().revision;
 }
 
 float SaveData::GetFloat(const std::string& key, float defaultValue) {
@@ -119,6 +128,7 @@ float SaveData::GetFloat(const std::string& key, float defaultValue) {
 
 void SaveData::SetBool(const std::string& key, bool value) {
     Store().SetInt(key, value ? 1 : 0);
+    ++GetState().revision;
 }
 
 bool SaveData::GetBool(const std::string& key, bool defaultValue) {
@@ -128,6 +138,7 @@ bool SaveData::GetBool(const std::string& key, bool defaultValue) {
 
 void SaveData::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
+    ++GetState().revision;
 }
 
 std::string SaveData::GetString(const std::string& key, const std::string& defaultValue) {
@@ -136,6 +147,7 @@ std::string SaveData::GetString(const std::string& key, const std::string& defau
 
 void SaveData::SetLong(const std::string& key, std::int64_t value) {
     Store().SetString(key, ToDecimal(value));
+    ++GetState().revision;
 }
 
 std::int64_t SaveData::GetLong(const std::string& key, std::int64_t defaultValue) {

@@ -57,6 +57,9 @@ public:
     // built-in memory store for nullptr.
     static void SetStore(engine::KeyValueStore* store) noexcept;
     [[nodiscard]] static engine::KeyValueStore& Store();
+    // Changes at every write made through SaveData and whenever the store is swapped, so what
+    // shows a stored entry every frame reads the store only after it may have changed.
+    [[nodiscard]] static std::uint64_t Revision() noexcept;
 
     // --- Typed operations: each one store read or write ---
 

@@ -3,8 +3,16 @@
 
 #include "game/presentation/ButtonAnimations.h"
 #include "game/presentation/ButtonHolding.h"
+#include "game/presentation/DataText.h"
+#include "game/presentation/ImageRef.h"
+#include "game/presentation/IntDataText.h"
+#include "game/presentation/ItemUISetter.h"
+#include "game/presentation/LinkTextWithDataBank.h"
+#include "game/presentation/LinkTextWithStoredSetting.h"
 #include "game/presentation/PanelBehaviour.h"
 #include "game/presentation/PanelBehaviourBase.h"
+#include "game/presentation/TextRef.h"
+#include "game/presentation/TextRefAssigner.h"
 #include "game/presentation/UI_MoveTween.h"
 
 namespace game {
@@ -103,12 +111,78 @@ void RegisterMovers(engine::TypeRegistry& r) {
         .CheckOnObject(&CheckMover);
 }
 
+// The bound labels write the label on their own object.
+void CheckLabelOnObject(const engine::ContentObject& object, const engine::ContentFields&,
+                        engine::DecodeContext& ctx) {
+    if (!object.HasComponent("", "TextLabel"))
+        ctx.Error("this component writes the TextLabel on its object, and there is none");
+}
+
+void RegisterBoundTexts(engine::TypeRegistry& r) {
+    r.AddEnum<DataMode>("DataMode", {{"Bank", DataMode::Bank}, {"Accessor", DataMode::Accessor}});
+    using I = IntDataText;
+    r.AddComponent<I>("IntDataText")
+        .Field("mode", &I::mode)
+        .Field("data", &I::data)
+        .Field("accessor", &I::accessor)
+        .Field("animate", &I::animate)
+        .Field("animateDuration", &I::animateDuration)
+        .Field("offset", &I::offset)
+        .Field("onValueChanged", &I::onValueChanged)
+        .Operation("SetData", &I::SetData)
+        .CheckOnObject(&CheckLabelOnObject);
+
+    using S = ItemUISetter;
+    r.AddComponent<S>("ItemUISetter")
+        .Field("principalUISetter", &S::principalUISetter)
+        .Field("itemData", &S::itemData)
+        .Required()
+        .Field("iconRect", &S::iconRect)
+        .Field("valueText", &S::valueText)
+        .Required()
+        .Operation("UpdateUI", &S::UpdateUI);
+
+    using L = LinkTextWithDataBank;
+    r.AddEnum<L::Type>(
+        "LinkTextWithDataBank.Type",
+        {{"Float", L::Type::Float}, {"Int", L::Type::Int}, {"String", L::Type::String}});
+    r.AddComponent<L>("LinkTextWithDataBank")
+        .Field("type", &L::type)
+        .Field("before", &L::before)
+        .Field("floatData", &L::floatData)
+        .Field("intData", &L::intData)
+        .Field("stringData", &L::stringData)
+        .Field("after", &L::after)
+        .CheckOnObject(&CheckLabelOnObject);
+
+    using T = LinkTextWithStoredSetting;
+    r.AddEnum<T::Type>(
+        "LinkTextWithStoredSetting.Type",
+        {{"Int", T::Type::Int}, {"Float", T::Type::Float}, {"String", T::Type::String}});
+    r.AddComponent<T>("LinkTextWithStoredSetting")
+        .Field("type", &T::type)
+        .Field("before", &T::before)
+        .Field("storedSettingName", &T::storedSettingName)
+        .Field("after", &T::after)
+        .Field("updateInUpdate", &T::updateInUpdate)
+        .CheckOnObject(&CheckLabelOnObject);
+
+    // The label and image are scene objects, which assets can't name: code fills them.
+    r.AddAsset<TextRef>("TextRef");
+    r.AddAsset<ImageRef>("ImageRef");
+    r.AddComponent<TextRefAssigner>("TextRefAssigner")
+        .Field("textRef", &TextRefAssigner::textRef)
+        .Required()
+        .CheckOnObject(&CheckLabelOnObject);
+}
+
 }  // namespace
 
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     RegisterPanels(registry);
     RegisterButtons(registry);
     RegisterMovers(registry);
+    RegisterBoundTexts(registry);
 }
 
 }  // namespace game

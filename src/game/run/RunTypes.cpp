@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "game/economy/MoneyParticleManager.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/ScriptableDataListener.h"
 #include "game/presentation/HitFXCanvas.h"
@@ -50,8 +49,6 @@ void CheckObstacle(const engine::ContentObject& /*object*/, const engine::Conten
 // The feedback entry points gates call; their owners complete them later.
 void RegisterFeedbackStubs(engine::TypeRegistry& r) {
     r.AddComponent<HitFXCanvas>("HitFXCanvas");
-    r.AddComponent<MoneyParticleManager>("MoneyParticleManager")
-        .Operation("Popup", &MoneyParticleManager::Popup);
 }
 
 void RegisterValueAndGates(engine::TypeRegistry& r) {

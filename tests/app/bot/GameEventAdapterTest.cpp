@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/GameEventAdapter.h"
+#include "game/economy/EconomyEvents.h"
 #include "game/levels/GameAnalytics.h"
 #include "game/run/RunEvents.h"
 
@@ -98,6 +99,33 @@ TEST_P(GameEventAdapterTest, DesignEventLineCarriesTheLevelNameAndValue) {
     EXPECT_EQ(design["level"], 3);
     EXPECT_EQ(design["name"], "SellSkinOnFirstView");
     EXPECT_EQ(design["value"], 1.0);
+}
+
+TEST_P(GameEventAdapterTest, MoneyLinesCarryTheAmountTheChangeAndWhetherItWasSpent) {
+    app::AutoplayEvents events(out, GetParam());
+    {
+        app::GameEventAdapter adapter(events);
+        adapter.BeginLevel(3);
+        game::EconomyEvents::moneyChanged().Invoke({.money = 1500, .change = 1500, .spent = false});
+        game::EconomyEvents::moneyChanged().Invoke({.money = 1200, .change = -300, .spent = true});
+    }
+    game::EconomyEvents::moneyChanged().Invoke({.money = 0, .change = -1200, .spent = true});
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u) << "nothing once the adapter is gone";
+    if (GetParam() == app::AutoplayEvents::Format::Text) {
+        EXPECT_NE(lines[0].find("money level=3 money=1500 change=1500 spent=false\n"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[1].find("money level=3 money=1200 change=-300 spent=true\n"),
+                  std::string::npos)
+            << lines[1];
+        return;
+    }
+    const auto spend = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(spend["event"], "money");
+    EXPECT_EQ(spend["money"], 1200);
+    EXPECT_EQ(spend["change"], -300);
+    EXPECT_EQ(spend["spent"], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, GameEventAdapterTest,

@@ -63,6 +63,7 @@ protected:
     engine::MeshRenderer* tagBody = nullptr;
     engine::TextLabel* tagText = nullptr;
     engine::Animator* calendarAnimator = nullptr;
+    game::MoneyParticleManager* popup = nullptr;
     engine::AnimatorController* idleController_ = nullptr;  // obstacles', made on first use
 
     void SetUp() override {
@@ -103,7 +104,17 @@ protected:
         calendarAnimator->controller = &controller;
         calendar.AddComponent<game::CalendarTextVisual>().myAnimator = calendarAnimator;
 
-        Create("Popup").AddComponent<game::MoneyParticleManager>();
+        auto& fade = MakeAsset<engine::AnimatorController>("PopupFade", [](auto& c) {
+            c.parameters = {{.name = "fade"}};
+            c.states = {{.name = "Hidden"}};
+        });
+        engine::SceneObject& popupObject = Create("Popup");
+        popup = &popupObject.AddComponent<game::MoneyParticleManager>();
+        popup->text = &popupObject.AddComponent<engine::TextLabel>();
+        popup->animator = &popupObject.AddComponent<engine::Animator>();
+        popup->animator->controller = &fade;
+        popup->positiveReactions = {"Nice!"};
+        popup->negativeReactions = {"Oops!"};
         Create("Flash").AddComponent<game::HitFXCanvas>();
     }
 

@@ -1,0 +1,69 @@
+#include "game/economy/MoneyManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "game/economy/EconomyEvents.h"
+#include "game/framework/BoxedValue.h"
+#include "game/framework/SaveData.h"
+
+namespace game {
+
+namespace {
+int SaturatingAdd(int a, int b) noexcept {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+}  // namespace
+
+void MoneyManager::OnStart() {
+    MoneyData& money = *moneyData;
+    money.SetValue(SaveData::GetInt(kMoneyKey, 0));
+    money.SetVisualValue(static_cast<float>(money.Value()));
+}
+
+void MoneyManager::AddMoney(int value, bool isBonus, bool updateUI) {
+    MoneyData& money = *moneyData;
+    money.SetValue(SaturatingAdd(money.Value(), value));
+    Save(value, false);
+    onMoneyAdded.Invoke(static_cast<float>(value));
+    if (!isBonus) onMoneyAddedWithoutBonus.Invoke(static_cast<float>(value));
+    if (updateUI) money.SetVisualValue(static_cast<float>(money.Value()));
+}
+
+bool MoneyManager::HasMoney(float value) const {
+    return static_cast<float>(moneyData->Value()) >= value;
+}
+
+bool MoneyManager::HasMoneyThenSpend(int value) {
+    MoneyData& money = *moneyData;
+    if (value < 0 || money.Value() < value) return false;
+    // Value >= value >= 0: the difference can't overflow.
+    money.SetValue(money.Value() - value);
+    Save(-value, true);
+    money.SetVisualValue(static_cast<float>(money.Value()));
+    onMoneySpent.Invoke(static_cast<float>(value));
+    return true;
+}
+
+float MoneyManager::RoundToHundred(float value) {
+    // nearbyint rounds in the default mode: to nearest, a half to even.
+    return std::nearbyint(value / 100.0f) * 100.0f;
+}
+
+std::string MoneyManager::ConvertToStringK(float value) {
+    std::string text = FloatToText(value / 1000.0f);
+    text += 'k';
+    return text;
+}
+
+void MoneyManager::Save(int change, bool spent) {
+    const int saved = moneyData->Value();
+    SaveData::SetInt(kMoneyKey, saved);
+    EconomyEvents::moneyChanged().Invoke({saved, change, spent});
+}
+
+}  // namespace game

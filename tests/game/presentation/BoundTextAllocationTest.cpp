@@ -1,0 +1,117 @@
+// Labels refreshed during play allocate nothing once warmed up: an integer label counting frame
+// by frame, the money label following coin after coin, and the value popup at every gate. Heap
+// allocations are counted through AddressSanitizer's allocation hooks (the test build's
+// allocator), so the test is skipped in builds without them.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/ui/TextLabel.h"
+#include "game/DataBankFixture.h"
+#include "game/economy/MoneyData.h"
+#include "game/economy/MoneyParticleManager.h"
+#include "game/framework/IntScriptableData.h"
+#include "game/presentation/IntDataText.h"
+#include "game/presentation/ItemUISetter.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*));
+#define PUPLINE_HEAP_HOOKS 1
+#endif
+
+namespace {
+
+thread_local bool t_counting = false;
+thread_local uint64_t t_allocations = 0;
+
+[[maybe_unused]] void OnMalloc(const volatile void*, size_t) {
+    if (t_counting) ++t_allocations;
+}
+[[maybe_unused]] void OnFree(const volatile void*) {}
+
+bool WatchHeap() {
+#ifdef PUPLINE_HEAP_HOOKS
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+    return installed;
+#else
+    return false;
+#endif
+}
+
+class BoundTextAllocationTest : public testing_support::DataBankTest {
+protected:
+    void SetUp() override {
+        if (!WatchHeap()) GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
+        DataBankTest::SetUp();
+    }
+    template <class F>
+    uint64_t Allocations(F&& f) {
+        t_allocations = 0;
+        t_counting = true;
+        f();
+        t_counting = false;
+        return t_allocations;
+    }
+};
+
+TEST_F(BoundTextAllocationTest, ACountingLabelsFramesAllocateNothing) {
+    auto& value = MakeAsset<game::IntScriptableData>("Coins");
+    game::IntDataText* counter = nullptr;
+    {
+        engine::Engine::CreationScope scope(engine);
+        engine::SceneObject& o = Create("Coins");
+        o.AddComponent<engine::TextLabel>().SetText("Coins: {0} collected");
+        counter = &o.AddComponent<game::IntDataText>();
+        counter->data = &value;
+        counter->animate = true;
+        counter->animateDuration = 0.5f;
+    }
+    Step();
+    value.SetValue(123456);  // the longest text, and the tween pool, warm up
+    Step(40);
+    value.SetValue(0);  // starting a count may allocate (its callbacks); its frames may not
+    EXPECT_EQ(Allocations([&] { Step(40); }), 0u);
+    EXPECT_EQ(counter->CurrentValue, 0);
+}
+
+TEST_F(BoundTextAllocationTest, TheMoneyLabelAndTheValuePopupAllocateNothingOnceWarm) {
+    auto& money = MakeAsset<game::MoneyData>("MoneyData");
+    auto& fade = MakeAsset<engine::AnimatorController>("Fade", [](auto& c) {
+        c.parameters = {{.name = "fade"}};
+        c.states = {{.name = "Hidden"}};
+    });
+    game::MoneyParticleManager* popup = nullptr;
+    {
+        engine::Engine::CreationScope scope(engine);
+        engine::SceneObject& counter = Create("Counter");
+        auto& setter = counter.AddComponent<game::ItemUISetter>();
+        setter.itemData = &money;
+        setter.valueText = &counter.AddComponent<engine::TextLabel>();
+        engine::SceneObject& o = Create("Popup");
+        popup = &o.AddComponent<game::MoneyParticleManager>();
+        popup->text = &o.AddComponent<engine::TextLabel>();
+        popup->animator = &o.AddComponent<engine::Animator>();
+        popup->animator->controller = &fade;
+        popup->positiveReactions = {"What a wonderful choice!"};
+        popup->negativeReactions = {"That one was a mistake..."};
+    }
+    Step();
+    money.SetVisualValue(1);
+    Step(20);
+    const uint64_t steady = Allocations([&] {
+        for (int coin = 2; coin < 40; ++coin) {
+            money.SetVisualValue(static_cast<float>(coin * 997));
+            popup->Popup(coin % 2 ? -coin * 1000 : coin);
+            Step(3);
+        }
+    });
+    EXPECT_EQ(steady, 0u);
+    EXPECT_EQ(popup->text->text(), "That one was a mistake...\n-39000$");
+}
+
+}  // namespace
