@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/ending/EndingSequenceTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterStateMachineTypes(registry);
     RegisterUtilsTypes(registry);
     RegisterPresentationTypes(registry);
+    RegisterEndingSequenceTypes(registry);
 }
 
 }  // namespace game
