@@ -10,14 +10,22 @@
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
 //
+// and the ending's moments (game::EndingEvents):
+//
+//   ending_start  the runner set off for the ending point
+//   dog_down      the dog it carried is down on the ground
+//   payout        the payout was worked out: the value, the boost and the amount
+//   collectible   the collectible of the run was drawn: its name, key and value range
+//   unboxing      the unboxing stage started its animation
+//
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
 // The first gate and the first obstacle hit of a level, every stage change after the first stage
-// shown and the end of the track are marked worth a screenshot.
+// shown, the end of the track and each of the ending's moments are marked worth a screenshot.
 //
-// Still to come with the game's ending and economy: payout, collectible, kept or sold, money.
-// Their report calls are below (ReportPayout, ...); they become RunEvents of their own once the
-// components that see those moments exist.
+// Still to come with the economy and the collection: kept or sold, money. Their report calls are
+// below (ReportKeptOrSold, ReportMoney); they become subscriptions once the components that see
+// those moments announce them.
 #pragma once
 
 #include <optional>
@@ -28,6 +36,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/track/SplinePath.h"
+#include "game/ending/EndingEvents.h"
 #include "game/run/Player.h"
 #include "game/run/RunEvents.h"
 
@@ -56,8 +65,6 @@ public:
     [[nodiscard]] std::optional<int> value() const;
 
     // The economy's moments, for the adapters still to come.
-    void ReportPayout(int amount, int total);
-    void ReportCollectible(std::string_view name);
     void ReportKeptOrSold(bool kept, int price);
     void ReportMoney(int total);
 
@@ -77,6 +84,10 @@ private:
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
     void ReportTrack(const engine::SplinePath& track);
+    // An ending moment without fields of its own, worth a screenshot.
+    void ReportEndingMoment(std::string_view kind);
+    void OnPayout(const game::EndingEvents::Payout& payout);
+    void OnCollectible(const game::EndingEvents::CollectibleDrawn& drawn);
 
     AutoplayEvents& events_;
     engine::Engine* engine_ = nullptr;
@@ -95,6 +106,11 @@ private:
     engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
+    engine::ActionList<>::ListenerId endingStarted_ = 0;
+    engine::ActionList<>::ListenerId dogDown_ = 0;
+    engine::ActionList<const game::EndingEvents::Payout&>::ListenerId payout_ = 0;
+    engine::ActionList<const game::EndingEvents::CollectibleDrawn&>::ListenerId collectible_ = 0;
+    engine::ActionList<>::ListenerId unboxing_ = 0;
 };
 
 }  // namespace app

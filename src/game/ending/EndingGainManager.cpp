@@ -1,5 +1,6 @@
 #include "game/ending/EndingGainManager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -16,8 +17,10 @@ void EndingGainManager::SetGain() {
     const float product = static_cast<float>(value) * boost;
     gainAmount = engine::Mathf::TruncateToInt(product);
     label.SetText("+" + UnitConversion::ConvertNumber(static_cast<float>(gainAmount)) + "$");
-    engine::Log::Info("EndingGainManager: payout " + std::to_string(gainAmount) + " (value " +
-                      std::to_string(value) + " x boost " + std::to_string(boost) + ")");
+    char line[96];
+    std::snprintf(line, sizeof line, "EndingGainManager: payout %d (value %d x boost %g)",
+                  gainAmount, value, static_cast<double>(boost));
+    engine::Log::Info(line);
     const EndingEvents::Payout payout{value, boost, gainAmount};
     EndingEvents::payout().Invoke(payout);
 }
