@@ -25,8 +25,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
     endingStarted_ =
         EndingEvents::endingStarted().AddListener([this] { ReportEndingMoment("ending_start"); });
     dogDown_ = EndingEvents::dogDown().AddListener([this] { ReportEndingMoment("dog_down"); });
-    payout_ = EndingEvents::payout().AddListener(
-        [this](const EndingEvents::Payout& e) { OnPayout(e); });
+    payout_ =
+        EndingEvents::payout().AddListener([this](const EndingEvents::Payout& e) { OnPayout(e); });
     collectible_ = EndingEvents::collectibleDrawn().AddListener(
         [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
     unboxing_ = EndingEvents::unboxing().AddListener([this] { ReportEndingMoment("unboxing"); });
