@@ -6,7 +6,8 @@
 // length of a level shows. Counters: the heap allocations a frame makes on average, over every
 // frame and over the steady frames (every frame but the few that build a level or move its flow
 // on: the frame that loads a scene, sets a level's runner on its track, enters a state or reaches
-// the track's end, and the kSettlingFrames after it), and
+// the track's end, and the kSettlingFrames after it, and the ending's frames from the walk to the
+// ending point on), and
 // the share of steady frames that allocate at all. A steady frame may take a gate, change the
 // dog's stage and report events; its budget is no allocation.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
+#include "game/ending/EndingEvents.h"
 #include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/RunEvents.h"
 
@@ -46,6 +48,10 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
         [&](const game::FlowEvents::StateEntered&) { building = true; });
     const auto endListener = game::RunEvents::trackEnded().AddListener(
         [&](const game::RunEvents::TrackEnded&) { building = true; });
+    // The ending instantiates its stage, bursts particles and waits in a routine: flow, not race.
+    bool ending = false;
+    const auto endingListener =
+        game::EndingEvents::endingStarted().AddListener([&] { ending = true; });
     run.StartLevel();
     uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, steadyAllocating = 0;
     int sinceBuilt = 0;  // frames since the last one that built a level
@@ -54,6 +60,7 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
             state.PauseTiming();
             run.FinishLevel();
             run.StartLevel();
+            ending = false;
             state.ResumeTiming();
         }
         if (building) sinceBuilt = 0;
@@ -63,7 +70,7 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
         const uint64_t made = counter.count();
         allocations += made;
         if (building) sinceBuilt = 0;
-        if (sinceBuilt++ > kSettlingFrames) {
+        if (sinceBuilt++ > kSettlingFrames && !ending) {
             ++steadyFrames;
             steadyAllocations += made;
             if (made > 0) ++steadyAllocating;
@@ -72,6 +79,7 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
     game::RunEvents::runnerPlaced().RemoveListener(placeListener);
     game::FlowEvents::stateEntered().RemoveListener(stateListener);
     game::RunEvents::trackEnded().RemoveListener(endListener);
+    game::EndingEvents::endingStarted().RemoveListener(endingListener);
     session.engine().sceneLoaded().RemoveListener(loadListener);
     auto share = [](uint64_t part, uint64_t whole) {
         return benchmark::Counter(whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)

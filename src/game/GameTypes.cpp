@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/economy/EconomyTypes.h"
+#include "game/ending/EndingSequenceTypes.h"
 #include "game/ending/EndingTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterEconomyTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterEndingTypes(registry);
+    RegisterEndingSequenceTypes(registry);
 }
 
 }  // namespace game

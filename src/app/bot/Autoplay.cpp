@@ -98,6 +98,17 @@ void Autoplay::PressPlay() {
     }
 }
 
+void Autoplay::PressContinue() {
+    // Looked for only once the game is in its ending: the frames of the race look for nothing.
+    if (!flow_.ending() || continuePressed_) return;
+    const std::optional<engine::Vector2> button = FindLabelledButton(engine_, "Continue");
+    if (!button) return;
+    continuePressed_ = true;
+    events_.Report("press", {{"button", "Continue"}, {"level", level_}});
+    bot_.Release(engine_);
+    Tap(*button, BotFinger::kFingerId, [this] { Frame(); });
+}
+
 bool Autoplay::Shooting() const {
     return renderer_ && target_ && !settings_.screenshotDir.empty();
 }
@@ -120,6 +131,7 @@ void Autoplay::StartLevel() {
     if (scenes == 0) throw std::runtime_error("the content's build list has no scene to play");
     ++level_;
     levelFrame_ = 0;
+    continuePressed_ = false;
     game_.BeginLevel(level_);
     flow_.BeginLevel(level_);
     if (level_ == 1) {
@@ -158,6 +170,7 @@ bool Autoplay::LevelPlaying() const {
 void Autoplay::PlayFrame() {
     Frame();
     ++levelFrame_;
+    PressContinue();
     if (levelFrame_ == startShot_) Screenshot(level_, "start");
     if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
     if (!events_.screenshotRequested()) return;

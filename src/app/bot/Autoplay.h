@@ -3,7 +3,8 @@
 // AutoplayEvents log and, when asked, screenshots of the moments worth seeing.
 //
 // The bot plays as a player does. A level whose scene shows a "Play" button is started by
-// tapping it (ButtonPress.h); the game then runs the level through its own states, and the
+// tapping it (ButtonPress.h); the game then runs the level through its own states; when its
+// ending screen shows a "Continue" button, the bot lifts its steering finger and taps it; the
 // level is over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
 // any AutoplayEvents::EndLevel), after which the game loads its next level by itself and the bot
 // waits for it. A scene without the game's states ends its level when the runner reaches the end
@@ -86,6 +87,8 @@ private:
     void WaitForTheGamesNextLevel();
     // Taps the level's Play button when the scene shows one, and waits for the game to start.
     void PressPlay();
+    // In the game's ending, taps its Continue button once it shows fully.
+    void PressContinue();
     // Whether the run takes screenshots (a renderer, a target and a folder).
     [[nodiscard]] bool Shooting() const;
     void Screenshot(int level, const std::string& moment);
@@ -108,6 +111,8 @@ private:
     // Frames after a level's start worth a picture.
     uint64_t startShot_ = 0, middleShot_ = 0;
     bool needsLoad_ = true;
+    // Whether this level's Continue button was pressed.
+    bool continuePressed_ = false;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
     // Scenes loaded so far, and the count when the level playing started.

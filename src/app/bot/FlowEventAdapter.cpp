@@ -18,12 +18,14 @@ void FlowEventAdapter::BeginLevel(int level) {
     level_ = level;
     flowing_ = false;
     inGame_ = false;
+    ending_ = false;
 }
 
 void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& entered) {
     flowing_ = true;
     events_.Report("state", {{"name", entered.state}, {"level", level_}});
     if (entered.state == game::StatesName(game::States::InGame)) inGame_ = true;
+    if (entered.state == game::StatesName(game::States::Ending)) ending_ = true;
     const bool won = entered.state == game::StatesName(game::States::Win);
     if ((won || entered.state == game::StatesName(game::States::Fail)) && inGame_)
         events_.EndLevel(won ? "win" : "fail", {{"level", level_},

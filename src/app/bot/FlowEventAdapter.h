@@ -29,6 +29,8 @@ public:
     [[nodiscard]] bool flowing() const { return flowing_; }
     // Whether the game entered its in-game state since BeginLevel.
     [[nodiscard]] bool inGame() const { return inGame_; }
+    // Whether the game entered its ending state since BeginLevel (its screen waits for a press).
+    [[nodiscard]] bool ending() const { return ending_; }
 
 private:
     void OnStateEntered(const game::FlowEvents::StateEntered& entered);
@@ -38,6 +40,7 @@ private:
     int level_ = 0;
     bool flowing_ = false;
     bool inGame_ = false;
+    bool ending_ = false;
     engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
 };
 

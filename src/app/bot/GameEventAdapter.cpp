@@ -6,6 +6,7 @@
 
 namespace app {
 
+using game::EndingEvents;
 using game::RunEvents;
 
 GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
@@ -25,6 +26,14 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const game::GameAnalytics::DesignEvent& e) { OnDesignEvent(e); });
     money_ = game::EconomyEvents::moneyChanged().AddListener(
         [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
+    endingStarted_ =
+        EndingEvents::endingStarted().AddListener([this] { ReportEndingMoment("ending_start"); });
+    dogDown_ = EndingEvents::dogDown().AddListener([this] { ReportEndingMoment("dog_down"); });
+    payout_ =
+        EndingEvents::payout().AddListener([this](const EndingEvents::Payout& e) { OnPayout(e); });
+    collectible_ = EndingEvents::collectibleDrawn().AddListener(
+        [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
+    unboxing_ = EndingEvents::unboxing().AddListener([this] { ReportEndingMoment("unboxing"); });
 }
 
 GameEventAdapter::~GameEventAdapter() {
@@ -36,6 +45,11 @@ GameEventAdapter::~GameEventAdapter() {
     RunEvents::trackEnded().RemoveListener(end_);
     game::GameAnalytics::designEvent().RemoveListener(design_);
     game::EconomyEvents::moneyChanged().RemoveListener(money_);
+    EndingEvents::endingStarted().RemoveListener(endingStarted_);
+    EndingEvents::dogDown().RemoveListener(dogDown_);
+    EndingEvents::payout().RemoveListener(payout_);
+    EndingEvents::collectibleDrawn().RemoveListener(collectible_);
+    EndingEvents::unboxing().RemoveListener(unboxing_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
@@ -161,8 +175,9 @@ void GameEventAdapter::OnTrackEnd(const RunEvents::TrackEnded& end) {
                    true);
 }
 
-void GameEventAdapter::ReportPayout(int amount, int total) {
-    events_.Report("payout", {{"level", level_}, {"amount", amount}, {"money", total}}, true);
+void GameEventAdapter::ReportEndingMoment(std::string_view kind) {
+    if (!started_) return;
+    events_.Report(kind, {{"level", level_}}, true);
 }
 
 void GameEventAdapter::OnDesignEvent(const game::GameAnalytics::DesignEvent& design) {
@@ -171,8 +186,25 @@ void GameEventAdapter::OnDesignEvent(const game::GameAnalytics::DesignEvent& des
                    {{"level", level_}, {"name", design.name}, {"value", double{design.value}}});
 }
 
-void GameEventAdapter::ReportCollectible(std::string_view name) {
-    events_.Report("collectible", {{"level", level_}, {"name", name}}, true);
+void GameEventAdapter::OnPayout(const EndingEvents::Payout& payout) {
+    if (!started_) return;
+    events_.Report("payout",
+                   {{"level", level_},
+                    {"value", payout.value},
+                    {"boost", payout.boost},
+                    {"amount", payout.amount}},
+                   true);
+}
+
+void GameEventAdapter::OnCollectible(const EndingEvents::CollectibleDrawn& drawn) {
+    if (!started_) return;
+    events_.Report("collectible",
+                   {{"level", level_},
+                    {"name", drawn.name},
+                    {"key", drawn.key},
+                    {"starting_unit", drawn.startingUnit},
+                    {"end_unit", drawn.endUnit}},
+                   true);
 }
 
 void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {

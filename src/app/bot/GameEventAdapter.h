@@ -13,14 +13,21 @@
 //   money      the player's money changed (game::EconomyEvents): the amount saved, the change
 //              asked for and whether it was a spend; at any moment, in or between levels
 //
+// and the ending's moments (game::EndingEvents):
+//
+//   ending_start  the runner set off for the ending point
+//   dog_down      the dog it carried is down on the ground
+//   payout        the payout was worked out: the value, the boost and the amount
+//   collectible   the collectible of the run was drawn: its name, key and value range
+//   unboxing      the unboxing stage started its animation
+//
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
 // The first gate and the first obstacle hit of a level, every stage change after the first stage
-// shown and the end of the track are marked worth a screenshot.
+// shown, the end of the track and each of the ending's moments are marked worth a screenshot.
 //
-// Still to come with the game's ending: payout, collectible, kept or sold.
-// Their report calls are below (ReportPayout, ...); they become RunEvents of their own once the
-// components that see those moments exist.
+// Still to come with the collection: kept or sold. Its report call is below (ReportKeptOrSold);
+// it becomes a subscription once the component that sees that moment announces it.
 #pragma once
 
 #include <optional>
@@ -32,6 +39,7 @@
 #include "engine/core/Ref.h"
 #include "engine/track/SplinePath.h"
 #include "game/economy/EconomyEvents.h"
+#include "game/ending/EndingEvents.h"
 #include "game/levels/GameAnalytics.h"
 #include "game/run/Player.h"
 #include "game/run/RunEvents.h"
@@ -61,8 +69,6 @@ public:
     [[nodiscard]] std::optional<int> value() const;
 
     // The economy's moments, for the adapters still to come.
-    void ReportPayout(int amount, int total);
-    void ReportCollectible(std::string_view name);
     void ReportKeptOrSold(bool kept, int price);
     void ReportMoney(int total, int change, bool spent);
 
@@ -84,6 +90,10 @@ private:
     void OnDesignEvent(const game::GameAnalytics::DesignEvent& design);
     void OnMoney(const game::EconomyEvents::MoneyChanged& change);
     void ReportTrack(const engine::SplinePath& track);
+    // An ending moment without fields of its own, worth a screenshot.
+    void ReportEndingMoment(std::string_view kind);
+    void OnPayout(const game::EndingEvents::Payout& payout);
+    void OnCollectible(const game::EndingEvents::CollectibleDrawn& drawn);
 
     AutoplayEvents& events_;
     engine::Engine* engine_ = nullptr;
@@ -104,6 +114,11 @@ private:
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
     engine::ActionList<const game::GameAnalytics::DesignEvent&>::ListenerId design_ = 0;
     engine::ActionList<const game::EconomyEvents::MoneyChanged&>::ListenerId money_ = 0;
+    engine::ActionList<>::ListenerId endingStarted_ = 0;
+    engine::ActionList<>::ListenerId dogDown_ = 0;
+    engine::ActionList<const game::EndingEvents::Payout&>::ListenerId payout_ = 0;
+    engine::ActionList<const game::EndingEvents::CollectibleDrawn&>::ListenerId collectible_ = 0;
+    engine::ActionList<>::ListenerId unboxing_ = 0;
 };
 
 }  // namespace app

@@ -21,6 +21,15 @@ public:
     // Enables dogAnimator, then fires its trigger "idle" when `state`, else "stop". For
     // designer wiring.
     void SetAnimatorState(bool state);
+
+    // The ending, once the character stands on the ending point: dogPivot turns to the world
+    // rotation of Euler (0, 180, 0) over 0.5 s; then, at once, it drops to world height 0 over
+    // 0.7 s (announced as EndingEvents::dogDown when down), both hands shrink to nothing over
+    // 0.5 s, the bones' secondary motion stops, and the character steps forward
+    // (PlayerController::EndingMove2).
+    void SetEndingAnimation();
+    // The bark at the end of the step forward: trigger "bark" on dogAnimator.
+    void SetEndingAnimation2();
 };
 
 }  // namespace game

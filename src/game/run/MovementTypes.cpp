@@ -29,6 +29,9 @@ void RegisterMovementTypes(engine::TypeRegistry& r) {
         .Operation("OnGameEnter", &C::OnGameEnter)
         .Operation("OnWinEnter", &C::OnWinEnter)
         .Operation("OnLoseEnter", &C::OnLoseEnter)
+        .Operation("OnEndSequenceReached", &C::OnEndSequenceReached)
+        .Operation("Ending_Move", &C::Ending_Move)
+        .Operation("EndingMove2", &C::EndingMove2)
         .Operation("AttachToSpline", &C::AttachToSpline);
 
     r.AddAsset<JoystickRef>("JoystickRef").Field("joystick", &JoystickRef::joystick);

@@ -6,6 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "game/ending/EndingManager.h"
+#include "game/levels/StateTransitionManager.h"
+#include "game/run/Player.h"
 #include "game/run/SteeringResponse.h"
 
 namespace game {
@@ -30,6 +34,48 @@ void PlayerController::OnWinEnter() {
 
 void PlayerController::OnLoseEnter() {
     OnWinEnter();
+}
+
+void PlayerController::OnEndSequenceReached() {
+    OnWinEnter();
+}
+
+namespace {
+constexpr float kEndingMoveSeconds = 0.5f;
+constexpr float kEndingWaitSeconds = 3.5f;
+}  // namespace
+
+void PlayerController::Ending_Move() {
+    canMove = false;
+    mainFollower->SetEnabled(false);
+    plainFollower->SetEnabled(false);
+    const engine::Transform& point = EndingManager::Instance().transform();
+    engine::Transform& root = transform();
+    engine::Tweens::RotateLocal(root, point.eulerAngles(), kEndingMoveSeconds,
+                                engine::RotateMode::Fast)
+        .SetEase(engine::Ease::OutBack);
+    engine::Tweens::RotateLocal(playerArtTransform->transform(), engine::Vector3::zero(),
+                                kEndingMoveSeconds, engine::RotateMode::Fast);
+    engine::Tweens::Move(root, point.position(), kEndingMoveSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([] { Player::Instance()->_currentDogRunningObject->SetEndingAnimation(); });
+}
+
+void PlayerController::EndingMove2() {
+    // Always along the world's forward axis, not the point's facing.
+    const engine::Vector3 to =
+        EndingManager::Instance().transform().position() + engine::Vector3::forward();
+    engine::Tweens::Move(transform(), to, kEndingMoveSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] {
+            Player::Instance()->_currentDogRunningObject->SetEndingAnimation2();
+            StartRoutine(EndingWait());
+        });
+}
+
+engine::Routine PlayerController::EndingWait() {
+    co_await engine::WaitSeconds(kEndingWaitSeconds);
+    StateTransitionManager::Instance().SetState(States::Ending);
 }
 
 void PlayerController::AttachToSpline(engine::SplinePath& track) {

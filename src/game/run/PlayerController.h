@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/math/Math.h"
@@ -63,6 +64,23 @@ public:
     // Win or fail state entered: the main follower is disabled at speed 0; the steering stops.
     void OnWinEnter();
     void OnLoseEnter();
+    // The end of the track reached: the main follower stops and so does the steering step, as
+    // in the win and fail states.
+    void OnEndSequenceReached();
+    // The ending's walk, from EndingManager::EndingTrigger: steering off, both followers
+    // disabled, then over 0.5 s the root turns to the ending point's world orientation (local
+    // rotation, the shortest way, out-back), the model's local rotation straightens to the
+    // identity (the shortest way), and the root walks linearly to the point's world position;
+    // at the end of the walk the carried dog turns round (DogRunningObject::SetEndingAnimation).
+    void Ending_Move();
+    // The step forward, when the dog has turned: the root walks linearly over 0.5 s to the
+    // ending point's world position plus world +z (whatever way the point faces); then the dog
+    // barks and the ending wait starts.
+    void EndingMove2();
+    // Waits 3.5 s of scaled time, then asks StateTransitionManager for the Ending state. It runs
+    // on the controller's object, so the disabled steering step doesn't stop it.
+    engine::Routine EndingWait();
+
     // Enables the main follower, binds it to `track` (back to its start) and rebuilds the track's
     // sampled form now.
     void AttachToSpline(engine::SplinePath& track);

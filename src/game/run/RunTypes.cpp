@@ -166,7 +166,9 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
         .Field("handLeft", &DogRunningObject::handLeft)
         .Field("dogAnimator", &DogRunningObject::dogAnimator)
         .Field("MyDogVisualSystem", &DogRunningObject::MyDogVisualSystem)
-        .Operation("SetAnimatorState", &DogRunningObject::SetAnimatorState);
+        .Operation("SetAnimatorState", &DogRunningObject::SetAnimatorState)
+        .Operation("SetEndingAnimation", &DogRunningObject::SetEndingAnimation)
+        .Operation("SetEndingAnimation2", &DogRunningObject::SetEndingAnimation2);
     r.AddComponent<DogVisualSystem>("DogVisualSystem")
         .Field("myDogBoneHandedList", &DogVisualSystem::myDogBoneHandedList)
         .Operation("SetBoneState", &DogVisualSystem::SetBoneState);

@@ -2,9 +2,10 @@
 // `pupline autoplay` plays them, with every heap allocation of a frame counted through
 // AddressSanitizer's allocation hooks (the test build's allocator; no operator new of our own),
 // over every frame but a level's building frame (a scene loaded, a runner put on its track), the
-// frames of its flow (a state entered, the track's end asking for the next state after a delay,
-// whose routine is the one allocation) and the two after each. The frames that take gates,
-// change the dog's stage and print event lines are steady ones. bench/AutoplayBench.cpp measures
+// frames of its flow (a state entered, the track's end) and the two after each, and the frames of
+// its ending, from the walk to the ending point on (the ending's wait is a routine, its stage is
+// instantiated and its particles burst). The frames that take gates, change the dog's stage and
+// print event lines are steady ones. bench/AutoplayBench.cpp measures
 // the same rule on longer levels (allocs_per_steady_frame).
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
+#include "game/ending/EndingEvents.h"
 #include "game/framework/DataBank.h"
 #include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/RunEvents.h"
@@ -89,10 +91,14 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
         [&](const game::FlowEvents::StateEntered&) { building = true; });
     const auto ended = game::RunEvents::trackEnded().AddListener(
         [&](const game::RunEvents::TrackEnded&) { building = true; });
+    bool ending = false;
+    const auto endingStarted =
+        game::EndingEvents::endingStarted().AddListener([&] { ending = true; });
     uint64_t steadyFrames = 0, steadyAllocations = 0, firstAllocating = 0, startAllocations = 0;
     int sinceBuilt = 0;
     for (int level = 1; level <= settings.levels; ++level) {
         run.StartLevel();
+        ending = false;
         while (run.LevelPlaying()) {
             if (building) sinceBuilt = 0;
             building = false;
@@ -101,7 +107,7 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
             run.PlayFrame();
             t_counting = false;
             if (building) sinceBuilt = 0;
-            if (sinceBuilt++ <= kSettlingFrames) {
+            if (sinceBuilt++ <= kSettlingFrames || ending) {
                 startAllocations += t_allocations;
                 continue;
             }
@@ -114,6 +120,7 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
     game::RunEvents::runnerPlaced().RemoveListener(placed);
     game::FlowEvents::stateEntered().RemoveListener(entered);
     game::RunEvents::trackEnded().RemoveListener(ended);
+    game::EndingEvents::endingStarted().RemoveListener(endingStarted);
     e.sceneLoaded().RemoveListener(loaded);
 
     EXPECT_GT(startAllocations, 0u) << "building a level allocates: the hooks count";

@@ -103,9 +103,10 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
 }
 
 // The game's run through the real executable, as a player meets it: each of three levels starts
-// in the menu, the bot presses Play, the game enters its in-game state and runs the level, and
-// the end of the track leads through Win to the next level, which the game loads by itself. A
-// new process on the same save starts on the level the last one saved.
+// in the menu, the bot presses Play, the game enters its in-game state and runs the level, the
+// end of the track leads into the ending, whose screen shows the payout, and its Continue button
+// through Win to the next level, which the game loads by itself. A new process on the same save
+// starts on the level the last one saved.
 TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     const fs::path save = dir_ / "game-save.db";
     constexpr int kLevels = 3;
@@ -119,7 +120,8 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     EXPECT_EQ(summary["levels"], kLevels);
 
     // Per level, in order: Menu entered, Play pressed, InGame entered, a gate and an obstacle
-    // (somewhere in the run), Win entered and the level over.
+    // (somewhere in the run), the payout, Ending entered, Continue pressed, Win entered and the
+    // level over.
     std::vector<std::vector<std::string>> flow(kLevels + 1);
     std::vector<int> levelNumbers;
     int obstacles = 0;
@@ -133,10 +135,18 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
         if (kind == "state") flow[level].push_back("state " + e["name"].get<std::string>());
         if (kind == "press") flow[level].push_back("press " + e["button"].get<std::string>());
         if (kind == "level_end") flow[level].push_back("end " + e["reason"].get<std::string>());
+        if (kind == "payout") {
+            flow[level].push_back("payout");
+            // Paid with the boost's authored 1: the value the run ended on.
+            EXPECT_EQ(e["amount"], e["value"]) << e.dump();
+            EXPECT_EQ(e["boost"], 1.0) << e.dump();
+            EXPECT_GT(e["amount"].get<int>(), 0) << e.dump();
+        }
     }
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
         EXPECT_EQ(flow[level], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
+                                                         "payout", "state Ending", "press Continue",
                                                          "state Win", "end win"}));
     }
     ASSERT_EQ(levelNumbers.size(), static_cast<size_t>(kLevels));

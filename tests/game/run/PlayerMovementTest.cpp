@@ -350,7 +350,7 @@ TEST_F(PlayerMovementTest, ModelTurnsOnlyWhenAskedAndSteeringAppliesOnlyWhenAllo
     }
 }
 
-TEST_F(PlayerMovementTest, GameStatesStartAndStopTheFollowerAndTheSteering) {
+TEST_F(PlayerMovementTest, GameStatesAndTheTracksEndStartAndStopTheFollowerAndTheSteering) {
     BuildController();
     forward->SetValue(20);  // 200-unit road: 0.1 of it per second
     Step();
@@ -369,6 +369,8 @@ TEST_F(PlayerMovementTest, GameStatesStartAndStopTheFollowerAndTheSteering) {
         {&game::PlayerController::OnWinEnter, "OnWinEnter", false, 0, false},
         {&game::PlayerController::OnGameEnter, "OnGameEnter", true, 20, true},
         {&game::PlayerController::OnLoseEnter, "OnLoseEnter", false, 0, false},
+        {&game::PlayerController::OnGameEnter, "OnGameEnter", true, 20, true},
+        {&game::PlayerController::OnEndSequenceReached, "OnEndSequenceReached", false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

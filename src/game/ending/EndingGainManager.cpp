@@ -1,0 +1,32 @@
+#include "game/ending/EndingGainManager.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "game/ending/EndingEvents.h"
+#include "game/framework/UnitConversion.h"
+
+namespace game {
+
+void EndingGainManager::SetGain() {
+    const int value = playerEvolutionUnitData->Value();
+    const float boost = moneyBoostUpgrade->Value();
+    engine::TextLabel& label = *cashGainText;
+    const float product = static_cast<float>(value) * boost;
+    gainAmount = engine::Mathf::TruncateToInt(product);
+    label.SetText("+" + UnitConversion::ConvertNumber(static_cast<float>(gainAmount)) + "$");
+    char line[96];
+    std::snprintf(line, sizeof line, "EndingGainManager: payout %d (value %d x boost %g)",
+                  gainAmount, value, static_cast<double>(boost));
+    engine::Log::Info(line);
+    const EndingEvents::Payout payout{value, boost, gainAmount};
+    EndingEvents::payout().Invoke(payout);
+}
+
+void EndingGainManager::Pay() {
+    // Credited through the money: MoneyManager::Instance().AddMoney(gainAmount, false, true);
+}
+
+}  // namespace game
