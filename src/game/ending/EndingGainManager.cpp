@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "game/economy/MoneyManager.h"
 #include "game/ending/EndingEvents.h"
 #include "game/framework/UnitConversion.h"
 
@@ -26,7 +27,7 @@ void EndingGainManager::SetGain() {
 }
 
 void EndingGainManager::Pay() {
-    // Credited through the money: MoneyManager::Instance().AddMoney(gainAmount, false, true);
+    MoneyManager::Instance().AddMoney(gainAmount, /*isBonus=*/false, /*updateUI=*/true);
 }
 
 }  // namespace game

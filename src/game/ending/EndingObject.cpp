@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/ending/EndingEvents.h"
+#include "game/ending/SkinManager.h"
 #include "game/run/ObjectData.h"
 #include "game/run/Player.h"
 
@@ -19,9 +20,13 @@ void EndingObject::Toggle() {
 }
 
 void EndingObject::PlaceCollectible() {
-    // Filled in with the collectible catalogue: SkinManager::Instance().SetFinalSkin(), then, when
-    // GetFinalSkinData() gives a skin, its dataDogCollectingObject instantiated under frameGO and
-    // EndingEvents::collectibleDrawn announced. An empty draw places nothing.
+    SkinManager& skins = SkinManager::Instance();
+    skins.SetFinalSkin();
+    // A catalogue with nothing of the player's theme draws none (and says so); the ending goes
+    // on without a collectible on the stage.
+    const engine::Ref<SkinData> drawn = skins.GetFinalSkinData();
+    if (!drawn) return;
+    engine().Instantiate(*drawn->dataDogCollectingObject, &frameGO->transform());
 }
 
 void EndingObject::TriggerAnimationUnboxing() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "game/ending/EndingEvents.h"
 
 namespace game {
 
@@ -20,6 +21,11 @@ void SkinManager::SetPlayerThematic(SkinData::themeEnumerator thematic) {
 
 void SkinManager::SetFinalSkin() {
     finalSkinData = mySkinDataBank->ChooseSkinData(playerThematic, playerCalendarYear->Value());
+    if (!finalSkinData) return;
+    EndingEvents::collectibleDrawn().Invoke({.name = finalSkinData->skinName,
+                                             .key = finalSkinData->save_StoreKey,
+                                             .startingUnit = finalSkinData->startingUnit,
+                                             .endUnit = finalSkinData->endUnit});
 }
 
 bool SkinManager::IsSkinAlreadyOwned() {

@@ -34,7 +34,8 @@ public:
     void OnCreate() override;
 
     void SetPlayerThematic(SkinData::themeEnumerator thematic);
-    // Draws the run's collectible for the player's theme and playerCalendarYear's value.
+    // Draws the run's collectible for the player's theme and playerCalendarYear's value, and
+    // announces it (EndingEvents::collectibleDrawn) when there is one.
     void SetFinalSkin();
     [[nodiscard]] engine::Ref<SkinData> GetFinalSkinData() const { return finalSkinData; }
     // Whether the run's collectible is owned (read again from the store). Throws

@@ -128,53 +128,54 @@ TEST_P(GameEventAdapterTest, MoneyLinesCarryTheAmountTheChangeAndWhetherItWasSpe
     EXPECT_EQ(spend["money"], 1200);
     EXPECT_EQ(spend["change"], -300);
     EXPECT_EQ(spend["spent"], true);
-    TEST_P(GameEventAdapterTest, TheEndingsMomentsAreLinesWorthAScreenshot) {
-        using game::EndingEvents;
-        app::AutoplayEvents events(out, GetParam());
-        app::GameEventAdapter adapter(events);
-        adapter.BeginLevel(3);
-        EndingEvents::payout().Invoke({.value = 1, .boost = 1, .amount = 1});  // not started yet
-        adapter.StartLevel(engine);
-        EndingEvents::endingStarted().Invoke();
-        EndingEvents::dogDown().Invoke();
-        EndingEvents::payout().Invoke({.value = 1234, .boost = 1.5f, .amount = 1851});
-        EndingEvents::collectibleDrawn().Invoke(
-            {.name = "Corgi", .key = "Skin_Corgi", .startingUnit = 100, .endUnit = 900});
-        EndingEvents::unboxing().Invoke();
-        EXPECT_EQ(events.TakeScreenshotRequests(),
-                  (std::vector<std::string>{"ending_start", "dog_down", "payout", "collectible",
-                                            "unboxing"}));
+}
 
-        const std::vector<std::string> lines = Lines();
-        ASSERT_EQ(lines.size(), 5u);
-        if (GetParam() == app::AutoplayEvents::Format::Text) {
-            EXPECT_NE(lines[0].find("ending_start level=3\n"), std::string::npos) << lines[0];
-            EXPECT_NE(lines[2].find("payout level=3 value=1234 boost=1.5 amount=1851\n"),
-                      std::string::npos)
-                << lines[2];
-            EXPECT_NE(
-                lines[3].find("collectible level=3 name=Corgi key=Skin_Corgi starting_unit=100 "
-                              "end_unit=900\n"),
-                std::string::npos)
-                << lines[3];
-            return;
-        }
-        const auto payout = nlohmann::json::parse(lines[2]);
-        EXPECT_EQ(payout["event"], "payout");
-        EXPECT_EQ(payout["level"], 3);
-        EXPECT_EQ(payout["value"], 1234);
-        EXPECT_EQ(payout["boost"], 1.5);
-        EXPECT_EQ(payout["amount"], 1851);
-        const auto drawn = nlohmann::json::parse(lines[3]);
-        EXPECT_EQ(drawn["name"], "Corgi");
-        EXPECT_EQ(drawn["key"], "Skin_Corgi");
-        EXPECT_EQ(drawn["starting_unit"], 100);
-        EXPECT_EQ(drawn["end_unit"], 900);
-        EXPECT_EQ(nlohmann::json::parse(lines[4])["event"], "unboxing");
+TEST_P(GameEventAdapterTest, TheEndingsMomentsAreLinesWorthAScreenshot) {
+    using game::EndingEvents;
+    app::AutoplayEvents events(out, GetParam());
+    app::GameEventAdapter adapter(events);
+    adapter.BeginLevel(3);
+    EndingEvents::payout().Invoke({.value = 1, .boost = 1, .amount = 1});  // not started yet
+    adapter.StartLevel(engine);
+    EndingEvents::endingStarted().Invoke();
+    EndingEvents::dogDown().Invoke();
+    EndingEvents::payout().Invoke({.value = 1234, .boost = 1.5f, .amount = 1851});
+    EndingEvents::collectibleDrawn().Invoke(
+        {.name = "Corgi", .key = "Skin_Corgi", .startingUnit = 100, .endUnit = 900});
+    EndingEvents::unboxing().Invoke();
+    EXPECT_EQ(events.TakeScreenshotRequests(),
+              (std::vector<std::string>{"ending_start", "dog_down", "payout", "collectible",
+                                        "unboxing"}));
+
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    if (GetParam() == app::AutoplayEvents::Format::Text) {
+        EXPECT_NE(lines[0].find("ending_start level=3\n"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[2].find("payout level=3 value=1234 boost=1.5 amount=1851\n"),
+                  std::string::npos)
+            << lines[2];
+        EXPECT_NE(lines[3].find("collectible level=3 name=Corgi key=Skin_Corgi starting_unit=100 "
+                                "end_unit=900\n"),
+                  std::string::npos)
+            << lines[3];
+        return;
     }
+    const auto payout = nlohmann::json::parse(lines[2]);
+    EXPECT_EQ(payout["event"], "payout");
+    EXPECT_EQ(payout["level"], 3);
+    EXPECT_EQ(payout["value"], 1234);
+    EXPECT_EQ(payout["boost"], 1.5);
+    EXPECT_EQ(payout["amount"], 1851);
+    const auto drawn = nlohmann::json::parse(lines[3]);
+    EXPECT_EQ(drawn["name"], "Corgi");
+    EXPECT_EQ(drawn["key"], "Skin_Corgi");
+    EXPECT_EQ(drawn["starting_unit"], 100);
+    EXPECT_EQ(drawn["end_unit"], 900);
+    EXPECT_EQ(nlohmann::json::parse(lines[4])["event"], "unboxing");
+}
 
-    INSTANTIATE_TEST_SUITE_P(
-        Forms, GameEventAdapterTest,
-        testing::Values(app::AutoplayEvents::Format::Text, app::AutoplayEvents::Format::Json));
+INSTANTIATE_TEST_SUITE_P(Forms, GameEventAdapterTest,
+                         testing::Values(app::AutoplayEvents::Format::Text,
+                                         app::AutoplayEvents::Format::Json));
 
 }  // namespace

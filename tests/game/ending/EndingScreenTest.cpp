@@ -10,11 +10,16 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/TextLabel.h"
+#include "game/ending/DogCollectingObject.h"
 #include "game/ending/EndingEvents.h"
 #include "game/ending/EndingGainManager.h"
 #include "game/ending/EndingObject.h"
 #include "game/ending/EndingSceneFixture.h"
 #include "game/ending/MatrixManager.h"
+#include "game/ending/SkinData.h"
+#include "game/ending/SkinDataBank.h"
+#include "game/ending/SkinManager.h"
+#include "game/framework/StringScriptableData.h"
 
 namespace {
 
@@ -93,6 +98,38 @@ protected:
     engine::SceneObject* frame = nullptr;
     engine::Animator* stageAnimator = nullptr;
 
+    // The catalogue the stage draws from: `skins` (empty: nothing of the player's theme).
+    void BuildCatalogue(const std::vector<game::SkinData*>& skins) {
+        auto& bank = MakeAsset<game::SkinDataBank>("Catalogue", [&](game::SkinDataBank& b) {
+            for (game::SkinData* s : skins) b.skinDatasList.emplace_back(s);
+        });
+        auto& theme = MakeAsset<game::StringScriptableData>("Theme");
+        engine::Engine::CreationScope scope(engine);
+        engine::SceneObject& managers = Create("Skins");
+        managers.SetActive(false);
+        auto& skinManager = managers.AddComponent<game::SkinManager>();
+        skinManager.mySkinDataBank = &bank;
+        skinManager.playerCalendarYear = value;
+        skinManager.playerCurrentThematic = &theme;
+        managers.SetActive(true);
+    }
+    // A collectible for the values 0 to 100, whose model is a bare DogCollectingObject.
+    game::SkinData& Collectible() {
+        auto& model = MakeAsset<engine::Prefab>("CorgiModel", [](engine::Prefab& p) {
+            p.builder = [](engine::SceneObject& root) {
+                auto& dog = root.AddComponent<game::DogCollectingObject>();
+                dog.dogPivot = &root;
+                dog.dogAnimator = &root.AddComponent<engine::Animator>();
+            };
+        });
+        return MakeAsset<game::SkinData>("CorgiSkin", [&](game::SkinData& s) {
+            s.skinName = "Corgi";
+            s.save_StoreKey = "Skin_Corgi";
+            s.endUnit = 100;
+            s.dataDogCollectingObject = &model;
+        });
+    }
+
     void BuildStage() {
         auto& controller = MakeAsset<engine::AnimatorController>("Unboxing", [](auto& c) {
             c.parameters = {{.name = "unlock"}};
@@ -115,10 +152,14 @@ protected:
     }
 };
 
-TEST_F(UnboxingStageTest, ToggleCopiesTheCurrentStagesModelUnderTheDogSpot) {
+TEST_F(UnboxingStageTest, ToggleCopiesTheRunsDogAndPlacesTheDrawnCollectibleBesideIt) {
     BuildEnding();
     BuildStage();
+    BuildCatalogue({&Collectible()});
     Step();
+    std::vector<std::string> drawn;
+    const auto id = game::EndingEvents::collectibleDrawn().AddListener(
+        [&](const game::EndingEvents::CollectibleDrawn& d) { drawn.emplace_back(d.key); });
     // The carried stage is the second (value 12); the copy is its template's, placed as the
     // template places it, and the run's own model stays with the player.
     game::Player& p = *player;
@@ -131,12 +172,34 @@ TEST_F(UnboxingStageTest, ToggleCopiesTheCurrentStagesModelUnderTheDogSpot) {
     EXPECT_VEC_NEAR(copy.transform().localPosition(), engine::Vector3::zero(), 1e-5f);
     EXPECT_VEC_NEAR(copy.transform().localScale(), engine::Vector3::one(), 1e-5f);
     EXPECT_NE(copy.GetComponent<game::DogRunningObject>(), nullptr);
-    EXPECT_EQ(frame->transform().childCount(), 0) << "no collectible drawn: the dog stands alone";
+    ASSERT_EQ(frame->transform().childCount(), 1);
+    EXPECT_NE(frame->transform().GetChild(0).object().GetComponent<game::DogCollectingObject>(),
+              nullptr);
+    EXPECT_EQ(drawn, std::vector<std::string>{"Skin_Corgi"});
 
-    // Each call adds another copy; they stay until the scene goes.
+    // Each call adds another copy of both; they stay until the scene goes.
     stage->Toggle();
     Step();
+    game::EndingEvents::collectibleDrawn().RemoveListener(id);
     EXPECT_EQ(dogSpot->transform().childCount(), 2);
+    EXPECT_EQ(frame->transform().childCount(), 2);
+}
+
+TEST_F(UnboxingStageTest, WithNothingToDrawTheRunsDogStandsAlone) {
+    BuildEnding();
+    BuildStage();
+    BuildCatalogue({});
+    Step();
+    {
+        engine::LogCapture log;
+        stage->Toggle();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "DOG"));
+    }
+    EXPECT_EQ(dogSpot->transform().childCount(), 1);
+    EXPECT_EQ(frame->transform().childCount(), 0);
+    stage->TriggerAnimationUnboxing();  // the ending goes on
+    Step();
+    EXPECT_TRUE(stageAnimator->IsInState("Unlock"));
 }
 
 TEST_F(UnboxingStageTest, TheUnboxingPlaysUnlockAndIsAnnounced) {
