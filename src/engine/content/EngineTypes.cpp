@@ -17,6 +17,7 @@
 #include "engine/input/JoystickBase.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
@@ -258,6 +259,15 @@ void RegisterPhysics(TypeRegistry& r) {
         .Field("useGravity", &PhysicsBody::useGravity)
         .Field("isKinematic", &PhysicsBody::isKinematic)
         .Field("detectCollisions", &PhysicsBody::detectCollisions);
+    r.AddComponent<BallJoint>("BallJoint")
+        .Field("connectedBody", &BallJoint::connectedBody)
+        .Field("anchor", &BallJoint::anchor)
+        .Field("connectedAnchor", &BallJoint::connectedAnchor)
+        .Field("autoConfigureConnectedAnchor", &BallJoint::autoConfigureConnectedAnchor)
+        .Field("axis", &BallJoint::axis)
+        .Field("connectedAxis", &BallJoint::connectedAxis)
+        .Field("useConeLimit", &BallJoint::useConeLimit)
+        .Field("coneLimit", &BallJoint::coneLimit);
 }
 
 // Tracks name objects below the player and components on them: the scene or template the player

@@ -23,8 +23,8 @@ enum class ForceMode : uint8_t {
 // A dynamic body (not kinematic) is moved by the physics step: its object's position by
 // `velocity` and its rotation by `angularVelocity`. A kinematic body is moved by game code; for
 // dynamic bodies it is an obstacle like a static collider, and it still makes its colliders
-// count as moving for triggers. Dynamic bodies collide with static and kinematic colliders only,
-// not with each other. The body moves its own object, in world space.
+// count as moving for triggers. Dynamic bodies collide with static and kinematic colliders and
+// with each other, except bodies a BallJoint joins. The body moves its own object, in world space.
 class PhysicsBody : public Component {
 public:
     Vector3 velocity;         // world units per second
@@ -57,11 +57,15 @@ private:
     [[nodiscard]] float safeMass() const { return mass > 1e-6f ? mass : 1e-6f; }
     // World-space angular velocity change for a world torque impulse.
     [[nodiscard]] Vector3 InverseInertiaTimes(Vector3 worldTorque) const;
+    // The same from the inverse inertia the step kept (stepInverseInertia_), for the solver's
+    // inner loops.
+    [[nodiscard]] Vector3 KeptInverseInertiaTimes(Vector3 worldTorque) const;
 
     static constexpr size_t kNotRegistered = kNoSlot;
     Vector3 inertiaOverride_;
     Vector3 pendingAcceleration_;  // from Force/Acceleration, applied by the next step
     Vector3 pendingAngularAcceleration_;
+    Vector3 stepInverseInertia_;  // per own axis; taken as each step integrates the body
     size_t slot_ = kNotRegistered;
 };
 

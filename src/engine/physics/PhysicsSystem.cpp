@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SlotList.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsGeometry.h"
 
@@ -78,6 +79,23 @@ void PhysicsSystem::Unregister(PhysicsBody& b) {
         if (c->body_ == &b) c->body_ = FindBody(*c);
 }
 
+void PhysicsSystem::Register(BallJoint& j) {
+    JoinSlotList(joints_, j, &BallJoint::slot_);
+}
+
+void PhysicsSystem::Unregister(BallJoint& j) {
+    LeaveSlotList(joints_, j, &BallJoint::slot_);
+}
+
+bool PhysicsSystem::Joined(const PhysicsBody* a, const PhysicsBody* b) const {
+    for (const BallJoint* j : joints_) {
+        const PhysicsBody* x = j->body_.get();
+        const PhysicsBody* y = j->connectedBody.get();
+        if ((x == a && y == b) || (x == b && y == a)) return true;
+    }
+    return false;
+}
+
 PhysicsBody* PhysicsSystem::FindBody(const Collider& c) const {
     for (const SceneObject* o = &c.object(); o; o = o->parent())
         for (const auto& comp : o->components())
@@ -92,12 +110,16 @@ void PhysicsSystem::OnComponentDestroyed(Component& c) {
         Unregister(*collider);
     else if (auto* body = ComponentCast<PhysicsBody>(&c))
         Unregister(*body);
+    else if (auto* joint = ComponentCast<BallJoint>(&c))
+        Unregister(*joint);
 }
 
 // --- Step ---
 
 void PhysicsSystem::PhysicsStep(float dt) {
+    if (!joints_.empty()) WakeJoints();
     Integrate(dt);
+    if (!joints_.empty()) SolveJoints(dt);
     BuildProxies();
     FindCandidates();
     SolveContacts(dt);
@@ -120,6 +142,11 @@ void PhysicsSystem::Integrate(float dt) {
         w = Vector3::ClampMagnitude(w, b->maxAngularVelocity);
         b->velocity = v;
         b->angularVelocity = w;
+        if (!joints_.empty()) {
+            const Vector3 inertia = b->inertiaTensor();
+            auto inverse = [](float i) { return i > 1e-9f ? 1.0f / i : 0.0f; };
+            b->stepInverseInertia_ = {inverse(inertia.x), inverse(inertia.y), inverse(inertia.z)};
+        }
         b->pendingAcceleration_ = b->pendingAngularAcceleration_ = Vector3::zero();
 
         Transform& t = b->transform();
@@ -128,6 +155,131 @@ void PhysicsSystem::Integrate(float dt) {
         if (speed > 1e-6f)
             t.SetRotation(Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed) *
                           t.rotation());
+    }
+}
+
+// --- Joints ---
+
+namespace {
+// What a joint needs of one of its two sides for a sweep: the body (nullptr for the world) and
+// whether the solver may move it.
+struct JointSide {
+    PhysicsBody* body = nullptr;
+    float inverseMass = 0;  // 0: held still (kinematic, or the world)
+};
+
+bool Movable(const PhysicsBody* b) {
+    return b && !b->isKinematic;
+}
+
+// Turns `t` by the small rotation vector `turn` (world axis times radians).
+void Turn(Transform& t, Vector3 turn) {
+    const float angle = turn.magnitude();
+    if (angle > 1e-9f)
+        t.SetRotation(Quaternion::AngleAxis(angle * Mathf::Rad2Deg, turn / angle) * t.rotation());
+}
+}  // namespace
+
+void PhysicsSystem::WakeJoints() {
+    // A joint comes to life with its first dynamic body: that is when automatic anchors are
+    // taken (before the step moves anything), so a ragdoll switched on mid-animation starts
+    // from the pose it was in.
+    for (BallJoint* j : joints_) {
+        PhysicsBody* a = j->body_.get();
+        PhysicsBody* b = j->connectedBody.get();
+        const bool live = a && a->slot_ != PhysicsBody::kNotRegistered &&
+                          (!b || b->slot_ != PhysicsBody::kNotRegistered) &&
+                          (Movable(a) || Movable(b));
+        if (live && !j->live_ && j->autoConfigureConnectedAnchor) {
+            const Transform& ta = a->transform();
+            const Vector3 worldAnchor = ta.TransformPoint(j->anchor);
+            const Vector3 worldAxis = ta.rotation() * j->axis;
+            j->connectedAnchor =
+                b ? b->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
+            j->connectedAxis =
+                b ? Quaternion::Inverse(b->transform().rotation()) * worldAxis : worldAxis;
+        }
+        j->live_ = live;
+    }
+}
+
+void PhysicsSystem::SolveJoints(float dt) {
+    const float inverseDt = dt > 0 ? 1.0f / dt : 0.0f;
+    auto angularWeight = [](const JointSide& s, Vector3 r, Vector3 n) {
+        if (s.inverseMass == 0) return 0.0f;
+        const Vector3 rn = Vector3::Cross(r, n);
+        return s.inverseMass + Vector3::Dot(rn, s.body->KeptInverseInertiaTimes(rn));
+    };
+    // Moves a side by the positional impulse `p` applied at arm `r`, and keeps the change in
+    // its velocities.
+    auto push = [inverseDt](const JointSide& s, Vector3 r, Vector3 p) {
+        if (s.inverseMass == 0) return;
+        Transform& t = s.body->transform();
+        const Vector3 move = p * s.inverseMass;
+        const Vector3 turn = s.body->KeptInverseInertiaTimes(Vector3::Cross(r, p));
+        t.SetPosition(t.position() + move);
+        Turn(t, turn);
+        s.body->velocity += move * inverseDt;
+        s.body->angularVelocity += turn * inverseDt;
+    };
+    auto twist = [inverseDt](const JointSide& s, Vector3 angular) {
+        if (s.inverseMass == 0) return;
+        const Vector3 turn = s.body->KeptInverseInertiaTimes(angular);
+        Turn(s.body->transform(), turn);
+        s.body->angularVelocity += turn * inverseDt;
+    };
+
+    for (int sweep = 0; sweep < jointIterations; ++sweep) {
+        for (BallJoint* j : joints_) {
+            if (!j->live_) continue;
+            JointSide a{j->body_.get(), 0};
+            JointSide b{j->connectedBody.get(), 0};
+            if (Movable(a.body)) a.inverseMass = 1.0f / a.body->safeMass();
+            if (Movable(b.body)) b.inverseMass = 1.0f / b.body->safeMass();
+            const Transform& ta = a.body->transform();
+
+            // The anchors together.
+            const Vector3 pa = ta.TransformPoint(j->anchor);
+            const Vector3 pb = b.body ? b.body->transform().TransformPoint(j->connectedAnchor)
+                                      : j->connectedAnchor;
+            const Vector3 gap = pb - pa;
+            const float length = gap.magnitude();
+            if (length > 1e-6f) {
+                const Vector3 n = gap / length;
+                const Vector3 ra = pa - ta.position();
+                const Vector3 rb = b.body ? pb - b.body->transform().position() : Vector3::zero();
+                const float w = angularWeight(a, ra, n) + angularWeight(b, rb, n);
+                if (w > 1e-9f) {
+                    const Vector3 p = n * (length / w);
+                    push(a, ra, p);
+                    push(b, rb, -p);
+                }
+            }
+
+            // The cone: the twist axes no further apart than the limit.
+            if (!j->useConeLimit) continue;
+            const Vector3 axisA = (ta.rotation() * j->axis).normalized();
+            const Vector3 axisB =
+                (b.body ? b.body->transform().rotation() * j->connectedAxis : j->connectedAxis)
+                    .normalized();
+            const float angle = std::acos(Mathf::Clamp(Vector3::Dot(axisA, axisB), -1.0f, 1.0f));
+            const float over = angle - std::max(0.0f, j->coneLimit) * Mathf::Deg2Rad;
+            if (over <= 0) continue;
+            Vector3 n = Vector3::Cross(axisA, axisB);
+            if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(axisA, Vector3::right());
+            if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(axisA, Vector3::forward());
+            n = n.normalized();
+            auto inertial = [&n](const JointSide& s) {
+                return s.inverseMass == 0 ? 0.0f
+                                          : Vector3::Dot(n, s.body->KeptInverseInertiaTimes(n));
+            };
+            const float w = inertial(a) + inertial(b);
+            if (w <= 1e-9f) continue;
+            // Turning a about n brings its axis towards b's; b turns the other way.
+            const Vector3 angular = n * (over / w);
+            twist(a, angular);
+            twist(b, -angular);
+        }
     }
 }
 
@@ -223,12 +375,19 @@ void PhysicsSystem::FindCandidates() {
             if (a->isTrigger || b->isTrigger) {
                 if (a->isTrigger && b->isTrigger && !a->body_ && !b->body_) continue;
                 triggerCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
-            } else if (p.dynamic != q.dynamic) {
-                // Dynamic side first.
-                if (p.dynamic)
+            } else if (p.dynamic && q.dynamic) {
+                if (!Joined(a->body_, b->body_))
                     solidCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
-                else
-                    solidCandidates_.emplace_back(sweepOrder_[j], sweepOrder_[i]);
+            } else if (p.dynamic || q.dynamic) {
+                // Dynamic side first; a body lying inside the one that carries it stays there.
+                const uint32_t di = p.dynamic ? sweepOrder_[i] : sweepOrder_[j];
+                const uint32_t si = p.dynamic ? sweepOrder_[j] : sweepOrder_[i];
+                const PhysicsBody* carrier = proxies_[si].collider->body_;
+                if (carrier &&
+                    proxies_[di].collider->body_->transform().IsChildOf(carrier->transform()))
+                    continue;
+                if (carrier && Joined(proxies_[di].collider->body_, carrier)) continue;
+                solidCandidates_.emplace_back(di, si);
             }
         }
     }
@@ -241,10 +400,13 @@ void PhysicsSystem::SolveContacts(float dt) {
         Collider& dc = *proxies_[di].collider;
         Collider& sc = *proxies_[si].collider;
         PhysicsBody& body = *dc.body_;
-        // Earlier contacts this step may have moved the body: take its shape afresh.
-        auto contact = geometry::Contact(dc.worldShape(), proxies_[si].shape, contactOffset);
+        // A second dynamic body takes its share of the push and of the impulse.
+        PhysicsBody* other = proxies_[si].dynamic ? sc.body_ : nullptr;
+        // Earlier contacts this step may have moved the bodies: take their shapes afresh.
+        auto contact = geometry::Contact(
+            dc.worldShape(), other ? sc.worldShape() : proxies_[si].shape, contactOffset);
         if (!contact) continue;
-        Vector3 n = contact->normal;  // out of the static collider, towards the body
+        Vector3 n = contact->normal;  // out of the other collider, towards the body
         Vector3 otherVelocity = sc.body_ ? sc.body_->velocity : Vector3::zero();
         Vector3 rel = body.velocity - otherVelocity;
 
@@ -256,13 +418,31 @@ void PhysicsSystem::SolveContacts(float dt) {
         touch.relativeVelocity = bodyIsA ? -rel : rel;
         newTouches_.push_back(touch);
 
+        // The body's share of the response: all of it against a static or kinematic collider.
+        float share = 1.0f;
+        if (other) {
+            const float wb = 1.0f / body.safeMass(), wo = 1.0f / other->safeMass();
+            share = wb / (wb + wo);
+        }
         if (contact->depth > 0) {
             Transform& t = body.transform();
-            t.SetPosition(t.position() + n * contact->depth);
+            t.SetPosition(t.position() + n * (contact->depth * share));
+            if (other) {
+                Transform& to = other->transform();
+                to.SetPosition(to.position() - n * (contact->depth * (1.0f - share)));
+            }
             moved = true;
         }
         float vn = Vector3::Dot(rel, n);
         if (vn >= 0) continue;  // already separating
+        if (other) {
+            // Normal impulse only, so two bodies never slide each other along.
+            float bounce = -vn < bounceThreshold ? 0 : (dc.bounciness + sc.bounciness) * 0.5f;
+            const Vector3 change = n * (-(1.0f + bounce) * vn);
+            body.velocity += change * share;
+            other->velocity -= change * (1.0f - share);
+            continue;
+        }
         float bounce = (dc.bounciness + sc.bounciness) * 0.5f;
         if (-vn < bounceThreshold) bounce = 0;
         float dvn = -(1.0f + bounce) * vn;
