@@ -9,10 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SlotList.h"
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
-
-class PhysicsBody;
 
 // Sits on the object of the body it moves (the PhysicsBody found there when the joint enables).
 // A joint does something only while at least one of its two bodies is dynamic; with both

@@ -25,6 +25,8 @@
 #include "game/run/ObstacleArea.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
+#include "game/run/Ragdoll.h"
+#include "game/run/RunFailure.h"
 
 namespace game {
 
@@ -186,6 +188,21 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
         .Operation("ToggleNegative", &CalendarTextVisual::ToggleNegative);
 }
 
+void RegisterRagdollAndFailure(engine::TypeRegistry& r) {
+    r.AddRecord<RagdollPart>("RagdollPart")
+        .Field("body", &RagdollPart::body)
+        .Field("collider", &RagdollPart::collider);
+    r.AddComponent<Ragdoll>("Ragdoll")
+        .Field("animator", &Ragdoll::animator)
+        .Field("layer", &Ragdoll::layer)
+        .Field("parts", &Ragdoll::parts)
+        .Operation("Enable", &Ragdoll::Enable)
+        .Operation("Disable", &Ragdoll::Disable)
+        .Operation("SetIsEnabled", &Ragdoll::SetIsEnabled)
+        .Operation("FindBodies", &Ragdoll::FindBodies);
+    r.AddComponent<RunFailure>("RunFailure").Field("follower", &RunFailure::follower);
+}
+
 }  // namespace
 
 void RegisterRunTypes(engine::TypeRegistry& registry) {
@@ -193,6 +210,7 @@ void RegisterRunTypes(engine::TypeRegistry& registry) {
     RegisterValueAndGates(registry);
     RegisterObstaclesAndPickups(registry);
     RegisterStagesAndTag(registry);
+    RegisterRagdollAndFailure(registry);
 }
 
 }  // namespace game
