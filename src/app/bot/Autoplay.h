@@ -6,10 +6,11 @@
 // tapping it (ButtonPress.h); the game then runs the level through its own states, and the
 // level is over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
 // any AutoplayEvents::EndLevel), after which the game loads its next level by itself and the bot
-// waits for it. A scene without the game's states ends its level when the runner reaches the end
-// of the track. A level neither ends within `levelSeconds` of play is cut short, and the build
-// list's next scene (wrapping round) is loaded: that restarts the game's current level, it does
-// not move the game on.
+// waits for it; a level the game failed is tried again by pressing the Fail screen's "Try
+// again" button (the same level then plays as the run's next one). A scene without the game's
+// states ends its level when the runner reaches the end of the track. A level neither ends within
+// `levelSeconds` of play is cut short, and the build list's next scene (wrapping round) is loaded:
+// that restarts the game's current level, it does not move the game on.
 //
 // The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
@@ -40,6 +41,9 @@ struct AutoplaySettings {
     uint64_t seed = 1;
     float fps = 60;
     float levelSeconds = 60;
+    // The run's level (from 1) on which the bot steers to fail (GateSteering::seekFailure); 0
+    // for none.
+    int failLevel = 0;
     std::string screenshotDir;  // "" : none
 };
 
@@ -108,6 +112,8 @@ private:
     // Frames after a level's start worth a picture.
     uint64_t startShot_ = 0, middleShot_ = 0;
     bool needsLoad_ = true;
+    // The level just finished was failed: the next one starts with "Try again".
+    bool retry_ = false;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
     // Scenes loaded so far, and the count when the level playing started.

@@ -18,6 +18,7 @@ void FlowEventAdapter::BeginLevel(int level) {
     level_ = level;
     flowing_ = false;
     inGame_ = false;
+    failed_ = false;
 }
 
 void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& entered) {
@@ -25,7 +26,9 @@ void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& ente
     events_.Report("state", {{"name", entered.state}, {"level", level_}});
     if (entered.state == game::StatesName(game::States::InGame)) inGame_ = true;
     const bool won = entered.state == game::StatesName(game::States::Win);
-    if ((won || entered.state == game::StatesName(game::States::Fail)) && inGame_)
+    const bool lost = entered.state == game::StatesName(game::States::Fail);
+    if (lost && inGame_) failed_ = true;
+    if ((won || lost) && inGame_)
         events_.EndLevel(won ? "win" : "fail", {{"level", level_},
                                                 {"gates", game_.gatesTaken()},
                                                 {"value", game_.value().value_or(0)}});

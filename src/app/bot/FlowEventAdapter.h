@@ -29,6 +29,8 @@ public:
     [[nodiscard]] bool flowing() const { return flowing_; }
     // Whether the game entered its in-game state since BeginLevel.
     [[nodiscard]] bool inGame() const { return inGame_; }
+    // Whether the level ended in the game's Fail state (since BeginLevel).
+    [[nodiscard]] bool failed() const { return failed_; }
 
 private:
     void OnStateEntered(const game::FlowEvents::StateEntered& entered);
@@ -38,6 +40,7 @@ private:
     int level_ = 0;
     bool flowing_ = false;
     bool inGame_ = false;
+    bool failed_ = false;
     engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/run/Gate.h"
+#include "game/run/Ragdoll.h"
 
 namespace app {
 
@@ -21,6 +22,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const RunEvents::StageChanged& e) { OnStage(e); });
     end_ = RunEvents::trackEnded().AddListener(
         [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
+    failed_ = RunEvents::runFailed().AddListener(
+        [this](const RunEvents::RunFailed& e) { OnRunFailed(e); });
 }
 
 GameEventAdapter::~GameEventAdapter() {
@@ -30,6 +33,7 @@ GameEventAdapter::~GameEventAdapter() {
     RunEvents::pickupTaken().RemoveListener(pickup_);
     RunEvents::stageChanged().RemoveListener(stage_);
     RunEvents::trackEnded().RemoveListener(end_);
+    RunEvents::runFailed().RemoveListener(failed_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
@@ -152,6 +156,18 @@ void GameEventAdapter::OnTrackEnd(const RunEvents::TrackEnded& end) {
     if (!started_ || trackEnded_) return;
     trackEnded_ = true;
     events_.Report("track_end", {{"level", level_}, {"gates", gatesTaken_}, {"value", end.value}},
+                   true);
+}
+
+void GameEventAdapter::OnRunFailed(const RunEvents::RunFailed& failed) {
+    if (!started_) return;
+    const game::Ragdoll* ragdoll = engine_ ? engine_->FindObjectOfType<game::Ragdoll>() : nullptr;
+    events_.Report("fail",
+                   {{"level", level_},
+                    {"value", failed.value},
+                    {"side", SideName(failed.lateral)},
+                    {"percent", failed.percent},
+                    {"ragdoll", ragdoll && ragdoll->IsEnabled()}},
                    true);
 }
 

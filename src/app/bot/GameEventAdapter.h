@@ -9,6 +9,8 @@
 //   pickup     the runner touched a pickup: its type ("data" / "virus") and side
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
+//   fail       the run failed on an obstacle: the value, the obstacle's side, how far along
+//              the track (0 to 1) the runner was, and whether the scene's ragdoll is on
 //
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
@@ -76,6 +78,7 @@ private:
     void OnPickup(const game::RunEvents::PickupTaken& pickup);
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
+    void OnRunFailed(const game::RunEvents::RunFailed& failed);
     void ReportTrack(const engine::SplinePath& track);
 
     AutoplayEvents& events_;
@@ -95,6 +98,7 @@ private:
     engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
+    engine::ActionList<const game::RunEvents::RunFailed&>::ListenerId failed_ = 0;
 };
 
 }  // namespace app
