@@ -76,9 +76,4 @@ Vector3 PhysicsBody::InverseInertiaTimes(Vector3 worldTorque) const {
                          divide(local.z, inertia.z)};
 }
 
-Vector3 PhysicsBody::KeptInverseInertiaTimes(Vector3 worldTorque) const {
-    Quaternion rot = transform().rotation();
-    return rot * Vector3::Scale(stepInverseInertia_, Quaternion::Inverse(rot) * worldTorque);
-}
-
 }  // namespace engine

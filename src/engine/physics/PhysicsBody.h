@@ -57,9 +57,6 @@ private:
     [[nodiscard]] float safeMass() const { return mass > 1e-6f ? mass : 1e-6f; }
     // World-space angular velocity change for a world torque impulse.
     [[nodiscard]] Vector3 InverseInertiaTimes(Vector3 worldTorque) const;
-    // The same from the inverse inertia the step kept (stepInverseInertia_), for the solver's
-    // inner loops.
-    [[nodiscard]] Vector3 KeptInverseInertiaTimes(Vector3 worldTorque) const;
 
     static constexpr size_t kNotRegistered = kNoSlot;
     Vector3 inertiaOverride_;
@@ -67,6 +64,7 @@ private:
     Vector3 pendingAngularAcceleration_;
     Vector3 stepInverseInertia_;  // per own axis; taken as each step integrates the body
     size_t slot_ = kNotRegistered;
+    int solverIndex_ = -1;  // in the joint solver's scratch, during a step
 };
 
 }  // namespace engine

@@ -80,7 +80,10 @@ void PhysicsSystem::Unregister(PhysicsBody& b) {
 }
 
 void PhysicsSystem::Register(BallJoint& j) {
-    JoinSlotList(joints_, j, &BallJoint::slot_);
+    if (!JoinSlotList(joints_, j, &BallJoint::slot_)) return;
+    // The solver's scratch grows with the joints, so a step never has to.
+    solverJoints_.reserve(joints_.size());
+    solverBodies_.reserve(2 * joints_.size());
 }
 
 void PhysicsSystem::Unregister(BallJoint& j) {
@@ -161,22 +164,8 @@ void PhysicsSystem::Integrate(float dt) {
 // --- Joints ---
 
 namespace {
-// What a joint needs of one of its two sides for a sweep: the body (nullptr for the world) and
-// whether the solver may move it.
-struct JointSide {
-    PhysicsBody* body = nullptr;
-    float inverseMass = 0;  // 0: held still (kinematic, or the world)
-};
-
 bool Movable(const PhysicsBody* b) {
     return b && !b->isKinematic;
-}
-
-// Turns `t` by the small rotation vector `turn` (world axis times radians).
-void Turn(Transform& t, Vector3 turn) {
-    const float angle = turn.magnitude();
-    if (angle > 1e-9f)
-        t.SetRotation(Quaternion::AngleAxis(angle * Mathf::Rad2Deg, turn / angle) * t.rotation());
 }
 }  // namespace
 
@@ -204,50 +193,78 @@ void PhysicsSystem::WakeJoints() {
 }
 
 void PhysicsSystem::SolveJoints(float dt) {
+    // The sweeps work on copies of the joined bodies' world poses, written back once at the end:
+    // going through the transforms (and their parents) at every correction would cost more
+    // than the solving.
+    solverBodies_.clear();
+    solverJoints_.clear();
+    auto index = [this](PhysicsBody* b) -> int {
+        if (!b) return -1;
+        if (b->solverIndex_ < 0) {
+            const Transform& t = b->transform();
+            SolverBody s{b, t.position(), t.rotation(), t.lossyScale(), {}, 0};
+            if (Movable(b)) {
+                s.inverseMass = 1.0f / b->safeMass();
+                s.inverseInertia = b->stepInverseInertia_;
+            }
+            b->solverIndex_ = static_cast<int>(solverBodies_.size());
+            solverBodies_.push_back(s);
+        }
+        return b->solverIndex_;
+    };
+    for (BallJoint* j : joints_)
+        if (j->live_)
+            solverJoints_.push_back({j, index(j->body_.get()), index(j->connectedBody.get())});
+
     const float inverseDt = dt > 0 ? 1.0f / dt : 0.0f;
-    auto angularWeight = [](const JointSide& s, Vector3 r, Vector3 n) {
-        if (s.inverseMass == 0) return 0.0f;
+    // World inverse inertia times a world vector.
+    auto inverseInertiaTimes = [](const SolverBody& s, Vector3 v) {
+        return s.rotation * Vector3::Scale(s.inverseInertia, Quaternion::Inverse(s.rotation) * v);
+    };
+    auto anchorOf = [](const SolverBody& s, Vector3 local) {
+        return s.position + s.rotation * Vector3::Scale(s.scale, local);
+    };
+    auto angularWeight = [&](const SolverBody* s, Vector3 r, Vector3 n) {
+        if (!s || s->inverseMass == 0) return 0.0f;
         const Vector3 rn = Vector3::Cross(r, n);
-        return s.inverseMass + Vector3::Dot(rn, s.body->KeptInverseInertiaTimes(rn));
+        return s->inverseMass + Vector3::Dot(rn, inverseInertiaTimes(*s, rn));
+    };
+    auto turn = [&](SolverBody& s, Vector3 by) {
+        const float angle = by.magnitude();
+        if (angle > 1e-9f)
+            s.rotation = (Quaternion::AngleAxis(angle * Mathf::Rad2Deg, by / angle) * s.rotation)
+                             .normalized();
+        s.body->angularVelocity += by * inverseDt;
     };
     // Moves a side by the positional impulse `p` applied at arm `r`, and keeps the change in
     // its velocities.
-    auto push = [inverseDt](const JointSide& s, Vector3 r, Vector3 p) {
-        if (s.inverseMass == 0) return;
-        Transform& t = s.body->transform();
-        const Vector3 move = p * s.inverseMass;
-        const Vector3 turn = s.body->KeptInverseInertiaTimes(Vector3::Cross(r, p));
-        t.SetPosition(t.position() + move);
-        Turn(t, turn);
-        s.body->velocity += move * inverseDt;
-        s.body->angularVelocity += turn * inverseDt;
+    auto push = [&](SolverBody* s, Vector3 r, Vector3 p) {
+        if (!s || s->inverseMass == 0) return;
+        const Vector3 move = p * s->inverseMass;
+        s->position += move;
+        s->body->velocity += move * inverseDt;
+        turn(*s, inverseInertiaTimes(*s, Vector3::Cross(r, p)));
     };
-    auto twist = [inverseDt](const JointSide& s, Vector3 angular) {
-        if (s.inverseMass == 0) return;
-        const Vector3 turn = s.body->KeptInverseInertiaTimes(angular);
-        Turn(s.body->transform(), turn);
-        s.body->angularVelocity += turn * inverseDt;
+    auto twist = [&](SolverBody* s, Vector3 angular) {
+        if (!s || s->inverseMass == 0) return;
+        turn(*s, inverseInertiaTimes(*s, angular));
     };
 
     for (int sweep = 0; sweep < jointIterations; ++sweep) {
-        for (BallJoint* j : joints_) {
-            if (!j->live_) continue;
-            JointSide a{j->body_.get(), 0};
-            JointSide b{j->connectedBody.get(), 0};
-            if (Movable(a.body)) a.inverseMass = 1.0f / a.body->safeMass();
-            if (Movable(b.body)) b.inverseMass = 1.0f / b.body->safeMass();
-            const Transform& ta = a.body->transform();
+        for (const SolverJoint& sj : solverJoints_) {
+            const BallJoint& j = *sj.joint;
+            SolverBody* a = &solverBodies_[static_cast<size_t>(sj.a)];
+            SolverBody* b = sj.b >= 0 ? &solverBodies_[static_cast<size_t>(sj.b)] : nullptr;
 
             // The anchors together.
-            const Vector3 pa = ta.TransformPoint(j->anchor);
-            const Vector3 pb = b.body ? b.body->transform().TransformPoint(j->connectedAnchor)
-                                      : j->connectedAnchor;
+            const Vector3 pa = anchorOf(*a, j.anchor);
+            const Vector3 pb = b ? anchorOf(*b, j.connectedAnchor) : j.connectedAnchor;
             const Vector3 gap = pb - pa;
             const float length = gap.magnitude();
             if (length > 1e-6f) {
                 const Vector3 n = gap / length;
-                const Vector3 ra = pa - ta.position();
-                const Vector3 rb = b.body ? pb - b.body->transform().position() : Vector3::zero();
+                const Vector3 ra = pa - a->position;
+                const Vector3 rb = b ? pb - b->position : Vector3::zero();
                 const float w = angularWeight(a, ra, n) + angularWeight(b, rb, n);
                 if (w > 1e-9f) {
                     const Vector3 p = n * (length / w);
@@ -257,21 +274,20 @@ void PhysicsSystem::SolveJoints(float dt) {
             }
 
             // The cone: the twist axes no further apart than the limit.
-            if (!j->useConeLimit) continue;
-            const Vector3 axisA = (ta.rotation() * j->axis).normalized();
+            if (!j.useConeLimit) continue;
+            const Vector3 axisA = (a->rotation * j.axis).normalized();
             const Vector3 axisB =
-                (b.body ? b.body->transform().rotation() * j->connectedAxis : j->connectedAxis)
-                    .normalized();
+                (b ? b->rotation * j.connectedAxis : j.connectedAxis).normalized();
             const float angle = std::acos(Mathf::Clamp(Vector3::Dot(axisA, axisB), -1.0f, 1.0f));
-            const float over = angle - std::max(0.0f, j->coneLimit) * Mathf::Deg2Rad;
+            const float over = angle - std::max(0.0f, j.coneLimit) * Mathf::Deg2Rad;
             if (over <= 0) continue;
             Vector3 n = Vector3::Cross(axisA, axisB);
             if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(axisA, Vector3::right());
             if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(axisA, Vector3::forward());
             n = n.normalized();
-            auto inertial = [&n](const JointSide& s) {
-                return s.inverseMass == 0 ? 0.0f
-                                          : Vector3::Dot(n, s.body->KeptInverseInertiaTimes(n));
+            auto inertial = [&](const SolverBody* s) {
+                return !s || s->inverseMass == 0 ? 0.0f
+                                                 : Vector3::Dot(n, inverseInertiaTimes(*s, n));
             };
             const float w = inertial(a) + inertial(b);
             if (w <= 1e-9f) continue;
@@ -280,6 +296,14 @@ void PhysicsSystem::SolveJoints(float dt) {
             twist(a, angular);
             twist(b, -angular);
         }
+    }
+
+    for (SolverBody& s : solverBodies_) {
+        s.body->solverIndex_ = -1;
+        if (s.inverseMass == 0) continue;
+        Transform& t = s.body->transform();
+        t.SetPosition(s.position);
+        t.SetRotation(s.rotation);
     }
 }
 

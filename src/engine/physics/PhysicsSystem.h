@@ -170,6 +170,23 @@ private:
     std::vector<Touch> touches_;
 
     std::vector<Event> events_;
+
+    // The joint solver's scratch: the joined bodies' world poses, and the live joints with the
+    // indices of their two bodies there (-1: the world).
+    struct SolverBody {
+        PhysicsBody* body;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 inverseInertia;  // per own axis; 0 for a body held still
+        float inverseMass;       // 0: held still (kinematic)
+    };
+    struct SolverJoint {
+        BallJoint* joint;
+        int a, b;
+    };
+    std::vector<SolverBody> solverBodies_;
+    std::vector<SolverJoint> solverJoints_;
     bool delivering_ = false;
     size_t reservedFor_ = 0;  // the colliders ReserveForColliders last made room for
 };
