@@ -229,11 +229,14 @@ void PhysicsSystem::SolveJoints(float dt) {
         const Vector3 rn = Vector3::Cross(r, n);
         return s->inverseMass + Vector3::Dot(rn, inverseInertiaTimes(*s, rn));
     };
+    // Corrections are small turns: the first-order update of the quaternion, normalised, is
+    // as good as an exact rotation and far cheaper.
     auto turn = [&](SolverBody& s, Vector3 by) {
-        const float angle = by.magnitude();
-        if (angle > 1e-9f)
-            s.rotation = (Quaternion::AngleAxis(angle * Mathf::Rad2Deg, by / angle) * s.rotation)
-                             .normalized();
+        const Quaternion spin = Quaternion(by.x, by.y, by.z, 0) * s.rotation;
+        const Quaternion q = s.rotation;
+        s.rotation = Quaternion(q.x + 0.5f * spin.x, q.y + 0.5f * spin.y, q.z + 0.5f * spin.z,
+                                q.w + 0.5f * spin.w)
+                         .normalized();
         s.body->angularVelocity += by * inverseDt;
     };
     // Moves a side by the positional impulse `p` applied at arm `r`, and keeps the change in
