@@ -239,6 +239,13 @@ void RegisterRendering(TypeRegistry& r) {
         .Operation("Emit", &PE::Emit);
 }
 
+// A joint moves the body on its own object; without one it would silently hold nothing.
+void CheckBallJoint(const ContentObject& object, const ContentFields& /*fields*/,
+                    DecodeContext& ctx) {
+    if (!object.HasComponent("", "PhysicsBody"))
+        ctx.Error("a BallJoint needs a PhysicsBody on its object (the body it joins)");
+}
+
 void RegisterPhysics(TypeRegistry& r) {
     r.AddComponent<Collider>("Collider")
         .Field("isTrigger", &Collider::isTrigger)
@@ -267,7 +274,8 @@ void RegisterPhysics(TypeRegistry& r) {
         .Field("axis", &BallJoint::axis)
         .Field("connectedAxis", &BallJoint::connectedAxis)
         .Field("useConeLimit", &BallJoint::useConeLimit)
-        .Field("coneLimit", &BallJoint::coneLimit);
+        .Field("coneLimit", &BallJoint::coneLimit)
+        .CheckOnObject(&CheckBallJoint);
 }
 
 // Tracks name objects below the player and components on them: the scene or template the player
