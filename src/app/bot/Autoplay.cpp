@@ -67,12 +67,13 @@ void Autoplay::WaitForTheGamesNextLevel() {
     if (retry_) {
         // The Fail screen fades in after the fall has begun.
         const auto frame = [this] { Frame(); };
-        const int lookFrames = static_cast<int>(std::ceil(3 * settings_.fps));
+        const int lookFrames = static_cast<int>(std::ceil(5 * settings_.fps));
         const std::optional<engine::Vector2> again =
             WaitForLabelledButton(engine_, "Try again", frame, lookFrames);
         if (!again)
             throw std::runtime_error("the game failed level " + std::to_string(level_ - 1) +
                                      " but shows no Try again button");
+        Screenshot(level_ - 1, "try-again");
         events_.Report("press", {{"button", "Try again"}, {"level", level_ - 1}});
         Tap(*again, BotFinger::kFingerId, frame);
     }

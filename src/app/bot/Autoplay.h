@@ -15,8 +15,9 @@
 // The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
 //
-// Screenshots: shortly after a level starts, half-way through the time allowed, at its end, and
-// after every event reported worth one; named DIR/levelNN-<moment>.png.
+// Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
+// after every event reported worth one, and of a failed level as "Try again" is pressed; named
+// DIR/levelNN-<moment>.png.
 #pragma once
 
 #include <cstdint>
