@@ -299,7 +299,7 @@ TEST_F(LevelPlayTest, AnObstacleHitWithNoValueLeftFailsTheRunAndTheRunnerFallsAs
     game::Player& player = *game::Player::Instance();
     game::PlayerController& controller = *game::PlayerController::Instance();
     game::Ragdoll& ragdoll = *app.engine->FindObjectOfType<game::Ragdoll>();
-    ASSERT_EQ(ragdoll.parts.size(), 6u);
+    ASSERT_EQ(ragdoll.parts.size(), 7u);
     EXPECT_FALSE(ragdoll.IsEnabled());
     std::vector<engine::Vector3> pose;
     for (engine::PhysicsBody* b : ragdoll.Bodies()) pose.push_back(b->transform().localPosition());
