@@ -64,6 +64,19 @@ void Autoplay::LoadNextScene() {
 }
 
 void Autoplay::WaitForTheGamesNextLevel() {
+    if (retry_) {
+        // The Fail screen fades in after the fall has begun.
+        const auto frame = [this] { Frame(); };
+        const int lookFrames = static_cast<int>(std::ceil(5 * settings_.fps));
+        const std::optional<engine::Vector2> again =
+            WaitForLabelledButton(engine_, "Try again", frame, lookFrames);
+        if (!again)
+            throw std::runtime_error("the game failed level " + std::to_string(level_ - 1) +
+                                     " but shows no Try again button");
+        Screenshot(level_ - 1, "try-again");
+        events_.Report("press", {{"button", "Try again"}, {"level", level_ - 1}});
+        Tap(*again, BotFinger::kFingerId, frame);
+    }
     for (uint64_t frame = 0; scenesLoaded_ == levelStartLoads_; ++frame) {
         if (frame >= framesPerLevel_)
             throw std::runtime_error("the game ended level " + std::to_string(level_ - 1) +
@@ -134,6 +147,7 @@ void Autoplay::StartLevel() {
     continuePressed_ = false;
     game_.BeginLevel(level_);
     flow_.BeginLevel(level_);
+    steering_.seekFailure = level_ == settings_.failLevel;
     if (level_ == 1) {
         engine::Random::InitState(settings_.seed);
         framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
@@ -201,6 +215,7 @@ void Autoplay::FinishLevel() {
     // track without the game's states, or ran out of time, is ended here, and the build list's
     // next scene loaded.
     needsLoad_ = !events_.levelEnded();
+    retry_ = flow_.failed();
     if (needsLoad_)
         events_.EndLevel(game_.trackEnded() ? "track_end" : "time",
                          {{"level", level_},

@@ -7,16 +7,18 @@
 // ending screen shows a "Continue" button, the bot lifts its steering finger and taps it; the
 // level is over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
 // any AutoplayEvents::EndLevel), after which the game loads its next level by itself and the bot
-// waits for it. A scene without the game's states ends its level when the runner reaches the end
-// of the track. A level neither ends within `levelSeconds` of play is cut short, and the build
-// list's next scene (wrapping round) is loaded: that restarts the game's current level, it does
-// not move the game on.
+// waits for it; a level the game failed is tried again by pressing the Fail screen's "Try
+// again" button (the same level then plays as the run's next one). A scene without the game's
+// states ends its level when the runner reaches the end of the track. A level neither ends within
+// `levelSeconds` of play is cut short, and the build list's next scene (wrapping round) is loaded:
+// that restarts the game's current level, it does not move the game on.
 //
 // The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
 //
-// Screenshots: shortly after a level starts, half-way through the time allowed, at its end, and
-// after every event reported worth one; named DIR/levelNN-<moment>.png.
+// Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
+// after every event reported worth one, and of a failed level as "Try again" is pressed; named
+// DIR/levelNN-<moment>.png.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,9 @@ struct AutoplaySettings {
     uint64_t seed = 1;
     float fps = 60;
     float levelSeconds = 60;
+    // The run's level (from 1) on which the bot steers to fail (GateSteering::seekFailure); 0
+    // for none.
+    int failLevel = 0;
     std::string screenshotDir;  // "" : none
 };
 
@@ -113,6 +118,8 @@ private:
     bool needsLoad_ = true;
     // Whether this level's Continue button was pressed.
     bool continuePressed_ = false;
+    // The level just finished was failed: the next one starts with "Try again".
+    bool retry_ = false;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
     // Scenes loaded so far, and the count when the level playing started.

@@ -19,6 +19,7 @@ void FlowEventAdapter::BeginLevel(int level) {
     flowing_ = false;
     inGame_ = false;
     ending_ = false;
+    failed_ = false;
 }
 
 void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& entered) {
@@ -27,7 +28,9 @@ void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& ente
     if (entered.state == game::StatesName(game::States::InGame)) inGame_ = true;
     if (entered.state == game::StatesName(game::States::Ending)) ending_ = true;
     const bool won = entered.state == game::StatesName(game::States::Win);
-    if ((won || entered.state == game::StatesName(game::States::Fail)) && inGame_)
+    const bool lost = entered.state == game::StatesName(game::States::Fail);
+    if (lost && inGame_) failed_ = true;
+    if ((won || lost) && inGame_)
         events_.EndLevel(won ? "win" : "fail", {{"level", level_},
                                                 {"gates", game_.gatesTaken()},
                                                 {"value", game_.value().value_or(0)}});

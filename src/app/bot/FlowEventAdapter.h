@@ -31,6 +31,8 @@ public:
     [[nodiscard]] bool inGame() const { return inGame_; }
     // Whether the game entered its ending state since BeginLevel (its screen waits for a press).
     [[nodiscard]] bool ending() const { return ending_; }
+    // Whether the level ended in the game's Fail state (since BeginLevel).
+    [[nodiscard]] bool failed() const { return failed_; }
 
 private:
     void OnStateEntered(const game::FlowEvents::StateEntered& entered);
@@ -41,6 +43,7 @@ private:
     bool flowing_ = false;
     bool inGame_ = false;
     bool ending_ = false;
+    bool failed_ = false;
     engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/run/Gate.h"
+#include "game/run/Ragdoll.h"
 
 namespace app {
 
@@ -34,6 +35,8 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
     collectible_ = EndingEvents::collectibleDrawn().AddListener(
         [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
     unboxing_ = EndingEvents::unboxing().AddListener([this] { ReportEndingMoment("unboxing"); });
+    failed_ = RunEvents::runFailed().AddListener(
+        [this](const RunEvents::RunFailed& e) { OnRunFailed(e); });
 }
 
 GameEventAdapter::~GameEventAdapter() {
@@ -50,6 +53,7 @@ GameEventAdapter::~GameEventAdapter() {
     EndingEvents::payout().RemoveListener(payout_);
     EndingEvents::collectibleDrawn().RemoveListener(collectible_);
     EndingEvents::unboxing().RemoveListener(unboxing_);
+    RunEvents::runFailed().RemoveListener(failed_);
 }
 
 void GameEventAdapter::BeginLevel(int level) {
@@ -172,6 +176,18 @@ void GameEventAdapter::OnTrackEnd(const RunEvents::TrackEnded& end) {
     if (!started_ || trackEnded_) return;
     trackEnded_ = true;
     events_.Report("track_end", {{"level", level_}, {"gates", gatesTaken_}, {"value", end.value}},
+                   true);
+}
+
+void GameEventAdapter::OnRunFailed(const RunEvents::RunFailed& failed) {
+    if (!started_) return;
+    const game::Ragdoll* ragdoll = engine_ ? engine_->FindObjectOfType<game::Ragdoll>() : nullptr;
+    events_.Report("fail",
+                   {{"level", level_},
+                    {"value", failed.value},
+                    {"side", SideName(failed.lateral)},
+                    {"percent", failed.percent},
+                    {"ragdoll", ragdoll && ragdoll->IsEnabled()}},
                    true);
 }
 

@@ -20,6 +20,8 @@
 //   payout        the payout was worked out: the value, the boost and the amount
 //   collectible   the collectible of the run was drawn: its name, key and value range
 //   unboxing      the unboxing stage started its animation
+//   fail       the run failed on an obstacle: the value, the obstacle's side, how far along
+//              the track (0 to 1) the runner was, and whether the scene's ragdoll is on
 //
 // Moments are this level's from StartLevel on; before it (while a level is being built) only the
 // runner's placing is kept, and its track reported at StartLevel, after the level's start line.
@@ -89,6 +91,7 @@ private:
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
     void OnDesignEvent(const game::GameAnalytics::DesignEvent& design);
     void OnMoney(const game::EconomyEvents::MoneyChanged& change);
+    void OnRunFailed(const game::RunEvents::RunFailed& failed);
     void ReportTrack(const engine::SplinePath& track);
     // An ending moment without fields of its own, worth a screenshot.
     void ReportEndingMoment(std::string_view kind);
@@ -119,6 +122,7 @@ private:
     engine::ActionList<const game::EndingEvents::Payout&>::ListenerId payout_ = 0;
     engine::ActionList<const game::EndingEvents::CollectibleDrawn&>::ListenerId collectible_ = 0;
     engine::ActionList<>::ListenerId unboxing_ = 0;
+    engine::ActionList<const game::RunEvents::RunFailed&>::ListenerId failed_ = 0;
 };
 
 }  // namespace app

@@ -67,6 +67,12 @@ bool GateSteering::Preferred(const GateChoice& a, const GateChoice& b) {
     return costA > costB;  // the same value in the end: the one that takes less on the way
 }
 
+bool GateSteering::PreferredToFail(const GateChoice& a, const GateChoice& b) {
+    if (a.outcome != b.outcome) return a.outcome < b.outcome;
+    if (a.obstacles != b.obstacles) return a.obstacles > b.obstacles;
+    return Better(*b.gate, *a.gate);
+}
+
 bool GateSteering::Better(const game::Gate& a, const game::Gate& b) {
     const Action actionA = a._gateParameters._gateAction, actionB = b._gateParameters._gateAction;
     if (Rank(actionA) != Rank(actionB)) return Rank(actionA) > Rank(actionB);
@@ -207,18 +213,17 @@ std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
             return a.distance < b.distance;
         })->distance;
 
-    const game::Player* player = player_.get();
-    const game::IntScriptableData* data = player ? player->playerEvolutionUnitData.get() : nullptr;
-    const int64_t value = data ? data->Value() : 0;
+    const int64_t value = Value();
+    const auto preferred = seekFailure ? &PreferredToFail : &Preferred;
 
     // Best first; among equals the nearer lane, then a draw.
     best_.clear();
     for (GateChoice& c : ahead_) {
         if (c.distance > nearest + rowDepth) continue;
         Weigh(c, here_, value);
-        if (best_.empty() || Preferred(c, *best_.front())) {
+        if (best_.empty() || preferred(c, *best_.front())) {
             best_.assign(1, &c);
-        } else if (!Preferred(*best_.front(), c)) {
+        } else if (!preferred(*best_.front(), c)) {
             const float dc = std::abs(c.lateral - offset);
             const float db = std::abs(best_.front()->lateral - offset);
             if (dc < db - 0.01f)
@@ -231,13 +236,35 @@ std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
     return *best_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(best_.size())))];
 }
 
+int64_t GateSteering::Value() const {
+    const game::Player* player = player_.get();
+    const game::IntScriptableData* data = player ? player->playerEvolutionUnitData.get() : nullptr;
+    return data ? data->Value() : 0;
+}
+
+std::optional<float> GateSteering::FailingObstacleLane(const std::optional<GateChoice>& choice) {
+    const int64_t value = Value();
+    const float gate = choice ? here_ + choice->distance : std::numeric_limits<float>::infinity();
+    for (size_t i = obstacleCursor_; i < obstacles_.size(); ++i) {
+        const TrackedObstacle& t = obstacles_[i];
+        if (t.distance >= gate) break;
+        if (t.distance <= here_) continue;
+        const game::Obstacle* obstacle = t.obstacle.get();
+        if (!obstacle || !obstacle->isObstacleActive || !obstacle->object().activeInHierarchy())
+            continue;
+        if (AfterHit(value, obstacle->unitMalus, canBeNegative_) > 0) return std::nullopt;
+        return t.lateral;
+    }
+    return std::nullopt;
+}
+
 float GateSteering::TargetLateral(const engine::SplineFollower& follower,
                                   const std::optional<GateChoice>& choice) {
     const game::PlayerController& controller = *controller_;
     const float lo = std::min(controller.furthestLeftOffset, controller.furthestRightOffset);
     const float hi = std::max(controller.furthestLeftOffset, controller.furthestRightOffset);
     if (!choice || !choice->gate) return std::clamp(0.0f, lo, hi);
-    if (choice->gate->_gateParameters._gateAction != Action::REMOVE)
+    if (seekFailure || choice->gate->_gateParameters._gateAction != Action::REMOVE)
         return std::clamp(choice->lateral, lo, hi);
     // Every gate of the row is a REMOVE: look for the lane farthest from all of them.
     GatesAhead(follower, choice->distance + rowDepth, false);
@@ -269,7 +296,9 @@ std::optional<float> GateSteering::FingerVelocity(engine::Engine& engine, float 
         last_.reset();
         return std::nullopt;
     }
-    const float target = TargetLateral(*follower, last_);
+    float target = TargetLateral(*follower, last_);
+    if (seekFailure)
+        if (const std::optional<float> obstacle = FailingObstacleLane(last_)) target = *obstacle;
     lastTarget_ = target;
     const float error = target - follower->motionOffset.x;
     const float perScreen =

@@ -30,6 +30,11 @@
 // then the malus, each in turn). When the gates of a row cost differently, the one with the better
 // value after its obstacles and itself wins (ADD, MULTIPLY and DIVIDE add their amount, as the game
 // applies them; REMOVE takes it); when they cost the same, Better decides as above.
+//
+// Seeking failure (seekFailure, to see a failed run): the other way round. The row's gate that
+// leaves the lowest value wins (then the one with more obstacles on its lane, then the worse
+// gate), REMOVEs are run through rather than dodged, and once an obstacle's hit would leave no
+// value, the next armed obstacle ahead (nearer than the gate chosen) is steered into.
 #pragma once
 
 #include <cstdint>
@@ -82,11 +87,15 @@ public:
     // Obstacles up to this far in front of a gate guard its lane even once the runner has passed
     // them in another lane: the gate can't be reached around them that late.
     float guardDepth = 8.0f;
+    // Steer to lose the run instead of growing the value (see above).
+    bool seekFailure = false;
 
     // True when `a` is the better gate to take.
     [[nodiscard]] static bool Better(const game::Gate& a, const game::Gate& b);
     // True when `a` is the better choice, with what its obstacles cost (see above).
     [[nodiscard]] static bool Preferred(const GateChoice& a, const GateChoice& b);
+    // True when `a` is the better choice for losing the run.
+    [[nodiscard]] static bool PreferredToFail(const GateChoice& a, const GateChoice& b);
 
     // The gate to go for: the better one of the nearest row ahead of the runner; nothing when
     // the scene has no runner on a track or no active gate ahead.
@@ -122,6 +131,11 @@ private:
     // guardDepth in front of the gate when that is nearer, to the gate, and the value after them
     // and the gate, starting from `value`.
     void Weigh(GateChoice& choice, float here, int64_t value) const;
+    // The player's value now (0 without a player).
+    [[nodiscard]] int64_t Value() const;
+    // Seeking failure: the lane of the next armed obstacle ahead, when its hit leaves no value
+    // and it comes before `choice` (or there is no choice).
+    [[nodiscard]] std::optional<float> FailingObstacleLane(const std::optional<GateChoice>& choice);
 
     struct TrackedGate {
         engine::Ref<game::Gate> gate;

@@ -21,7 +21,8 @@ const char* Usage() {
            "      --preview        the built-in preview level, not the first scene (default: off)\n"
            "  pupline autoplay [--levels N] [--seed S] [--save FILE] [--screenshots DIR] [--fps "
            "F]\n"
-           "                   [--json] [--level-seconds T] [--size WxH] [--content DIR]\n"
+           "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
+           "                   [--content DIR]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -34,6 +35,9 @@ const char* Usage() {
            "      --json             JSON lines instead of text (default: text)\n"
            "      --level-seconds T  a level not over by then is ended, 0.1 to 3600 (default: "
            "60)\n"
+           "      --fail-level N     on level N of this run (from 1) the bot steers into "
+           "obstacles\n"
+           "                         until the run fails, then presses Try again (default: none)\n"
            "      --size WxH         the frame size (default: 540x960)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
@@ -209,6 +213,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             o.json = true;
         else if (a == "--level-seconds" && autoplay)
             p.Number(a, o.levelSeconds, 0.1f, 3600.0f);
+        else if (a == "--fail-level" && autoplay)
+            p.Number(a, o.failLevel, 1, 1000);
         else if (a == "--size" && (autoplay || shot))
             p.Size(a, o.width, o.height);
         else if (a == "--scene" && shot)

@@ -23,6 +23,7 @@ struct Options {
     float fps = 60;             // the fixed frame step is 1 / fps (screenshot uses it too)
     bool json = false;
     float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
+    int failLevel = 0;        // the level (from 1) the bot plays to fail; 0: none
 
     // screenshot
     int scene = 0;

@@ -171,6 +171,7 @@ int RunAutoplay(const Options& options) {
     settings.seed = options.seed.value_or(1);
     settings.fps = options.fps;
     settings.levelSeconds = options.levelSeconds;
+    settings.failLevel = options.failLevel;
     settings.screenshotDir = options.screenshotDir;
     events.Report("autoplay",
                   {{"content", options.contentDir},

@@ -17,6 +17,7 @@
 #include "engine/input/JoystickBase.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
@@ -238,6 +239,13 @@ void RegisterRendering(TypeRegistry& r) {
         .Operation("Emit", &PE::Emit);
 }
 
+// A joint moves the body on its own object; without one it would silently hold nothing.
+void CheckBallJoint(const ContentObject& object, const ContentFields& /*fields*/,
+                    DecodeContext& ctx) {
+    if (!object.HasComponent("", "PhysicsBody"))
+        ctx.Error("a BallJoint needs a PhysicsBody on its object (the body it joins)");
+}
+
 void RegisterPhysics(TypeRegistry& r) {
     r.AddComponent<Collider>("Collider")
         .Field("isTrigger", &Collider::isTrigger)
@@ -258,6 +266,16 @@ void RegisterPhysics(TypeRegistry& r) {
         .Field("useGravity", &PhysicsBody::useGravity)
         .Field("isKinematic", &PhysicsBody::isKinematic)
         .Field("detectCollisions", &PhysicsBody::detectCollisions);
+    r.AddComponent<BallJoint>("BallJoint")
+        .Field("connectedBody", &BallJoint::connectedBody)
+        .Field("anchor", &BallJoint::anchor)
+        .Field("connectedAnchor", &BallJoint::connectedAnchor)
+        .Field("autoConfigureConnectedAnchor", &BallJoint::autoConfigureConnectedAnchor)
+        .Field("axis", &BallJoint::axis)
+        .Field("connectedAxis", &BallJoint::connectedAxis)
+        .Field("useConeLimit", &BallJoint::useConeLimit)
+        .Field("coneLimit", &BallJoint::coneLimit)
+        .CheckOnObject(&CheckBallJoint);
 }
 
 // Tracks name objects below the player and components on them: the scene or template the player

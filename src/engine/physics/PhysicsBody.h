@@ -23,8 +23,8 @@ enum class ForceMode : uint8_t {
 // A dynamic body (not kinematic) is moved by the physics step: its object's position by
 // `velocity` and its rotation by `angularVelocity`. A kinematic body is moved by game code; for
 // dynamic bodies it is an obstacle like a static collider, and it still makes its colliders
-// count as moving for triggers. Dynamic bodies collide with static and kinematic colliders only,
-// not with each other. The body moves its own object, in world space.
+// count as moving for triggers. Dynamic bodies collide with static and kinematic colliders and
+// with each other, except bodies a BallJoint joins. The body moves its own object, in world space.
 class PhysicsBody : public Component {
 public:
     Vector3 velocity;         // world units per second
@@ -62,7 +62,9 @@ private:
     Vector3 inertiaOverride_;
     Vector3 pendingAcceleration_;  // from Force/Acceleration, applied by the next step
     Vector3 pendingAngularAcceleration_;
+    Vector3 stepInverseInertia_;  // per own axis; taken as each step integrates the body
     size_t slot_ = kNotRegistered;
+    int solverIndex_ = -1;  // in the joint solver's scratch, during a step
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SlotList.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsGeometry.h"
 
@@ -78,6 +79,26 @@ void PhysicsSystem::Unregister(PhysicsBody& b) {
         if (c->body_ == &b) c->body_ = FindBody(*c);
 }
 
+void PhysicsSystem::Register(BallJoint& j) {
+    if (!JoinSlotList(joints_, j, &BallJoint::slot_)) return;
+    // The solver's scratch grows with the joints, so a step never has to.
+    solverJoints_.reserve(joints_.size());
+    solverBodies_.reserve(2 * joints_.size());
+}
+
+void PhysicsSystem::Unregister(BallJoint& j) {
+    LeaveSlotList(joints_, j, &BallJoint::slot_);
+}
+
+bool PhysicsSystem::Joined(const PhysicsBody* a, const PhysicsBody* b) const {
+    for (const BallJoint* j : joints_) {
+        const PhysicsBody* x = j->body_.get();
+        const PhysicsBody* y = j->connectedBody.get();
+        if ((x == a && y == b) || (x == b && y == a)) return true;
+    }
+    return false;
+}
+
 PhysicsBody* PhysicsSystem::FindBody(const Collider& c) const {
     for (const SceneObject* o = &c.object(); o; o = o->parent())
         for (const auto& comp : o->components())
@@ -92,12 +113,16 @@ void PhysicsSystem::OnComponentDestroyed(Component& c) {
         Unregister(*collider);
     else if (auto* body = ComponentCast<PhysicsBody>(&c))
         Unregister(*body);
+    else if (auto* joint = ComponentCast<BallJoint>(&c))
+        Unregister(*joint);
 }
 
 // --- Step ---
 
 void PhysicsSystem::PhysicsStep(float dt) {
+    if (!joints_.empty()) WakeJoints();
     Integrate(dt);
+    if (!joints_.empty()) SolveJoints(dt);
     BuildProxies();
     FindCandidates();
     SolveContacts(dt);
@@ -120,6 +145,11 @@ void PhysicsSystem::Integrate(float dt) {
         w = Vector3::ClampMagnitude(w, b->maxAngularVelocity);
         b->velocity = v;
         b->angularVelocity = w;
+        if (!joints_.empty()) {
+            const Vector3 inertia = b->inertiaTensor();
+            auto inverse = [](float i) { return i > 1e-9f ? 1.0f / i : 0.0f; };
+            b->stepInverseInertia_ = {inverse(inertia.x), inverse(inertia.y), inverse(inertia.z)};
+        }
         b->pendingAcceleration_ = b->pendingAngularAcceleration_ = Vector3::zero();
 
         Transform& t = b->transform();
@@ -128,6 +158,155 @@ void PhysicsSystem::Integrate(float dt) {
         if (speed > 1e-6f)
             t.SetRotation(Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed) *
                           t.rotation());
+    }
+}
+
+// --- Joints ---
+
+namespace {
+bool Movable(const PhysicsBody* b) {
+    return b && !b->isKinematic;
+}
+}  // namespace
+
+void PhysicsSystem::WakeJoints() {
+    // A joint comes to life with its first dynamic body: that is when automatic anchors are
+    // taken (before the step moves anything), so a ragdoll switched on mid-animation starts
+    // from the pose it was in.
+    for (BallJoint* j : joints_) {
+        PhysicsBody* a = j->body_.get();
+        PhysicsBody* b = j->connectedBody.get();
+        const bool live = a && a->slot_ != PhysicsBody::kNotRegistered &&
+                          (!b || b->slot_ != PhysicsBody::kNotRegistered) &&
+                          (Movable(a) || Movable(b));
+        if (live && !j->live_ && j->autoConfigureConnectedAnchor) {
+            const Transform& ta = a->transform();
+            const Vector3 worldAnchor = ta.TransformPoint(j->anchor);
+            const Vector3 worldAxis = ta.rotation() * j->axis;
+            j->connectedAnchor =
+                b ? b->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
+            j->connectedAxis =
+                b ? Quaternion::Inverse(b->transform().rotation()) * worldAxis : worldAxis;
+        }
+        j->live_ = live;
+    }
+}
+
+void PhysicsSystem::SolveJoints(float dt) {
+    // The sweeps work on copies of the joined bodies' world poses, written back once at the end:
+    // going through the transforms (and their parents) at every correction would cost more
+    // than the solving.
+    solverBodies_.clear();
+    solverJoints_.clear();
+    auto index = [this](PhysicsBody* b) -> int {
+        if (!b) return -1;
+        if (b->solverIndex_ < 0) {
+            const Transform& t = b->transform();
+            SolverBody s{b, t.position(), t.rotation(), t.lossyScale(), {}, 0};
+            if (Movable(b)) {
+                s.inverseMass = 1.0f / b->safeMass();
+                s.inverseInertia = b->stepInverseInertia_;
+            }
+            b->solverIndex_ = static_cast<int>(solverBodies_.size());
+            solverBodies_.push_back(s);
+        }
+        return b->solverIndex_;
+    };
+    for (BallJoint* j : joints_)
+        if (j->live_)
+            solverJoints_.push_back({j, index(j->body_.get()), index(j->connectedBody.get())});
+
+    const float inverseDt = dt > 0 ? 1.0f / dt : 0.0f;
+    // World inverse inertia times a world vector.
+    auto inverseInertiaTimes = [](const SolverBody& s, Vector3 v) {
+        return s.rotation * Vector3::Scale(s.inverseInertia, Quaternion::Inverse(s.rotation) * v);
+    };
+    auto anchorOf = [](const SolverBody& s, Vector3 local) {
+        return s.position + s.rotation * Vector3::Scale(s.scale, local);
+    };
+    auto angularWeight = [&](const SolverBody* s, Vector3 r, Vector3 n) {
+        if (!s || s->inverseMass == 0) return 0.0f;
+        const Vector3 rn = Vector3::Cross(r, n);
+        return s->inverseMass + Vector3::Dot(rn, inverseInertiaTimes(*s, rn));
+    };
+    // Corrections are small turns: the first-order update of the quaternion, normalised, is
+    // as good as an exact rotation and far cheaper.
+    auto turn = [&](SolverBody& s, Vector3 by) {
+        const Quaternion spin = Quaternion(by.x, by.y, by.z, 0) * s.rotation;
+        const Quaternion q = s.rotation;
+        s.rotation = Quaternion(q.x + 0.5f * spin.x, q.y + 0.5f * spin.y, q.z + 0.5f * spin.z,
+                                q.w + 0.5f * spin.w)
+                         .normalized();
+        s.body->angularVelocity += by * inverseDt;
+    };
+    // Moves a side by the positional impulse `p` applied at arm `r`, and keeps the change in
+    // its velocities.
+    auto push = [&](SolverBody* s, Vector3 r, Vector3 p) {
+        if (!s || s->inverseMass == 0) return;
+        const Vector3 move = p * s->inverseMass;
+        s->position += move;
+        s->body->velocity += move * inverseDt;
+        turn(*s, inverseInertiaTimes(*s, Vector3::Cross(r, p)));
+    };
+    auto twist = [&](SolverBody* s, Vector3 angular) {
+        if (!s || s->inverseMass == 0) return;
+        turn(*s, inverseInertiaTimes(*s, angular));
+    };
+
+    for (int sweep = 0; sweep < jointIterations; ++sweep) {
+        for (const SolverJoint& sj : solverJoints_) {
+            const BallJoint& j = *sj.joint;
+            SolverBody* a = &solverBodies_[static_cast<size_t>(sj.a)];
+            SolverBody* b = sj.b >= 0 ? &solverBodies_[static_cast<size_t>(sj.b)] : nullptr;
+
+            // The anchors together.
+            const Vector3 pa = anchorOf(*a, j.anchor);
+            const Vector3 pb = b ? anchorOf(*b, j.connectedAnchor) : j.connectedAnchor;
+            const Vector3 gap = pb - pa;
+            const float length = gap.magnitude();
+            if (length > 1e-6f) {
+                const Vector3 n = gap / length;
+                const Vector3 ra = pa - a->position;
+                const Vector3 rb = b ? pb - b->position : Vector3::zero();
+                const float w = angularWeight(a, ra, n) + angularWeight(b, rb, n);
+                if (w > 1e-9f) {
+                    const Vector3 p = n * (length / w);
+                    push(a, ra, p);
+                    push(b, rb, -p);
+                }
+            }
+
+            // The cone: the twist axes no further apart than the limit.
+            if (!j.useConeLimit) continue;
+            const Vector3 axisA = (a->rotation * j.axis).normalized();
+            const Vector3 axisB =
+                (b ? b->rotation * j.connectedAxis : j.connectedAxis).normalized();
+            const float angle = std::acos(Mathf::Clamp(Vector3::Dot(axisA, axisB), -1.0f, 1.0f));
+            const float over = angle - std::max(0.0f, j.coneLimit) * Mathf::Deg2Rad;
+            if (over <= 0) continue;
+            Vector3 n = Vector3::Cross(axisA, axisB);
+            if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(axisA, Vector3::right());
+            if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(axisA, Vector3::forward());
+            n = n.normalized();
+            auto inertial = [&](const SolverBody* s) {
+                return !s || s->inverseMass == 0 ? 0.0f
+                                                 : Vector3::Dot(n, inverseInertiaTimes(*s, n));
+            };
+            const float w = inertial(a) + inertial(b);
+            if (w <= 1e-9f) continue;
+            // Turning a about n brings its axis towards b's; b turns the other way.
+            const Vector3 angular = n * (over / w);
+            twist(a, angular);
+            twist(b, -angular);
+        }
+    }
+
+    for (SolverBody& s : solverBodies_) {
+        s.body->solverIndex_ = -1;
+        if (s.inverseMass == 0) continue;
+        Transform& t = s.body->transform();
+        t.SetPosition(s.position);
+        t.SetRotation(s.rotation);
     }
 }
 
@@ -223,12 +402,19 @@ void PhysicsSystem::FindCandidates() {
             if (a->isTrigger || b->isTrigger) {
                 if (a->isTrigger && b->isTrigger && !a->body_ && !b->body_) continue;
                 triggerCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
-            } else if (p.dynamic != q.dynamic) {
-                // Dynamic side first.
-                if (p.dynamic)
+            } else if (p.dynamic && q.dynamic) {
+                if (!Joined(a->body_, b->body_))
                     solidCandidates_.emplace_back(sweepOrder_[i], sweepOrder_[j]);
-                else
-                    solidCandidates_.emplace_back(sweepOrder_[j], sweepOrder_[i]);
+            } else if (p.dynamic || q.dynamic) {
+                // Dynamic side first; a body lying inside the one that carries it stays there.
+                const uint32_t di = p.dynamic ? sweepOrder_[i] : sweepOrder_[j];
+                const uint32_t si = p.dynamic ? sweepOrder_[j] : sweepOrder_[i];
+                const PhysicsBody* carrier = proxies_[si].collider->body_;
+                if (carrier &&
+                    proxies_[di].collider->body_->transform().IsChildOf(carrier->transform()))
+                    continue;
+                if (carrier && Joined(proxies_[di].collider->body_, carrier)) continue;
+                solidCandidates_.emplace_back(di, si);
             }
         }
     }
@@ -241,10 +427,13 @@ void PhysicsSystem::SolveContacts(float dt) {
         Collider& dc = *proxies_[di].collider;
         Collider& sc = *proxies_[si].collider;
         PhysicsBody& body = *dc.body_;
-        // Earlier contacts this step may have moved the body: take its shape afresh.
-        auto contact = geometry::Contact(dc.worldShape(), proxies_[si].shape, contactOffset);
+        // A second dynamic body takes its share of the push and of the impulse.
+        PhysicsBody* other = proxies_[si].dynamic ? sc.body_ : nullptr;
+        // Earlier contacts this step may have moved the bodies: take their shapes afresh.
+        auto contact = geometry::Contact(
+            dc.worldShape(), other ? sc.worldShape() : proxies_[si].shape, contactOffset);
         if (!contact) continue;
-        Vector3 n = contact->normal;  // out of the static collider, towards the body
+        Vector3 n = contact->normal;  // out of the other collider, towards the body
         Vector3 otherVelocity = sc.body_ ? sc.body_->velocity : Vector3::zero();
         Vector3 rel = body.velocity - otherVelocity;
 
@@ -256,13 +445,31 @@ void PhysicsSystem::SolveContacts(float dt) {
         touch.relativeVelocity = bodyIsA ? -rel : rel;
         newTouches_.push_back(touch);
 
+        // The body's share of the response: all of it against a static or kinematic collider.
+        float share = 1.0f;
+        if (other) {
+            const float wb = 1.0f / body.safeMass(), wo = 1.0f / other->safeMass();
+            share = wb / (wb + wo);
+        }
         if (contact->depth > 0) {
             Transform& t = body.transform();
-            t.SetPosition(t.position() + n * contact->depth);
+            t.SetPosition(t.position() + n * (contact->depth * share));
+            if (other) {
+                Transform& to = other->transform();
+                to.SetPosition(to.position() - n * (contact->depth * (1.0f - share)));
+            }
             moved = true;
         }
         float vn = Vector3::Dot(rel, n);
         if (vn >= 0) continue;  // already separating
+        if (other) {
+            // Normal impulse only, so two bodies never slide each other along.
+            float bounce = -vn < bounceThreshold ? 0 : (dc.bounciness + sc.bounciness) * 0.5f;
+            const Vector3 change = n * (-(1.0f + bounce) * vn);
+            body.velocity += change * share;
+            other->velocity -= change * (1.0f - share);
+            continue;
+        }
         float bounce = (dc.bounciness + sc.bounciness) * 0.5f;
         if (-vn < bounceThreshold) bounce = 0;
         float dvn = -(1.0f + bounce) * vn;

@@ -3,6 +3,10 @@
 //
 // One step, PhysicsStep(dt), after the components' OnFixedUpdate:
 //   1. dynamic bodies integrate gravity, pending forces, drag, velocity and spin;
+//   1b. ball joints (BallJoint) are solved in a few sweeps: each pulls its two anchors together
+//      (and turns the bodies back within its cone), moving and turning the bodies by their
+//      inverse mass and inertia, and the correction joins the bodies' velocities so the next
+//      step keeps it;
 //   2. every participating collider's world shape is taken (kept from the step before when
 //      neither its transform nor its own values changed), and candidate pairs found by a
 //      sort-and-sweep of their world boxes along the axis they spread most on (the last step's
@@ -10,8 +14,10 @@
 //   3. solid contacts: a dynamic body's solid collider touching a solid collider without a
 //      dynamic body (static or kinematic) is pushed out along the contact normal, the approach
 //      speed reflected by the pair's bounciness (none below bounceThreshold), the sliding speed
-//      and the spin reduced by the pair's friction. Contacts turn no body (there is no angular
-//      response), and dynamic bodies pass through each other;
+//      and the spin reduced by the pair's friction. Two dynamic bodies push each other apart
+//      by their masses (along the normal only). Contacts turn no body (there is no angular
+//      response). Skipped: bodies joined by a ball joint, and a dynamic body against the
+//      kinematic body it is carried by (an ancestor's), so limbs can lie inside their carrier;
 //   4. trigger overlaps: a pair overlaps-for-triggers when at least one collider is a trigger,
 //      except two triggers neither of which has a body (static trigger volumes never report each
 //      other). A static trigger does report a static solid collider, so an object moved by hand
@@ -50,6 +56,7 @@
 
 namespace engine {
 
+class BallJoint;
 class PhysicsBody;
 
 class PhysicsSystem final : public System {
@@ -80,10 +87,14 @@ public:
 
     [[nodiscard]] size_t colliderCount() const { return colliders_.size(); }
     [[nodiscard]] size_t bodyCount() const { return bodies_.size(); }
+    [[nodiscard]] size_t jointCount() const { return joints_.size(); }
+    // Sweeps over the joints per step: more hold long chains tighter.
+    int jointIterations = 8;
     // Trigger pairs overlapping as of the last step (minus those that have left since).
     [[nodiscard]] size_t triggerPairCount() const { return triggerPairs_.size(); }
 
 private:
+    friend class BallJoint;
     friend class Collider;
     friend class PhysicsBody;
 
@@ -118,9 +129,14 @@ private:
     void Unregister(Collider& c);
     void Register(PhysicsBody& b);
     void Unregister(PhysicsBody& b);
+    void Register(BallJoint& j);
+    void Unregister(BallJoint& j);
+    [[nodiscard]] bool Joined(const PhysicsBody* a, const PhysicsBody* b) const;
     [[nodiscard]] PhysicsBody* FindBody(const Collider& c) const;
 
     void Integrate(float dt);
+    void WakeJoints();
+    void SolveJoints(float dt);
     void BuildProxies();
     void FindCandidates();
     void SolveContacts(float dt);
@@ -136,6 +152,7 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<PhysicsBody*> bodies_;
+    std::vector<BallJoint*> joints_;
     uint64_t nextSerial_ = 1;
 
     // Per-step scratch, kept to reuse its storage.
@@ -153,6 +170,23 @@ private:
     std::vector<Touch> touches_;
 
     std::vector<Event> events_;
+
+    // The joint solver's scratch: the joined bodies' world poses, and the live joints with the
+    // indices of their two bodies there (-1: the world).
+    struct SolverBody {
+        PhysicsBody* body;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 inverseInertia;  // per own axis; 0 for a body held still
+        float inverseMass;       // 0: held still (kinematic)
+    };
+    struct SolverJoint {
+        BallJoint* joint;
+        int a, b;
+    };
+    std::vector<SolverBody> solverBodies_;
+    std::vector<SolverJoint> solverJoints_;
     bool delivering_ = false;
     size_t reservedFor_ = 0;  // the colliders ReserveForColliders last made room for
 };

@@ -32,4 +32,9 @@ engine::ActionList<const RunEvents::TrackEnded&>& RunEvents::trackEnded() {
     return list;
 }
 
+engine::ActionList<const RunEvents::RunFailed&>& RunEvents::runFailed() {
+    static engine::ActionList<const RunFailed&> list;
+    return list;
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 //   pickupTaken   the runner touched a pickup (after its flash and its actions)
 //   stageChanged  the dog stage shown changed, the first one of a level included (from = -1)
 //   trackEnded    the runner's follower reached the end of the track, once per track
+//   runFailed     an obstacle hit with the value spent put the game in its Fail state
 //
 // Announcing costs no allocation: payloads are small values handed by reference.
 #pragma once
@@ -65,6 +66,14 @@ public:
         // The player's value at the end.
         int value = 0;
     };
+    struct RunFailed {
+        // The player's value when the run failed (0 unless the value may go negative).
+        int value = 0;
+        // The failing obstacle's offset from the track's middle, as GateTaken's.
+        float lateral = 0;
+        // How far along its track the runner was, 0 to 1 (0 without a follower).
+        double percent = 0;
+    };
 
     [[nodiscard]] static engine::ActionList<const RunnerPlaced&>& runnerPlaced();
     [[nodiscard]] static engine::ActionList<const GateTaken&>& gateTaken();
@@ -72,6 +81,7 @@ public:
     [[nodiscard]] static engine::ActionList<const PickupTaken&>& pickupTaken();
     [[nodiscard]] static engine::ActionList<const StageChanged&>& stageChanged();
     [[nodiscard]] static engine::ActionList<const TrackEnded&>& trackEnded();
+    [[nodiscard]] static engine::ActionList<const RunFailed&>& runFailed();
 };
 
 }  // namespace game

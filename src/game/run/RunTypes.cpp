@@ -26,6 +26,8 @@
 #include "game/run/ObstacleArea.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
+#include "game/run/Ragdoll.h"
+#include "game/run/RunFailure.h"
 #include "game/run/TransformVelocity.h"
 
 namespace game {
@@ -222,6 +224,21 @@ void RegisterCharacter(engine::TypeRegistry& r) {
         .Field("groundCheckDistance", &GroundChecker::groundCheckDistance);
 }
 
+void RegisterRagdollAndFailure(engine::TypeRegistry& r) {
+    r.AddRecord<RagdollPart>("RagdollPart")
+        .Field("body", &RagdollPart::body)
+        .Field("collider", &RagdollPart::collider);
+    r.AddComponent<Ragdoll>("Ragdoll")
+        .Field("animator", &Ragdoll::animator)
+        .Field("layer", &Ragdoll::layer)
+        .Field("parts", &Ragdoll::parts)
+        .Operation("Enable", &Ragdoll::Enable)
+        .Operation("Disable", &Ragdoll::Disable)
+        .Operation("SetIsEnabled", &Ragdoll::SetIsEnabled)
+        .Operation("FindBodies", &Ragdoll::FindBodies);
+    r.AddComponent<RunFailure>("RunFailure").Field("follower", &RunFailure::follower);
+}
+
 }  // namespace
 
 void RegisterRunTypes(engine::TypeRegistry& registry) {
@@ -230,6 +247,7 @@ void RegisterRunTypes(engine::TypeRegistry& registry) {
     RegisterObstaclesAndPickups(registry);
     RegisterStagesAndTag(registry);
     RegisterCharacter(registry);
+    RegisterRagdollAndFailure(registry);
 }
 
 }  // namespace game

@@ -380,4 +380,49 @@ INSTANTIATE_TEST_SUITE_P(Ranking, GateRankTest,
                                            RankCase{Action::ADD, 7, Action::ADD, 7, false}),
                          RankCaseName);
 
+class FailChoiceTest : public testing_support::EngineTest {};
+
+// Steering to fail: the choice that leaves the least value, then the one running into more
+// obstacles, then the worse gate.
+TEST_F(FailChoiceTest, ChoiceToFailLeavesTheLeastValue) {
+    struct Side {
+        Action action;
+        int amount;
+        int obstacles;
+        int64_t outcome;
+    };
+    struct Case {
+        const char* name;
+        Side a, b;
+        bool aPreferred;
+    };
+    const Case cases[] = {
+        {"less value left", {Action::ADD, 30, 0, 0}, {Action::REMOVE, 10, 2, 5}, true},
+        {"more value left", {Action::REMOVE, 10, 0, 12}, {Action::ADD, 60, 0, 8}, false},
+        {"as much left, more obstacles", {Action::ADD, 60, 1, 0}, {Action::REMOVE, 20, 0, 0}, true},
+        {"as much left, as many obstacles",
+         {Action::ADD, 60, 1, 0},
+         {Action::REMOVE, 20, 1, 0},
+         false},
+        {"the same in every way", {Action::ADD, 7, 1, 3}, {Action::ADD, 7, 1, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto choice = [&](const Side& side) {
+            auto& g = Create("Gate").AddComponent<game::Gate>();
+            g._gateParameters._gateAction = side.action;
+            g.gateValue = side.amount;
+            app::GateChoice choice;
+            choice.gate = &g;
+            choice.obstacles = side.obstacles;
+            choice.outcome = side.outcome;
+            return choice;
+        };
+        const app::GateChoice a = choice(c.a), b = choice(c.b);
+        EXPECT_EQ(app::GateSteering::PreferredToFail(a, b), c.aPreferred);
+        EXPECT_FALSE(app::GateSteering::PreferredToFail(a, b) &&
+                     app::GateSteering::PreferredToFail(b, a));
+    }
+}
+
 }  // namespace

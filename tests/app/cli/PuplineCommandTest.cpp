@@ -242,3 +242,43 @@ TEST_F(PuplineCommandTest, CommandsThatRunTheGameRefuseContentWithErrors) {
 }
 
 }  // namespace
+
+// A failed run as a player meets it: on the level the bot plays to lose, the value runs out, an
+// obstacle fails the run, the runner goes limp, and "Try again" plays the same level again, which
+// the bot then completes. Failing does not move the saved level on.
+TEST_F(PuplineCommandTest, AutoplayFailsALevelTriesAgainAndCompletesIt) {
+    const fs::path save = dir_ / "fail-save.db";
+    const Result r = Run("autoplay --levels 2 --fail-level 1 --level-seconds 60 --json --save '" +
+                         save.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto events = JsonLines(r.out);
+    ASSERT_FALSE(events.empty());
+    ASSERT_EQ(events.back()["event"], "summary");
+    EXPECT_EQ(events.back()["levels"], 2);
+
+    std::vector<std::vector<std::string>> flow(3);
+    std::vector<int> levelNumbers;
+    std::vector<nlohmann::json> fails;
+    for (const auto& e : events) {
+        const std::string kind = e["event"];
+        if (kind == "level_start") levelNumbers.push_back(e["level_number"].get<int>());
+        if (kind == "fail") fails.push_back(e);
+        if (!e.contains("level") || !e["level"].is_number_integer()) continue;
+        const int level = e["level"].get<int>();
+        if (level < 1 || level > 2) continue;
+        if (kind == "state") flow[level].push_back("state " + e["name"].get<std::string>());
+        if (kind == "press") flow[level].push_back("press " + e["button"].get<std::string>());
+        if (kind == "level_end") flow[level].push_back("end " + e["reason"].get<std::string>());
+    }
+    EXPECT_EQ(flow[1], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
+                                                 "state Fail", "end fail", "press Try again"}));
+    EXPECT_EQ(flow[2], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
+                                                 "state Win", "end win"}));
+    ASSERT_EQ(fails.size(), 1u);
+    EXPECT_EQ(fails[0]["level"], 1);
+    EXPECT_EQ(fails[0]["value"], 0);
+    EXPECT_EQ(fails[0]["ragdoll"], true) << "the runner falls as a ragdoll";
+    EXPECT_GT(fails[0]["percent"].get<double>(), 0.0);
+    ASSERT_EQ(levelNumbers.size(), 2u);
+    EXPECT_EQ(levelNumbers[1], levelNumbers[0]) << "trying again plays the same level";
+}

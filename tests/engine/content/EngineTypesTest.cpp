@@ -183,12 +183,12 @@ TEST_F(EngineTypesTest, EveryRegisteredTypeIsBuiltByName) {
     EXPECT_EQ(abstract, (std::set<std::string>{"Collider", "Graphic", "Renderer"}));
     EXPECT_EQ(components,
               (std::set<std::string>{
-                  "Animator",       "BoxCollider",         "Camera",         "Canvas",
-                  "CanvasGroup",    "ClipPlayer",          "Image",          "JoystickBase",
-                  "LineDrawing",    "MeshRenderer",        "ObjectPool",     "OrbitalCameraRig",
-                  "ParticleEffect", "PhysicsBody",         "RectMask",       "RectTransform",
-                  "ScrollView",     "SecondaryMotionBone", "SphereCollider", "SplineFollower",
-                  "SplinePath",     "SpriteRenderer",      "TextLabel"}));
+                  "Animator",         "BallJoint",      "BoxCollider",         "Camera",
+                  "Canvas",           "CanvasGroup",    "ClipPlayer",          "Image",
+                  "JoystickBase",     "LineDrawing",    "MeshRenderer",        "ObjectPool",
+                  "OrbitalCameraRig", "ParticleEffect", "PhysicsBody",         "RectMask",
+                  "RectTransform",    "ScrollView",     "SecondaryMotionBone", "SphereCollider",
+                  "SplineFollower",   "SplinePath",     "SpriteRenderer",      "TextLabel"}));
     EXPECT_EQ(assets, (std::set<std::string>{"AnimatorController", "MaterialAsset"}));
     EXPECT_EQ(probe.components().size(), components.size());
     Step(2);  // every component created on one object runs its hooks without complaint
@@ -256,6 +256,8 @@ TEST_F(EngineTypesTest, MistakesWithEngineTypesAreReportedWithTheField) {
         {R"([{"type": "SceneObject"}])", "'SceneObject' is not a component type"},
         {R"([{"type": "ClipPlayer", "fields": {"clips": [{"name": "a", "events": [{"argument": [1]}]}]}}])",
          "ClipPlayer.clips[0].events[0].argument: expected an argument"},
+        {R"([{"type": "BallJoint", "fields": {"anchor": [0, 0.5, 0]}}])",
+         "a BallJoint needs a PhysicsBody on its object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);

@@ -20,6 +20,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/physics/BallJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
@@ -31,12 +34,17 @@
 #include "game/framework/UnitConversion.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelLoader.h"
+#include "game/levels/Reset.h"
+#include "game/levels/StateTransitionManager.h"
+#include "game/levels/state_machine/StateMachineManager.h"
 #include "game/run/EvolutionUnitManager.h"
 #include "game/run/EvolutionUnitTag.h"
 #include "game/run/Gate.h"
 #include "game/run/GateBounce.h"
+#include "game/run/Obstacle.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
+#include "game/run/Ragdoll.h"
 #include "game/run/RunEvents.h"
 
 namespace {
@@ -276,6 +284,75 @@ TEST_F(LevelPlayTest, FingerSteersThroughTheGatesToTheEndAndTheNextRunLoadsTheSa
             game::PlayerController::Instance()->mainFollower->path(),
             loader.lastLevelData->levelInstance->GetComponent<game::Level>()->levelSpline.get());
     }
+}
+
+// Losing: with the value spent, the next obstacle fails the run. The runner stops, its limbs go
+// limp and fall onto the ground in one piece, and the level is not moved on; the Fail screen's
+// reload builds the same level again with the runner whole.
+TEST_F(LevelPlayTest, AnObstacleHitWithNoValueLeftFailsTheRunAndTheRunnerFallsAsOne) {
+    Process app(SavePath());
+    ASSERT_TRUE(app.Boot());
+    app.Step();
+    game::StateTransitionManager& flow = game::StateTransitionManager::Instance();
+    flow.SetState(game::States::InGame);
+    app.Step();
+    game::Player& player = *game::Player::Instance();
+    game::PlayerController& controller = *game::PlayerController::Instance();
+    game::Ragdoll& ragdoll = *app.engine->FindObjectOfType<game::Ragdoll>();
+    ASSERT_EQ(ragdoll.parts.size(), 7u);
+    EXPECT_FALSE(ragdoll.IsEnabled());
+    std::vector<engine::Vector3> pose;
+    for (engine::PhysicsBody* b : ragdoll.Bodies()) pose.push_back(b->transform().localPosition());
+
+    const float torsoBefore = ragdoll.Root()->transform().position().y;
+    // The value runs out, and an obstacle is put in the runner's way.
+    player.playerEvolutionUnitData->SetValue(0);
+    game::Obstacle* obstacle = app.engine->FindObjectOfType<game::Obstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    const engine::Transform& runner = player.transform();
+    obstacle->transform().SetPosition(runner.position() + runner.forward() * 1.5f);
+    obstacle->transform().SetRotation(runner.rotation());
+    std::vector<game::RunEvents::RunFailed> failed;
+    const auto listener = game::RunEvents::runFailed().AddListener(
+        [&](const game::RunEvents::RunFailed& e) { failed.push_back(e); });
+    app.Step(30);
+    game::RunEvents::runFailed().RemoveListener(listener);
+
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].value, 0);
+    const auto* runnerState = flow.stateMachineManager->Runner()->CurrentState();
+    EXPECT_EQ(runnerState, flow.StateFor(game::States::Fail));
+    EXPECT_FALSE(controller.enabled()) << "the runner stops";
+    EXPECT_TRUE(ragdoll.IsEnabled());
+    app.Step(150);
+    EXPECT_LT(ragdoll.Root()->transform().position().y, torsoBefore - 0.5f) << "it fell";
+    for (engine::PhysicsBody* b : ragdoll.Bodies()) {
+        SCOPED_TRACE(b->object().name);
+        EXPECT_FALSE(b->isKinematic);
+        EXPECT_GT(b->GetComponent<engine::Collider>()->bounds().min.y, -0.1f) << "on the ground";
+        EXPECT_LT(b->velocity.magnitude(), 0.5f) << "at rest";
+        if (const auto* joint = b->GetComponent<engine::BallJoint>()) {
+            const engine::Vector3 a = b->transform().TransformPoint(joint->anchor);
+            const engine::Vector3 c =
+                joint->connectedBody->transform().TransformPoint(joint->connectedAnchor);
+            EXPECT_LT((a - c).magnitude(), 0.05f) << "still joined";
+        }
+    }
+    EXPECT_EQ(game::SaveData::GetInt("CurrentLevelID", -1), 0) << "failing saves no progress";
+
+    // Trying again: the same level, the runner whole and animated again.
+    game::Reset* reset = nullptr;
+    for (game::Reset* r : app.engine->FindObjectsOfType<game::Reset>())
+        if (r->object().name == "TryAgainPanel") reset = r;
+    ASSERT_NE(reset, nullptr);
+    reset->RELOAD();
+    app.Step(3);
+    EXPECT_EQ(game::LevelLoader::Instance()->GetLevelNumber(), 0);
+    game::Ragdoll& again = *app.engine->FindObjectOfType<game::Ragdoll>();
+    EXPECT_FALSE(again.IsEnabled());
+    const std::vector<engine::PhysicsBody*> bodies = again.Bodies();
+    for (size_t i = 0; i < bodies.size(); ++i)
+        EXPECT_EQ(bodies[i]->transform().localPosition(), pose[i]);
 }
 
 }  // namespace
