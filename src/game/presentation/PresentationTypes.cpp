@@ -163,6 +163,7 @@ void RegisterTutorial(engine::TypeRegistry& r) {
         .Field("phase", &S::phase)
         .Field("text", &S::text)
         .Field("fadeTime", &S::fadeTime)
+        .Field("pointerVisuals", &S::pointerVisuals)
         .Field("slideWidth", &S::slideWidth)
         .Operation("Show", &S::Show)
         .Operation("Hide", &S::Hide);

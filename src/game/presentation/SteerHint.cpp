@@ -15,12 +15,14 @@ void SteerHint::Show() {
     // A finger already down when the race starts slides from where it is now.
     pressed_ = engine::Input::GetMouseButton(0);
     pressX_ = engine::Input::mousePosition().x;
+    if (pointerVisuals) pointerVisuals->SetActive(true);
     TutorialManager::Instance().ToggleGestureTutorial(phase, true, fadeTime, 0, text);
 }
 
 void SteerHint::Hide() {
     if (!shown_) return;
     shown_ = false;
+    if (pointerVisuals) pointerVisuals->SetActive(false);
     TutorialManager::Instance().ToggleGestureTutorial(phase, false, fadeTime);
 }
 

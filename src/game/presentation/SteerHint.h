@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/presentation/TutorialPhases.h"
 
@@ -21,6 +22,8 @@ public:
     TutorialPhases phase = TutorialPhases::HOLD;
     std::string text = "hold and slide to steer";
     float fadeTime = 0.5f;
+    // The pointer visuals (the hand on the finger, its trail), active only while the hint is.
+    engine::Ref<engine::SceneObject> pointerVisuals;
     // How far the held finger must slide across the screen (in screen widths) to count.
     float slideWidth = 0.02f;
 

@@ -33,9 +33,14 @@ protected:
         TutorialOverlayTest::TearDown();
         SaveData::SetStore(nullptr);
     }
+    engine::SceneObject* pointer = nullptr;
+
     game::SteerHint& Hint() {
         auto& hint = Create("SteerHint").AddComponent<game::SteerHint>();
         hint.levelID = levelID;
+        pointer = &Create("Pointer", &hint.transform());
+        pointer->SetActive(false);
+        hint.pointerVisuals = pointer;
         return hint;
     }
     // The hint as the player sees it, once a fade had time to end.
@@ -56,6 +61,7 @@ TEST_F(SteerHintTest, ShowsOnTheFirstLevelUntilTheFirstSlide) {
     hint.Show();
     EXPECT_TRUE(hint.shown());
     EXPECT_EQ(hintText->text(), "hold and slide to steer");
+    EXPECT_TRUE(pointer->activeSelf()) << "the hand and its trail come with the hint";
     EXPECT_TRUE(Visible());
     Step(1);
     EXPECT_EQ(HintState(), "hold");
@@ -65,6 +71,7 @@ TEST_F(SteerHintTest, ShowsOnTheFirstLevelUntilTheFirstSlide) {
     input.PointerMove(1, {300, 300});
     Step();
     EXPECT_FALSE(hint.shown());
+    EXPECT_FALSE(pointer->activeSelf());
     EXPECT_FALSE(Visible());
     EXPECT_EQ(SaveData::GetInt("Tutorial_Steered", 0), 1);
     ASSERT_EQ(hints.size(), 2u);
