@@ -64,7 +64,8 @@ void LocalTrail::AddPoint(engine::Vector3 point) {
 
 void MouseTrailController::OnCreate() {
     camera_ = engine::Camera::main();
-    line_ = GetComponentInChildren<engine::LineDrawing>();
+    // Children are found before they are marked active, when the object is first activated.
+    line_ = GetComponentInChildren<engine::LineDrawing>(true);
     localTrail->emitting = false;
     swipe_ = swipeColor;
     fade_ = fadeColor;
