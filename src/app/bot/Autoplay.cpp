@@ -22,7 +22,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       renderer_(renderer),
       target_(target),
       game_(events),
-      flow_(events, game_) {
+      flow_(events, game_),
+      effects_(events) {
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };
@@ -148,6 +149,7 @@ void Autoplay::StartLevel() {
     game_.BeginLevel(level_);
     flow_.BeginLevel(level_);
     steering_.seekFailure = level_ == settings_.failLevel;
+    effects_.BeginLevel(level_);
     if (level_ == 1) {
         engine::Random::InitState(settings_.seed);
         framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));

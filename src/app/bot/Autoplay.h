@@ -15,6 +15,7 @@
 //
 // The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
+// Time effects and tutorial hints are reported by an EffectEventAdapter.
 //
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
 // after every event reported worth one, and of a failed level as "Try again" is pressed; named
@@ -26,6 +27,7 @@
 
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/BotFinger.h"
+#include "app/bot/EffectEventAdapter.h"
 #include "app/bot/FlowEventAdapter.h"
 #include "app/bot/GameEventAdapter.h"
 #include "app/bot/GateSteering.h"
@@ -69,6 +71,7 @@ public:
     BotFinger& bot() { return bot_; }
     GateSteering& steering() { return steering_; }
     GameEventAdapter& game() { return game_; }
+    EffectEventAdapter& effects() { return effects_; }
 
     // Plays every level. Throws std::runtime_error for an empty build list or a screenshot that
     // can't be written.
@@ -107,6 +110,7 @@ private:
     GateSteering steering_;
     GameEventAdapter game_;
     FlowEventAdapter flow_;
+    EffectEventAdapter effects_;
     AutoplaySummary summary_;
     int nextScene_ = 0;
     // The level playing (from 1), its frames so far, and the frames it is allowed.

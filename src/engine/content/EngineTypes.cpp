@@ -431,6 +431,9 @@ void RegisterTrackAndExtras(TypeRegistry& r) {
         .Property("horizontalAxis", &OrbitalCameraRig::horizontalAxis,
                   &OrbitalCameraRig::SetHorizontalAxis)
         .Operation("SetHorizontalAxis", &OrbitalCameraRig::SetHorizontalAxis);
+    r.AddRecord<ColorGradient>("ColorGradient")
+        .Field("startColor", &ColorGradient::startColor)
+        .Field("endColor", &ColorGradient::endColor);
     r.AddComponent<LineDrawing>("LineDrawing")
         .Field("useWorldSpace", &LineDrawing::useWorldSpace)
         .Field("startColor", &LineDrawing::startColor)

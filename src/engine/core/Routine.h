@@ -11,9 +11,14 @@
 //
 // A routine stops when its object is deactivated or destroyed, or when stopped by hand; not when
 // its component is disabled. An exception escaping a routine is logged and ends that routine.
+//
+// Routine frames come from a pool that keeps the frames of ended routines for the next ones, so
+// starting a routine in a race's frames (a freeze frame on a hit) allocates nothing once the
+// pool has warmed up; the pool's first block is taken by the first routine of the process.
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -23,6 +28,12 @@ namespace engine {
 
 class Component;
 class RoutineScheduler;
+
+namespace detail {
+// Routine frames: recycled by size, carved from large blocks that live for the process.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, FixedStep, Until, Routine };
 
@@ -48,6 +59,11 @@ public:
         std::exception_ptr error;
         RoutineScheduler* scheduler = nullptr;
         Component* owner = nullptr;
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

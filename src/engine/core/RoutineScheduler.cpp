@@ -1,12 +1,86 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define PUPLINE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define PUPLINE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define PUPLINE_POISON(p, n) ((void)(p), (void)(n))
+#define PUPLINE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
+
+namespace detail {
+namespace {
+// Frames are rounded up to whole granules; each size class keeps a list of free frames. Larger
+// frames than the classes cover go to the heap. Blocks are chained from a plain global, so they
+// stay reachable (and are never freed) for the life of the process.
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    FreeFrame* free[kClasses];
+    char* bump;
+    std::size_t left;
+    void* blocks;  // the newest block; each block's first word points to the one before
+};
+constinit FramePool g_frames{};
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const std::size_t cls = ClassOf(size);
+    if (cls == 0 || cls > kClasses) return ::operator new(size);
+    FramePool& pool = g_frames;
+    const std::size_t bytes = cls * kGranule;
+    if (FreeFrame* f = pool.free[cls - 1]) {
+        PUPLINE_UNPOISON(f, bytes);
+        pool.free[cls - 1] = f->next;
+        return f;
+    }
+    if (pool.left < bytes) {
+        // What is left of the old block stays unused.
+        char* block = static_cast<char*>(::operator new(kBlockBytes));
+        *reinterpret_cast<void**>(block) = pool.blocks;
+        pool.blocks = block;
+        pool.bump = block + kGranule;
+        pool.left = kBlockBytes - kGranule;
+    }
+    void* frame = pool.bump;
+    pool.bump += bytes;
+    pool.left -= bytes;
+    return frame;
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = ClassOf(size);
+    if (cls == 0 || cls > kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = g_frames.free[cls - 1];
+    g_frames.free[cls - 1] = f;
+    // A frame used after its routine ended is still caught in sanitized builds.
+    PUPLINE_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame),
+                   cls * kGranule - sizeof(FreeFrame));
+}
+}  // namespace detail
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
@@ -18,7 +92,15 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!h) return {};
     h.promise().scheduler = this;
     h.promise().owner = &owner;
-    entries_.push_back(std::make_unique<Entry>(Entry{nextId_++, h, &owner}));
+    if (spare_.empty()) {
+        entries_.push_back(std::make_unique<Entry>(Entry{nextId_++, h, &owner}));
+        // Room for every entry there is, so setting ended ones aside never allocates.
+        spare_.reserve(entries_.size());
+    } else {
+        entries_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        *entries_.back() = Entry{nextId_++, h, &owner};
+    }
     Entry& e = *entries_.back();
     ++owner.routineCount_;
     RoutineHandle result{e.id};
@@ -155,7 +237,14 @@ void RoutineScheduler::ResumeFixedStep() {
 
 void RoutineScheduler::Compact() {
     if (resumeDepth_ > 0) return;
-    std::erase_if(entries_, [](const auto& e) { return e->finished && !e->running; });
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->finished && !entries_[i]->running)
+            spare_.push_back(std::move(entries_[i]));
+        else
+            entries_[kept++] = std::move(entries_[i]);
+    }
+    entries_.resize(kept);
 }
 
 // co_await on a Routine: start it on the same owner; suspend unless it ended at once.

@@ -44,6 +44,8 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries of ended routines, kept for the next ones.
+    std::vector<std::unique_ptr<Entry>> spare_;
     uint64_t nextId_ = 1;
     int resumeDepth_ = 0;
 };

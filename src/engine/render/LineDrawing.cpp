@@ -29,6 +29,13 @@ void LineDrawing::Clear() {
     ages_.clear();
 }
 
+void LineDrawing::KeepLast(size_t count) {
+    if (points_.size() <= count) return;
+    const auto drop = static_cast<std::ptrdiff_t>(points_.size() - count);
+    points_.erase(points_.begin(), points_.begin() + drop);
+    ages_.erase(ages_.begin(), ages_.begin() + drop);
+}
+
 std::vector<Vector3> LineDrawing::WorldPoints() const {
     if (useWorldSpace) return points_;
     std::vector<Vector3> out;

@@ -10,6 +10,13 @@
 
 namespace engine {
 
+// The two colours a line runs through, from its first point to its last.
+struct ColorGradient {
+    Color startColor = Color::white();
+    Color endColor = Color::white();
+    bool operator==(const ColorGradient&) const = default;
+};
+
 // A line keeps the points it is given. A trail (trail = true) adds its object's position in
 // OnLateUpdate while emitting, once it is minVertexDistance from the last point, and drops points
 // older than `time` seconds of scaled time, emitting or not. Trails are meant for world space: in
@@ -32,6 +39,13 @@ public:
     void SetPoints(std::vector<Vector3> points);
     void AddPoint(Vector3 point);
     void Clear();
+    // Drops the oldest points so that at most `count` remain; keeps the room it had.
+    void KeepLast(size_t count);
+    ColorGradient colorGradient() const { return {startColor, endColor}; }
+    void SetColorGradient(const ColorGradient& g) {
+        startColor = g.startColor;
+        endColor = g.endColor;
+    }
     // Seconds since each point was added (same order as points()), for fading a trail's tail.
     const std::vector<float>& ages() const { return ages_; }
     // The points in world space, first to last.

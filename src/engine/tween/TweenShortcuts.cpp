@@ -42,6 +42,18 @@ Tween& Fade(CanvasGroup& group, float alpha, float duration) {
         duration);
 }
 
+Tween& StartColor(LineDrawing& line, engine::Color to, float duration) {
+    return To<engine::Color>(
+        line, [&line] { return line.startColor; },
+        [&line](engine::Color c) { line.startColor = c; }, to, duration);
+}
+
+Tween& EndColor(LineDrawing& line, engine::Color to, float duration) {
+    return To<engine::Color>(
+        line, [&line] { return line.endColor; }, [&line](engine::Color c) { line.endColor = c; },
+        to, duration);
+}
+
 Tween& AnchorPos(RectTransform& rect, Vector2 to, float duration) {
     return To<Vector2>(
         rect, [&rect] { return rect.anchoredPosition(); },

@@ -9,10 +9,17 @@
 #include "game/presentation/ItemUISetter.h"
 #include "game/presentation/LinkTextWithDataBank.h"
 #include "game/presentation/LinkTextWithStoredSetting.h"
+#include "game/presentation/MyTimeManager.h"
 #include "game/presentation/PanelBehaviour.h"
 #include "game/presentation/PanelBehaviourBase.h"
+#include "game/presentation/PointerVisuals.h"
+#include "game/presentation/SteerHint.h"
 #include "game/presentation/TextRef.h"
 #include "game/presentation/TextRefAssigner.h"
+#include "game/presentation/TimeEffectCues.h"
+#include "game/presentation/TutorialManager.h"
+#include "game/presentation/TutorialPhases.h"
+#include "game/presentation/TutorialTriggerExample.h"
 #include "game/presentation/UI_MoveTween.h"
 
 namespace game {
@@ -176,6 +183,91 @@ void RegisterBoundTexts(engine::TypeRegistry& r) {
         .CheckOnObject(&CheckLabelOnObject);
 }
 
+void RegisterTimeEffects(engine::TypeRegistry& r) {
+    using T = MyTimeManager;
+    r.AddComponent<T>("MyTimeManager")
+        .Field("slowmo", &T::slowmo)
+        .Field("fixedTimestep", &T::fixedTimestep)
+        .Operation("SlowMotionOut", &T::SlowMotionOut)
+        .Operation("SlowMotionIn", &T::SlowMotionIn)
+        .Operation("FreezeFrame", &T::FreezeFrame);
+    using C = TimeEffectCues;
+    r.AddComponent<C>("TimeEffectCues")
+        .Field("stages", &C::stages)
+        .Field("stageTimeScale", &C::stageTimeScale)
+        .Field("stageHold", &C::stageHold)
+        .Field("stageEaseIn", &C::stageEaseIn)
+        .Field("stageEaseOut", &C::stageEaseOut)
+        .Field("hitTimeScale", &C::hitTimeScale)
+        .Field("hitDuration", &C::hitDuration);
+}
+
+void RegisterTutorial(engine::TypeRegistry& r) {
+    r.AddEnum<TutorialPhases>("TutorialPhases", {{"SWIPE_UP", TutorialPhases::SWIPE_UP},
+                                                 {"SWIPE_RIGHT", TutorialPhases::SWIPE_RIGHT},
+                                                 {"TAP_TAP", TutorialPhases::TAP_TAP},
+                                                 {"HOLD", TutorialPhases::HOLD},
+                                                 {"HOLD_OR_TAP", TutorialPhases::HOLD_OR_TAP}});
+    using M = TutorialManager;
+    r.AddComponent<M>("TutorialManager")
+        .Field("gesturesAnimator", &M::gesturesAnimator)
+        .Required()
+        .Field("customMessageAnimator", &M::customMessageAnimator)
+        .Required()
+        .Field("gesturesText", &M::gesturesText)
+        .Required()
+        .Field("messageText", &M::messageText)
+        .Required()
+        .Field("gesturesGroup", &M::gesturesGroup)
+        .Required()
+        .Field("customMessageParentBG", &M::customMessageParentBG)
+        .Required()
+        .Operation(
+            "SimpleMessage",
+            +[](M& m, bool show, std::string message) { m.SimpleMessage(show, message); });
+    r.AddComponent<TutorialTriggerExample>("TutorialTriggerExample")
+        .Field("check", &TutorialTriggerExample::check)
+        .Operation("OKAY", &TutorialTriggerExample::OKAY);
+    using S = SteerHint;
+    r.AddComponent<S>("SteerHint")
+        .Field("levelID", &S::levelID)
+        .Required()
+        .Field("steeredKey", &S::steeredKey)
+        .Field("phase", &S::phase)
+        .Field("text", &S::text)
+        .Field("fadeTime", &S::fadeTime)
+        .Field("pointerVisuals", &S::pointerVisuals)
+        .Field("slideWidth", &S::slideWidth)
+        .Operation("Show", &S::Show)
+        .Operation("Hide", &S::Hide);
+}
+
+void RegisterPointerVisuals(engine::TypeRegistry& r) {
+    r.AddComponent<HandUI>("HandUI")
+        .Field("openedHand", &HandUI::openedHand)
+        .Field("closedHand", &HandUI::closedHand)
+        .Field("offSet", &HandUI::offSet);
+    r.AddComponent<CursorFollow>("CursorFollow").Field("rt", &CursorFollow::rt).Required();
+    using L = LocalTrail;
+    r.AddComponent<L>("LocalTrail")
+        .Field("objToFollow", &L::objToFollow)
+        .Required()
+        .Field("distIncrement", &L::distIncrement)
+        .Field("limitTrailLength", &L::limitTrailLength)
+        .Field("maxPositions", &L::maxPositions)
+        .Field("reducingSpeed", &L::reducingSpeed)
+        .Field("emitting", &L::emitting);
+    using T = MouseTrailController;
+    r.AddComponent<T>("MouseTrailController")
+        .Field("distFromCam", &T::distFromCam)
+        .Field("localTrail", &T::localTrail)
+        .Required()
+        .Field("objectToMove", &T::objectToMove)
+        .Required()
+        .Field("swipeColor", &T::swipeColor)
+        .Field("fadeColor", &T::fadeColor);
+}
+
 }  // namespace
 
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
@@ -183,6 +275,9 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     RegisterButtons(registry);
     RegisterMovers(registry);
     RegisterBoundTexts(registry);
+    RegisterTimeEffects(registry);
+    RegisterTutorial(registry);
+    RegisterPointerVisuals(registry);
 }
 
 }  // namespace game

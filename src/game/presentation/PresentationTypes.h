@@ -1,5 +1,6 @@
-// Registers the presentation components and assets (panels, buttons, movers, bound texts) with
-// the type registry, so scenes can place, set and wire them.
+// Registers the presentation components and assets (panels, buttons, movers, bound texts, time
+// effects, the tutorial overlay and its pointer visuals) with the type registry, so scenes can
+// place, set and wire them.
 #pragma once
 
 #include "engine/core/TypeRegistry.h"

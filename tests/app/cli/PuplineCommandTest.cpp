@@ -272,8 +272,9 @@ TEST_F(PuplineCommandTest, AutoplayFailsALevelTriesAgainAndCompletesIt) {
     }
     EXPECT_EQ(flow[1], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
                                                  "state Fail", "end fail", "press Try again"}));
-    EXPECT_EQ(flow[2], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
-                                                 "state Win", "end win"}));
+    EXPECT_EQ(flow[2],
+              (std::vector<std::string>{"state Menu", "press Play", "state InGame", "state Ending",
+                                        "press Continue", "state Win", "end win"}));
     ASSERT_EQ(fails.size(), 1u);
     EXPECT_EQ(fails[0]["level"], 1);
     EXPECT_EQ(fails[0]["value"], 0);

@@ -254,3 +254,37 @@ TEST_F(Routines, EachFixedStepWaitWaitsForItsOwnStep) {
     Step(1, 0.02f);
     EXPECT_EQ(waiter.log, (std::vector<std::string>{"first", "second"}));
 }
+
+namespace {
+// Routines whose frames differ in size: a few words, and more than the frame pool's classes hold.
+struct Shapes : Component {
+    int small = 0, large = 0;
+    Routine Small(int frames) {
+        for (int i = 0; i < frames; ++i) co_await NextFrame();
+        ++small;
+    }
+    Routine Large(int frames) {
+        volatile char scratch[4096] = {};
+        for (int i = 0; i < frames; ++i) {
+            scratch[i % sizeof scratch] = static_cast<char>(i);
+            co_await NextFrame();
+        }
+        ++large;
+    }
+};
+}  // namespace
+
+TEST_F(Routines, FramesOfEverySizeRunAgainAndAgainAfterOthersEndedOrWereStopped) {
+    auto& shapes = Create("s").AddComponent<Shapes>();
+    for (int round = 0; round < 50; ++round) {
+        RoutineHandle stopped = shapes.StartRoutine(shapes.Small(5));
+        shapes.StartRoutine(shapes.Small(round % 3));
+        shapes.StartRoutine(shapes.Large(2));
+        Step(1);
+        shapes.StopRoutine(stopped);
+        Step(3);
+    }
+    EXPECT_EQ(shapes.small, 50);
+    EXPECT_EQ(shapes.large, 50);
+    EXPECT_EQ(engine.routines().runningCount(), 0u);
+}

@@ -56,3 +56,17 @@ TEST_F(Lines, PlainLineKeepsItsPointsAndMapsLocalOnesToWorld) {
     line.Clear();
     EXPECT_EQ(line.pointCount(), 0u);
 }
+
+TEST_F(Lines, KeepLastDropsTheOldestPointsOnly) {
+    auto& line = Create("line").AddComponent<LineDrawing>();
+    line.SetPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    line.KeepLast(5);
+    EXPECT_EQ(line.pointCount(), 4u);
+    line.KeepLast(2);
+    ASSERT_EQ(line.pointCount(), 2u);
+    EXPECT_EQ(line.points()[0], Vector3(2, 0, 0));
+    EXPECT_EQ(line.points()[1], Vector3(3, 0, 0));
+    EXPECT_EQ(line.ages().size(), 2u);
+    line.KeepLast(0);
+    EXPECT_EQ(line.pointCount(), 0u);
+}

@@ -16,6 +16,9 @@ TEST_F(TweenShortcuts, MaterialAndUiTargetsReachTheirEndValues) {
     auto& group = ui.AddComponent<CanvasGroup>();
     auto& rect = ui.AddComponent<RectTransform>();
     auto& image = ui.AddComponent<Image>();
+    auto& line = tag.AddComponent<LineDrawing>();
+    Tweens::StartColor(line, Color::blue(), 0.25f);
+    Tweens::EndColor(line, Color::clear(), 0.25f);
     Tweens::Color(mesh, "_BaseColor", Color::red(), 0.25f);
     Tweens::Fade(group, 0.0f, 0.25f);
     Tweens::Color(image, Color::green(), 0.25f);
@@ -25,6 +28,7 @@ TEST_F(TweenShortcuts, MaterialAndUiTargetsReachTheirEndValues) {
     EXPECT_EQ(group.alpha(), 0.0f);
     EXPECT_EQ(image.color(), Color::green());
     EXPECT_EQ(rect.anchoredPosition(), Vector2(40, 0));
+    EXPECT_EQ(line.colorGradient(), (ColorGradient{Color::blue(), Color::clear()}));
 }
 
 // By number the colour tweens as by name: half-way after half the time, the end at the end, and

@@ -1,0 +1,57 @@
+#include "app/bot/EffectEventAdapter.h"
+
+namespace app {
+
+using game::PresentationEvents;
+
+EffectEventAdapter::EffectEventAdapter(AutoplayEvents& events) : events_(events) {
+    slow_ = PresentationEvents::slowMotion().AddListener(
+        [this](const PresentationEvents::SlowMotion& s) {
+            ++slowMotions_;
+            events_.Report(
+                "slow_motion",
+                {{"level", level_}, {"kind", game::ToString(s.kind)}, {"target", s.target}});
+        });
+    freeze_ = PresentationEvents::freezeFrame().AddListener(
+        [this](const PresentationEvents::FreezeFrame& f) {
+            ++freezeFrames_;
+            events_.Report("freeze_frame",
+                           {{"level", level_}, {"target", f.target}, {"duration", f.duration}});
+        });
+    hint_ = PresentationEvents::tutorialHint().AddListener(
+        [this](const PresentationEvents::TutorialHint& h) {
+            ++(h.shown ? hintsShown_ : hintsHidden_);
+            events_.Report("tutorial_hint",
+                           {{"level", level_}, {"phase", PhaseName(h.phase)}, {"shown", h.shown}},
+                           h.shown);
+        });
+}
+
+EffectEventAdapter::~EffectEventAdapter() {
+    PresentationEvents::slowMotion().RemoveListener(slow_);
+    PresentationEvents::freezeFrame().RemoveListener(freeze_);
+    PresentationEvents::tutorialHint().RemoveListener(hint_);
+}
+
+void EffectEventAdapter::BeginLevel(int level) {
+    level_ = level;
+    slowMotions_ = freezeFrames_ = hintsShown_ = hintsHidden_ = 0;
+}
+
+std::string_view EffectEventAdapter::PhaseName(game::TutorialPhases phase) {
+    switch (phase) {
+        case game::TutorialPhases::SWIPE_RIGHT:
+            return "SWIPE_RIGHT";
+        case game::TutorialPhases::TAP_TAP:
+            return "TAP_TAP";
+        case game::TutorialPhases::HOLD:
+            return "HOLD";
+        case game::TutorialPhases::HOLD_OR_TAP:
+            return "HOLD_OR_TAP";
+        case game::TutorialPhases::SWIPE_UP:
+            break;
+    }
+    return "SWIPE_UP";
+}
+
+}  // namespace app

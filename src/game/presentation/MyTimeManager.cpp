@@ -1,0 +1,109 @@
+#include "game/presentation/MyTimeManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include "game/presentation/PresentationEvents.h"
+
+namespace game {
+
+namespace {
+using Kind = PresentationEvents::SlowMotion::Kind;
+
+void Announce(Kind kind, float target) {
+    PresentationEvents::slowMotion().Invoke({kind, target});
+}
+}  // namespace
+
+void MyTimeManager::OnCreate() {
+    engine::Time::SetTimeScale(1);
+}
+
+void MyTimeManager::OnDisable() {
+    StopRoutine(effect_);
+    effect_ = {};
+}
+
+void MyTimeManager::Apply(float scale) const {
+    engine::Time::SetTimeScale(scale);
+    const float clamped = engine::Mathf::Clamp01(engine::Time::timeScale());
+    engine::Time::SetTimeScale(clamped);
+    if (clamped > 0) engine::Time::SetFixedDeltaTime(clamped * fixedTimestep);
+}
+
+void MyTimeManager::Restart(engine::Routine routine) {
+    StopRoutine(effect_);
+    effect_ = StartRoutine(std::move(routine));
+}
+
+void MyTimeManager::SlowMotionInOut(float timeScaleTarget, float duration, float easeInDuration,
+                                    float easeOutDuration) {
+    slowmo = true;
+    Announce(Kind::InOut, timeScaleTarget);
+    Restart(RunInOut(timeScaleTarget, duration, easeInDuration, easeOutDuration));
+}
+
+void MyTimeManager::SlowMotionIn(float timeScaleTarget, float easeInDuration) {
+    slowmo = true;
+    Announce(Kind::In, timeScaleTarget);
+    Restart(RunIn(timeScaleTarget, easeInDuration));
+}
+
+void MyTimeManager::SlowMotionOut(float easeOutDuration) {
+    Announce(Kind::Out, 1);
+    Restart(RunOut(easeOutDuration));
+}
+
+void MyTimeManager::FreezeFrame(float timeScaleTarget, float duration) {
+    if (slowmo) return;
+    PresentationEvents::freezeFrame().Invoke({timeScaleTarget, duration});
+    Restart(RunFreeze(timeScaleTarget, duration));
+}
+
+engine::Routine MyTimeManager::RunInOut(float target, float duration, float easeIn, float easeOut) {
+    // Each step starts from the scale it finds, so the approach is quick at first and slows.
+    float elapsed = 0;
+    while (elapsed < easeIn) {
+        elapsed += engine::Time::unscaledDeltaTime();
+        Apply(engine::Mathf::Lerp(engine::Time::timeScale(), target, elapsed / easeIn));
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitSecondsRealtime(duration);
+    slowmo = false;
+    elapsed = 0;
+    while (elapsed < easeOut) {
+        elapsed += engine::Time::unscaledDeltaTime();
+        Apply(engine::Mathf::Lerp(engine::Time::timeScale(), 1, elapsed / easeOut));
+        co_await engine::WaitFixedStep();
+    }
+    engine::Time::SetTimeScale(1);
+}
+
+engine::Routine MyTimeManager::RunIn(float target, float easeIn) {
+    const float start = engine::Time::timeScale();
+    float elapsed = 0;
+    while (elapsed < easeIn) {
+        elapsed += engine::Time::unscaledDeltaTime();
+        Apply(engine::Mathf::Lerp(start, target, elapsed / easeIn));
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine MyTimeManager::RunOut(float easeOut) {
+    const float start = engine::Time::timeScale();
+    float elapsed = 0;
+    while (elapsed < easeOut) {
+        elapsed += engine::Time::unscaledDeltaTime();
+        Apply(engine::Mathf::Lerp(start, 1, elapsed / easeOut));
+        co_await engine::NextFrame();
+    }
+    slowmo = false;
+}
+
+engine::Routine MyTimeManager::RunFreeze(float target, float duration) {
+    engine::Time::SetTimeScale(target);
+    co_await engine::WaitSecondsRealtime(duration);
+    engine::Time::SetTimeScale(1);
+    engine::Time::SetFixedDeltaTime(fixedTimestep);
+}
+
+}  // namespace game

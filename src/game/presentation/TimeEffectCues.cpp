@@ -1,0 +1,32 @@
+#include "game/presentation/TimeEffectCues.h"
+
+#include "game/presentation/MyTimeManager.h"
+
+namespace game {
+
+void TimeEffectCues::OnEnable() {
+    stageListener_ = RunEvents::stageChanged().AddListener(
+        [this](const RunEvents::StageChanged& c) { OnStageChanged(c); });
+    hitListener_ = RunEvents::obstacleHit().AddListener(
+        [this](const RunEvents::ObstacleHit& h) { OnObstacleHit(h); });
+}
+
+void TimeEffectCues::OnDisable() {
+    RunEvents::stageChanged().RemoveListener(stageListener_);
+    RunEvents::obstacleHit().RemoveListener(hitListener_);
+    stageListener_ = hitListener_ = 0;
+}
+
+void TimeEffectCues::OnStageChanged(const RunEvents::StageChanged& changed) {
+    // The first stage of a level is shown, not reached.
+    if (!stages || changed.from < 0 || changed.index == changed.from) return;
+    if (changed.index != stages->GetLenghtOfObjectList() - 1) return;
+    MyTimeManager::Instance().SlowMotionInOut(stageTimeScale, stageHold, stageEaseIn, stageEaseOut);
+}
+
+void TimeEffectCues::OnObstacleHit(const RunEvents::ObstacleHit&) {
+    if (hitDuration <= 0) return;
+    MyTimeManager::Instance().FreezeFrame(hitTimeScale, hitDuration);
+}
+
+}  // namespace game
