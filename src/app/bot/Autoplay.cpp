@@ -117,6 +117,11 @@ void Autoplay::PressContinue() {
     if (!flow_.ending() || continuePressed_) return;
     const std::optional<engine::Vector2> button = FindLabelledButton(engine_, "Continue");
     if (!button) return;
+    if (continueSeenFrame_ == 0) continueSeenFrame_ = levelFrame_;
+    constexpr float kEndingLookSeconds = 2.0f;
+    if (static_cast<float>(levelFrame_ - continueSeenFrame_) < kEndingLookSeconds * settings_.fps)
+        return;
+    Screenshot(level_, "ending");
     continuePressed_ = true;
     events_.Report("press", {{"button", "Continue"}, {"level", level_}});
     bot_.Release(engine_);
@@ -146,6 +151,7 @@ void Autoplay::StartLevel() {
     ++level_;
     levelFrame_ = 0;
     continuePressed_ = false;
+    continueSeenFrame_ = 0;
     game_.BeginLevel(level_);
     flow_.BeginLevel(level_);
     steering_.seekFailure = level_ == settings_.failLevel;

@@ -18,7 +18,8 @@
 // Time effects and tutorial hints are reported by an EffectEventAdapter.
 //
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
-// after every event reported worth one, and of a failed level as "Try again" is pressed; named
+// after every event reported worth one, of the ending screen as Continue is pressed, and of a
+// failed level as "Try again" is pressed; named
 // DIR/levelNN-<moment>.png.
 #pragma once
 
@@ -95,7 +96,8 @@ private:
     void WaitForTheGamesNextLevel();
     // Taps the level's Play button when the scene shows one, and waits for the game to start.
     void PressPlay();
-    // In the game's ending, taps its Continue button once it shows fully.
+    // In the game's ending, taps its Continue button once it has shown fully for
+    // kEndingLookSeconds of game time: a player watches the unboxing before going on.
     void PressContinue();
     // Whether the run takes screenshots (a renderer, a target and a folder).
     [[nodiscard]] bool Shooting() const;
@@ -120,8 +122,10 @@ private:
     // Frames after a level's start worth a picture.
     uint64_t startShot_ = 0, middleShot_ = 0;
     bool needsLoad_ = true;
-    // Whether this level's Continue button was pressed.
+    // Whether this level's Continue button was pressed, and the level frame it was first seen
+    // at (0: not yet).
     bool continuePressed_ = false;
+    uint64_t continueSeenFrame_ = 0;
     // The level just finished was failed: the next one starts with "Try again".
     bool retry_ = false;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/store/SqliteStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,6 +127,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     std::vector<std::vector<std::string>> flow(kLevels + 1);
     std::vector<int> levelNumbers;
     int obstacles = 0;
+    long long paid = 0;
     for (const auto& e : events) {
         const std::string kind = e["event"];
         if (kind == "level_start") levelNumbers.push_back(e["level_number"].get<int>());
@@ -141,13 +144,27 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
             EXPECT_EQ(e["amount"], e["value"]) << e.dump();
             EXPECT_EQ(e["boost"], 1.0) << e.dump();
             EXPECT_GT(e["amount"].get<int>(), 0) << e.dump();
+            paid += e["amount"].get<int>();
+        }
+        // Drawn for the value the run ended on, and the money after the payout is what was
+        // paid so far (the save starts empty).
+        if (kind == "collectible") {
+            flow[level].push_back("collectible");
+            EXPECT_FALSE(e["key"].get<std::string>().empty()) << e.dump();
+            EXPECT_LE(e["starting_unit"].get<int>(), e["end_unit"].get<int>()) << e.dump();
+        }
+        if (kind == "money") {
+            flow[level].push_back("money");
+            EXPECT_EQ(e["money"].get<long long>(), paid) << e.dump();
+            EXPECT_EQ(e["spent"], false) << e.dump();
         }
     }
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(flow[level], (std::vector<std::string>{"state Menu", "press Play", "state InGame",
-                                                         "payout", "state Ending", "press Continue",
-                                                         "state Win", "end win"}));
+        EXPECT_EQ(flow[level],
+                  (std::vector<std::string>{"state Menu", "press Play", "state InGame", "payout",
+                                            "money", "collectible", "state Ending",
+                                            "press Continue", "state Win", "end win"}));
     }
     ASSERT_EQ(levelNumbers.size(), static_cast<size_t>(kLevels));
     for (int i = 1; i < kLevels; ++i)
@@ -155,6 +172,10 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     EXPECT_GE(obstacles, 1) << "no obstacle was hit in " << kLevels << " levels";
     EXPECT_EQ(CountKind(events, "track_end"), kLevels);
     EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
+    {
+        const engine::SqliteStore store(save.string());
+        EXPECT_EQ(store.GetInt("MoneyData_Value", -1), paid) << "the save holds other money";
+    }
 
     // The last Win saved the next level: a new process starts there.
     const Result again =
