@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "HeapWatch.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/session/GameSession.h"
@@ -24,32 +25,7 @@
 #include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/RunEvents.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
-                                                                            size_t),
-                                                         void (*freeHook)(const volatile void*));
-#define PUPLINE_HEAP_HOOKS 1
-#endif
-
 namespace {
-
-thread_local bool t_counting = false;
-thread_local uint64_t t_allocations = 0;
-
-[[maybe_unused]] void OnMalloc(const volatile void*, size_t) {
-    if (t_counting) ++t_allocations;
-}
-[[maybe_unused]] void OnFree(const volatile void*) {}
-
-// Hooks can't be taken away again: installed once for the process.
-bool WatchHeap() {
-#ifdef PUPLINE_HEAP_HOOKS
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
-    return installed;
-#else
-    return false;
-#endif
-}
 
 // Frames after the one that built a level that still count as its start.
 constexpr int kSettlingFrames = 2;
@@ -57,7 +33,8 @@ constexpr int kSettlingFrames = 2;
 class AutoplayAllocation : public testing::TestWithParam<enum app::AutoplayEvents::Format> {
 protected:
     void SetUp() override {
-        if (!WatchHeap()) GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
+        if (!testing_support::HeapWatch::Available())
+            GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
         game::DataBank::ClearAllStoresForTests();
         engine::AssetLibrary::Global().Clear();
     }
@@ -102,18 +79,16 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
         while (run.LevelPlaying()) {
             if (building) sinceBuilt = 0;
             building = false;
-            t_allocations = 0;
-            t_counting = true;
-            run.PlayFrame();
-            t_counting = false;
+            const uint64_t allocations =
+                testing_support::HeapWatch::Count([&] { run.PlayFrame(); });
             if (building) sinceBuilt = 0;
             if (sinceBuilt++ <= kSettlingFrames || ending) {
-                startAllocations += t_allocations;
+                startAllocations += allocations;
                 continue;
             }
             ++steadyFrames;
-            if (t_allocations > 0 && steadyAllocations == 0) firstAllocating = e.time().frameCount;
-            steadyAllocations += t_allocations;
+            if (allocations > 0 && steadyAllocations == 0) firstAllocating = e.time().frameCount;
+            steadyAllocations += allocations;
         }
         run.FinishLevel();
     }

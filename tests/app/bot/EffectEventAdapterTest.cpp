@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngineFixture.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/EffectEventAdapter.h"
+#include "app/bot/EventLinesFixture.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
@@ -26,25 +26,7 @@ namespace {
 using game::PresentationEvents;
 using Kind = PresentationEvents::SlowMotion::Kind;
 
-class EffectEventAdapterTest
-    : public testing_support::EngineTest,
-      public testing::WithParamInterface<enum app::AutoplayEvents::Format> {
-protected:
-    std::FILE* out = std::tmpfile();
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::fclose(out);
-    }
-    std::vector<std::string> Lines() {
-        std::fflush(out);
-        std::rewind(out);
-        std::vector<std::string> lines;
-        char line[512];
-        while (std::fgets(line, sizeof line, out)) lines.emplace_back(line);
-        return lines;
-    }
-};
+class EffectEventAdapterTest : public testing_support::EventLinesTest {};
 
 TEST_P(EffectEventAdapterTest, EffectsAndHintsCarryTheLevelAndWhatTheyDo) {
     app::AutoplayEvents events(out, GetParam());

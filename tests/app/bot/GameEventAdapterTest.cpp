@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngineFixture.h"
 #include "app/bot/AutoplayEvents.h"
+#include "app/bot/EventLinesFixture.h"
 #include "app/bot/GameEventAdapter.h"
 #include "game/economy/EconomyEvents.h"
 #include "game/ending/EndingEvents.h"
@@ -22,24 +22,7 @@ namespace {
 using game::RunEvents;
 using Type = game::DataCollectible::CollectibleType;
 
-class GameEventAdapterTest : public testing_support::EngineTest,
-                             public testing::WithParamInterface<enum app::AutoplayEvents::Format> {
-protected:
-    std::FILE* out = std::tmpfile();
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::fclose(out);
-    }
-    std::vector<std::string> Lines() {
-        std::fflush(out);
-        std::rewind(out);
-        std::vector<std::string> lines;
-        char line[512];
-        while (std::fgets(line, sizeof line, out)) lines.emplace_back(line);
-        return lines;
-    }
-};
+class GameEventAdapterTest : public testing_support::EventLinesTest {};
 
 TEST_P(GameEventAdapterTest, ObstacleAndPickupLinesCarryTheLevelWhatAndSide) {
     app::AutoplayEvents events(out, GetParam());

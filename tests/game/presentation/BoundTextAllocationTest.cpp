@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
+#include "HeapWatch.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/ui/TextLabel.h"
@@ -17,45 +19,18 @@
 #include "game/presentation/IntDataText.h"
 #include "game/presentation/ItemUISetter.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
-                                                                            size_t),
-                                                         void (*freeHook)(const volatile void*));
-#define PUPLINE_HEAP_HOOKS 1
-#endif
-
 namespace {
-
-thread_local bool t_counting = false;
-thread_local uint64_t t_allocations = 0;
-
-[[maybe_unused]] void OnMalloc(const volatile void*, size_t) {
-    if (t_counting) ++t_allocations;
-}
-[[maybe_unused]] void OnFree(const volatile void*) {}
-
-bool WatchHeap() {
-#ifdef PUPLINE_HEAP_HOOKS
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
-    return installed;
-#else
-    return false;
-#endif
-}
 
 class BoundTextAllocationTest : public testing_support::DataBankTest {
 protected:
     void SetUp() override {
-        if (!WatchHeap()) GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
+        if (!testing_support::HeapWatch::Available())
+            GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
         DataBankTest::SetUp();
     }
     template <class F>
-    uint64_t Allocations(F&& f) {
-        t_allocations = 0;
-        t_counting = true;
-        f();
-        t_counting = false;
-        return t_allocations;
+    static uint64_t Allocations(F&& f) {
+        return testing_support::HeapWatch::Count(std::forward<F>(f));
     }
 };
 
