@@ -14,7 +14,7 @@
 //
 // Routine frames come from a pool that keeps the frames of ended routines for the next ones, so
 // starting a routine in a race's frames (a freeze frame on a hit) allocates nothing once the
-// pool has warmed up; the pool's first block is taken by the first routine of the process.
+// pool has warmed up; each thread has its pool, whose first block its first routine takes.
 #pragma once
 
 #include <coroutine>

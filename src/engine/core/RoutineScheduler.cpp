@@ -21,8 +21,10 @@ namespace engine {
 namespace detail {
 namespace {
 // Frames are rounded up to whole granules; each size class keeps a list of free frames. Larger
-// frames than the classes cover go to the heap. Blocks are chained from a plain global, so they
-// stay reachable (and are never freed) for the life of the process.
+// frames than the classes cover go to the heap. Blocks are chained from the pool, so they stay
+// reachable (and are never freed) for the life of its thread. One pool a thread: an engine and
+// its routines live on the thread that steps it, so engines stepped side by side on several
+// threads never share a free list.
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -36,7 +38,7 @@ struct FramePool {
     std::size_t left;
     void* blocks;  // the newest block; each block's first word points to the one before
 };
-constinit FramePool g_frames{};
+constinit thread_local FramePool g_frames{};
 
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule;
