@@ -198,6 +198,14 @@ void AnimationBinding::Blend(int from, float fromTime, int to, float toTime, flo
     for (Property& p : properties_) {
         const uint8_t touched = p.toMask | p.fromMask;
         if (touched == 0) continue;
+        const auto all = static_cast<uint8_t>((1u << p.width) - 1);
+        if (!blending && (p.toMask & all) == all) {
+            // The clip gives every float: the current value would only be overwritten, so it is
+            // not read (a rotation's read turns a quaternion back into angles).
+            if (Object::Resolve(p.alive)) Write(p, p.to);
+            p.toMask = p.fromMask = 0;
+            continue;
+        }
         float value[4];
         if (Read(p, value)) {
             for (int c = 0; c < p.width; ++c) {
