@@ -4,20 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/math/Math.h"
 #include "game/economy/EconomyEvents.h"
 #include "game/framework/BoxedValue.h"
 #include "game/framework/SaveData.h"
 
 namespace game {
-
-namespace {
-int SaturatingAdd(int a, int b) noexcept {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-}  // namespace
 
 void MoneyManager::OnStart() {
     MoneyData& money = *moneyData;
@@ -27,7 +19,8 @@ void MoneyManager::OnStart() {
 
 void MoneyManager::AddMoney(int value, bool isBonus, bool updateUI) {
     MoneyData& money = *moneyData;
-    money.SetValue(SaturatingAdd(money.Value(), value));
+    // A double holds the sum of two ints exactly; past the int range it saturates.
+    money.SetValue(engine::Mathf::SaturateToInt(static_cast<double>(money.Value()) + value));
     Save(value, false);
     onMoneyAdded.Invoke(static_cast<float>(value));
     if (!isBonus) onMoneyAddedWithoutBonus.Invoke(static_cast<float>(value));

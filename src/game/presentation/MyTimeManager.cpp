@@ -24,8 +24,7 @@ void MyTimeManager::OnDisable() {
 }
 
 void MyTimeManager::Apply(float scale) const {
-    engine::Time::SetTimeScale(scale);
-    const float clamped = engine::Mathf::Clamp01(engine::Time::timeScale());
+    const float clamped = engine::Mathf::Clamp01(scale);
     engine::Time::SetTimeScale(clamped);
     if (clamped > 0) engine::Time::SetFixedDeltaTime(clamped * fixedTimestep);
 }
@@ -45,12 +44,12 @@ void MyTimeManager::SlowMotionInOut(float timeScaleTarget, float duration, float
 void MyTimeManager::SlowMotionIn(float timeScaleTarget, float easeInDuration) {
     slowmo = true;
     Announce(Kind::In, timeScaleTarget);
-    Restart(RunIn(timeScaleTarget, easeInDuration));
+    Restart(RunLinear(timeScaleTarget, easeInDuration, /*endsSlowmo=*/false));
 }
 
 void MyTimeManager::SlowMotionOut(float easeOutDuration) {
     Announce(Kind::Out, 1);
-    Restart(RunOut(easeOutDuration));
+    Restart(RunLinear(1, easeOutDuration, /*endsSlowmo=*/true));
 }
 
 void MyTimeManager::FreezeFrame(float timeScaleTarget, float duration) {
@@ -78,25 +77,16 @@ engine::Routine MyTimeManager::RunInOut(float target, float duration, float ease
     engine::Time::SetTimeScale(1);
 }
 
-engine::Routine MyTimeManager::RunIn(float target, float easeIn) {
+engine::Routine MyTimeManager::RunLinear(float target, float ease, bool endsSlowmo) {
+    // From the scale it finds, straight to the target in real time.
     const float start = engine::Time::timeScale();
     float elapsed = 0;
-    while (elapsed < easeIn) {
+    while (elapsed < ease) {
         elapsed += engine::Time::unscaledDeltaTime();
-        Apply(engine::Mathf::Lerp(start, target, elapsed / easeIn));
+        Apply(engine::Mathf::Lerp(start, target, elapsed / ease));
         co_await engine::NextFrame();
     }
-}
-
-engine::Routine MyTimeManager::RunOut(float easeOut) {
-    const float start = engine::Time::timeScale();
-    float elapsed = 0;
-    while (elapsed < easeOut) {
-        elapsed += engine::Time::unscaledDeltaTime();
-        Apply(engine::Mathf::Lerp(start, 1, elapsed / easeOut));
-        co_await engine::NextFrame();
-    }
-    slowmo = false;
+    if (endsSlowmo) slowmo = false;
 }
 
 engine::Routine MyTimeManager::RunFreeze(float target, float duration) {

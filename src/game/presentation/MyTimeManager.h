@@ -46,8 +46,9 @@ private:
     void Restart(engine::Routine routine);
 
     engine::Routine RunInOut(float target, float duration, float easeIn, float easeOut);
-    engine::Routine RunIn(float target, float easeIn);
-    engine::Routine RunOut(float easeOut);
+    // SlowMotionIn's and SlowMotionOut's ease: linear from the scale found to `target`; the
+    // ease out ends the slow motion.
+    engine::Routine RunLinear(float target, float ease, bool endsSlowmo);
     engine::Routine RunFreeze(float target, float duration);
 
     engine::RoutineHandle effect_;

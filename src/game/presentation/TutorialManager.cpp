@@ -8,35 +8,26 @@
 
 namespace game {
 
-TutorialManager::TutorialManager()
-    : swipeUpTrigger_(engine::Animator::StringToHash("swipeUp")),
-      swipeRightTrigger_(engine::Animator::StringToHash("swipeRight")),
-      tapTapTrigger_(engine::Animator::StringToHash("tapTap")),
-      holdTrigger_(engine::Animator::StringToHash("hold")),
-      holdOrTapTrigger_(engine::Animator::StringToHash("holdOrTap")),
-      showMessageTrigger_(engine::Animator::StringToHash("showMessage")),
-      hideMessageTrigger_(engine::Animator::StringToHash("hideMessage")) {}
-
 void TutorialManager::OnCreate() {
     gesturesGroup->SetAlpha(0);
     customMessageAnimator->SetEnabled(false);
     customMessageParentBG->SetActive(false);
 }
 
-int TutorialManager::TriggerOf(TutorialPhases phase) const {
+int TutorialManager::TriggerOf(TutorialPhases phase) {
     switch (phase) {
         case TutorialPhases::SWIPE_RIGHT:
-            return swipeRightTrigger_;
+            return kSwipeRight;
         case TutorialPhases::TAP_TAP:
-            return tapTapTrigger_;
+            return kTapTap;
         case TutorialPhases::HOLD:
-            return holdTrigger_;
+            return kHold;
         case TutorialPhases::HOLD_OR_TAP:
-            return holdOrTapTrigger_;
+            return kHoldOrTap;
         case TutorialPhases::SWIPE_UP:
             break;
     }
-    return swipeUpTrigger_;
+    return kSwipeUp;
 }
 
 void TutorialManager::ToggleGestureTutorial(TutorialPhases tutorialPhase, bool show, float fadeTime,
@@ -76,11 +67,11 @@ void TutorialManager::Message(bool show, const std::string& message) {
         messageText->SetText(message);
         if (customMessageParentBG->activeSelf()) return;
         customMessageAnimator->Rebind();
-        customMessageAnimator->SetTrigger(showMessageTrigger_);
+        customMessageAnimator->SetTrigger(kShowMessage);
         return;
     }
     customMessageAnimator->Rebind();
-    customMessageAnimator->SetTrigger(hideMessageTrigger_);
+    customMessageAnimator->SetTrigger(kHideMessage);
 }
 
 engine::Routine TutorialManager::Fade(float target, float fadeTime) {

@@ -36,8 +36,6 @@ public:
     // Deactivated at creation.
     engine::Ref<engine::SceneObject> customMessageParentBG;
 
-    TutorialManager();
-
     // Throws NullReferenceError for a missing group, message animator or message background.
     void OnCreate() override;
 
@@ -53,16 +51,21 @@ public:
 private:
     void Toggle(TutorialPhases phase, bool show, float fadeTime, const std::string& customText);
     void Message(bool show, const std::string& message);
-    int TriggerOf(TutorialPhases phase) const;
+    static int TriggerOf(TutorialPhases phase);
 
     engine::Routine Fade(float target, float fadeTime);
     engine::Routine DelayedToggle(TutorialPhases phase, bool show, float fadeTime, float delay,
                                   std::string customText);
     engine::Routine DelayedMessage(bool show, std::string message, float delay);
 
-    // Parameter identifiers, resolved once.
-    int swipeUpTrigger_, swipeRightTrigger_, tapTapTrigger_, holdTrigger_, holdOrTapTrigger_;
-    int showMessageTrigger_, hideMessageTrigger_;
+    // Parameter identifiers, worked out when compiling.
+    static constexpr int kSwipeUp = engine::Animator::StringToHash("swipeUp");
+    static constexpr int kSwipeRight = engine::Animator::StringToHash("swipeRight");
+    static constexpr int kTapTap = engine::Animator::StringToHash("tapTap");
+    static constexpr int kHold = engine::Animator::StringToHash("hold");
+    static constexpr int kHoldOrTap = engine::Animator::StringToHash("holdOrTap");
+    static constexpr int kShowMessage = engine::Animator::StringToHash("showMessage");
+    static constexpr int kHideMessage = engine::Animator::StringToHash("hideMessage");
 };
 
 }  // namespace game

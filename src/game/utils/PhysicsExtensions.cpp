@@ -1,7 +1,6 @@
 #include "game/utils/PhysicsExtensions.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/SceneObject.h"
 
@@ -28,13 +27,13 @@ bool PhysicsExtensions::GetNearestHit(std::span<const engine::RaycastHit> hits,
         hit = engine::RaycastHit{};
         return false;
     }
-    std::vector<engine::RaycastHit> sorted(hits.begin(), hits.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [fromPosition](const engine::RaycastHit& a, const engine::RaycastHit& b) {
-                  return (a.point - fromPosition).sqrMagnitude() <
-                         (b.point - fromPosition).sqrMagnitude();
-              });
-    hit = sorted.front();
+    // Only the nearest is wanted: no sorted copy of the list is needed.
+    hit =
+        *std::min_element(hits.begin(), hits.end(),
+                          [fromPosition](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+                              return (a.point - fromPosition).sqrMagnitude() <
+                                     (b.point - fromPosition).sqrMagnitude();
+                          });
     return true;
 }
 
