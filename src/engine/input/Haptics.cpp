@@ -10,9 +10,10 @@ struct HapticsState {
     Haptics::Device device;
     std::vector<HapticPulse> recorded;
 };
+// Built before main rather than on the first pulse, which comes mid-race and must not allocate.
+HapticsState g_state;
 HapticsState& State() {
-    static HapticsState state;
-    return state;
+    return g_state;
 }
 }  // namespace
 

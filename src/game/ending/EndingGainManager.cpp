@@ -17,11 +17,7 @@ void EndingGainManager::SetGain() {
     engine::TextLabel& label = *cashGainText;
     const float product = static_cast<float>(value) * boost;
     gainAmount = engine::Mathf::TruncateToInt(product);
-    // Built piece by piece: GCC 12 warns wrongly about the overlap of a "+" + s + "$" chain.
-    std::string text = "+";
-    text += UnitConversion::ConvertNumber(static_cast<float>(gainAmount));
-    text += '$';
-    label.SetText(text);
+    label.SetText(UnitConversion::PriceText('+', gainAmount));
     char line[96];
     std::snprintf(line, sizeof line, "EndingGainManager: payout %d (value %d x boost %g)",
                   gainAmount, value, static_cast<double>(boost));

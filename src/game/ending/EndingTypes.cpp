@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/ContentChecks.h"
+#include "game/economy/MoneyManager.h"
 #include "game/ending/DogCollectingObject.h"
 #include "game/ending/SkinData.h"
 #include "game/ending/SkinDataBank.h"
@@ -23,7 +24,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kMoneyKey = "MoneyData_Value";
 // Upgrades keep their level under this field's text + "_LEVEL"; read by the field's registered
 // name, so any upgrade type is covered.
 constexpr const char* kUpgradeKeyField = "upgrade_NAME_STOREKEY";
@@ -79,7 +79,7 @@ void CheckKeys(engine::ContentCheckContext& ctx) {
     const std::vector<SkinData*> skins = ctx.Loaded<SkinData>();
     std::multimap<std::string, KeyUse> keys;
     AddKey(keys, LevelsBank::kCurrentLevelKey, nullptr, "the saved level number");
-    AddKey(keys, kMoneyKey, nullptr, "the money");
+    AddKey(keys, MoneyManager::kMoneyKey, nullptr, "the money");
     const engine::TypeRegistry& types = ctx.registry();
     for (engine::Asset* asset : ctx.loaded()) {
         if (auto* level = dynamic_cast<LevelData*>(asset)) {

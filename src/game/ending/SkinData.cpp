@@ -8,10 +8,11 @@ namespace game {
 
 namespace {
 
-bool LoadFlag(const std::string& key) {
-    if (SaveData::Store().HasKey(key)) return SaveData::GetInt(key, 0) == 1;
-    SaveData::SetInt(key, 0);
-    return false;
+// A stored flag as it reads; an absent one is stored as false and `absent` is returned.
+bool LoadFlag(const std::string& key, bool absent) {
+    if (SaveData::Store().HasKey(key)) return SaveData::GetBool(key, false);
+    SaveData::SetBool(key, false);
+    return absent;
 }
 
 }  // namespace
@@ -26,41 +27,36 @@ std::string_view SkinData::ThemeName(themeEnumerator theme) noexcept {
 
 void SkinData::InitSave() {
     owned = false;
-    owned = LoadFlag(save_StoreKey);
-    hasInteracted = LoadFlag(HasInteractedKey());
-    justUnlocked = LoadFlag(JustUnlockedKey());
+    owned = LoadFlag(save_StoreKey, false);
+    hasInteracted = LoadFlag(HasInteractedKey(), false);
+    justUnlocked = LoadFlag(JustUnlockedKey(), false);
 }
 
 bool SkinData::GetOwnerState() {
-    if (SaveData::Store().HasKey(save_StoreKey)) {
-        owned = SaveData::GetInt(save_StoreKey, 0) == 1;
-        return owned;
-    }
-    SaveData::SetInt(save_StoreKey, 0);
-    return owned;
+    return owned = LoadFlag(save_StoreKey, owned);
 }
 
 void SkinData::SellByPlayerEvent() {
     if (hasInteracted) return;
     hasInteracted = true;
-    SaveData::SetInt(HasInteractedKey(), 1);
+    SaveData::SetBool(HasInteractedKey(), true);
     GameAnalytics::TrackDesignEvent(kSellEvent, 0);
 }
 
 void SkinData::KeepByPlayer() {
     owned = true;
-    SaveData::SetInt(save_StoreKey, 1);
+    SaveData::SetBool(save_StoreKey, true);
     if (!hasInteracted) {
         hasInteracted = true;
-        SaveData::SetInt(HasInteractedKey(), 1);
+        SaveData::SetBool(HasInteractedKey(), true);
         GameAnalytics::TrackDesignEvent(kKeepEvent, 1);
     }
     justUnlocked = true;
-    SaveData::SetInt(JustUnlockedKey(), 1);
+    SaveData::SetBool(JustUnlockedKey(), true);
 }
 
 void SkinData::HasBeenUnlockedAnimated() {
-    SaveData::SetInt(JustUnlockedKey(), 0);
+    SaveData::SetBool(JustUnlockedKey(), false);
 }
 
 void SkinData::UpdateObjectLink() {

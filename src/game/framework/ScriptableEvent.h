@@ -22,7 +22,7 @@ using RawInvokedEvent = KeyedEvent<EventProvider<BoxedValue>, const BoxedValue&>
 class BaseScriptableEvent : public ReferenceBase {
 public:
     // Handlers taking the event's value boxed, under the name in EventProvider<BoxedValue>.
-    [[nodiscard]] RawInvokedEvent OnRawInvoked() const { return RawInvokedEvent(DataKey(name)); }
+    [[nodiscard]] RawInvokedEvent OnRawInvoked() const { return RawInvokedEvent(Key()); }
     virtual void Invoke() = 0;
 
 protected:
@@ -32,8 +32,8 @@ protected:
 class ScriptableEvent : public BaseScriptableEvent {
 public:
     // Notifies the OnInvoked handlers (not the OnRawInvoked ones).
-    void Invoke() override { EventProvider<>::Invoke(DataKey(name)); }
-    [[nodiscard]] virtual InvokedEvent OnInvoked() const { return InvokedEvent(DataKey(name)); }
+    void Invoke() override { EventProvider<>::Invoke(Key()); }
+    [[nodiscard]] virtual InvokedEvent OnInvoked() const { return InvokedEvent(Key()); }
 };
 
 template <class T>
@@ -43,12 +43,12 @@ public:
 
     // Typed handlers first, then the raw ones.
     virtual void Invoke(const T& value) {
-        EventProvider<T>::Invoke(DataKey(name), value);
-        EventProvider<BoxedValue>::Invoke(DataKey(name), data_traits::Box(value));
+        EventProvider<T>::Invoke(Key(), value);
+        EventProvider<BoxedValue>::Invoke(Key(), data_traits::Box(value));
     }
     // Invokes with T's default.
     void Invoke() override { Invoke(T{}); }
-    [[nodiscard]] virtual InvokedWith OnInvoked() const { return InvokedWith(DataKey(name)); }
+    [[nodiscard]] virtual InvokedWith OnInvoked() const { return InvokedWith(Key()); }
 };
 
 class IntScriptableEvent : public TypedScriptableEvent<int> {};

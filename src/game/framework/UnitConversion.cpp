@@ -40,4 +40,13 @@ std::string UnitConversion::ConvertNumber(float nb) {
     return buffer.ToString();
 }
 
+std::string UnitConversion::PriceText(char sign, int value) {
+    // Appended piece by piece: GCC 12 at -O3 takes `"+" + std::string` for an overlapping copy
+    // and warns (-Wrestrict).
+    std::string text(1, sign);
+    text += ConvertNumber(static_cast<float>(value));
+    text += '$';
+    return text;
+}
+
 }  // namespace game

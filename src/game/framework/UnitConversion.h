@@ -18,6 +18,8 @@ public:
     //    to single precision (so 1250 -> "1.2K", 1350 -> "1.4K", 999950 -> "1000K");
     // 4. the float's text (StringFast) followed by the unit.
     [[nodiscard]] static std::string ConvertNumber(float nb);
+    // "+1.2K$": `sign`, ConvertNumber(value), then the currency sign.
+    [[nodiscard]] static std::string PriceText(char sign, int value);
 };
 
 }  // namespace game

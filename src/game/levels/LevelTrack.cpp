@@ -140,19 +140,11 @@ void LevelTrack::AddRow(engine::Transform& gates, const GateRow& row, int number
     const char* field = "gatePair";
     if (row.kind == GateRow::Kind::Single) prefab = &parts.gateSingle, field = "gateSingle";
     if (row.kind == GateRow::Kind::Sweep) prefab = &parts.gateSweep, field = "gateSweep";
-    if (!*prefab)
-        throw engine::NullReferenceError("TrackKit '" + parts.name + "' has no " + field +
-                                         " for row " + std::to_string(number));
-
-    const TrackShape::Sample at = shape_.At(distance);
-    const engine::Transform& track = path->transform();
-    const engine::Vector3 position = track.TransformPoint(at.Offset(row.lane));
-    const engine::Quaternion rotation =
-        track.rotation() * engine::Quaternion::Euler(0, static_cast<float>(at.heading), 0);
     // The row's gates are set before its components are created, as a template instance's
     // overrides would be.
     engine::Engine::CreationScope scope(engine());
-    engine::SceneObject& o = engine().Instantiate(**prefab, position, rotation, &gates);
+    engine::SceneObject& o =
+        Place(*prefab, field, "row " + std::to_string(number), gates, distance, row.lane);
     switch (row.kind) {
         case GateRow::Kind::Pair: {
             auto& area = RowComponent<GateArea>(o, field, "GateArea");

@@ -29,6 +29,15 @@ std::string Number(double v) {
 
 constexpr float kLaneMax = game::TrackMeshes::kRoadWidth / 2;
 
+// Rows and spots alike stand within the road.
+void CheckLane(float lane, engine::DecodeContext& ctx) {
+    if (std::fabs(lane) > kLaneMax) {
+        engine::DecodeScope scope(ctx, ".lane", "lane");
+        ctx.Error("lane " + Number(lane) + " is off the road (from " + Number(-kLaneMax) + " to " +
+                  Number(kLaneMax) + ")");
+    }
+}
+
 // What every spot says about where it stands: a distance or a row, not both, and on the road.
 void CheckSpot(const engine::Json& v, const game::TrackSpot& spot, engine::DecodeContext& ctx) {
     using engine::DecodeScope;
@@ -50,11 +59,7 @@ void CheckSpot(const engine::Json& v, const game::TrackSpot& spot, engine::Decod
         ctx.Error("before is 0 or more (the distance in front of the row), got " +
                   Number(spot.before));
     }
-    if (std::fabs(spot.lane) > kLaneMax) {
-        DecodeScope scope(ctx, ".lane", "lane");
-        ctx.Error("lane " + Number(spot.lane) + " is off the road (from " + Number(-kLaneMax) +
-                  " to " + Number(kLaneMax) + ")");
-    }
+    CheckLane(spot.lane, ctx);
 }
 
 // Each spot measured against the track and the rows: the row it names, and where it ends up.
@@ -178,11 +183,7 @@ struct engine::Codec<game::GateRow> {
             DecodeScope scope(ctx, ".side", "side");
             ctx.Error("only a single gate has a side");
         }
-        if (std::fabs(row.lane) > kLaneMax) {
-            DecodeScope scope(ctx, ".lane", "lane");
-            ctx.Error("lane " + Number(row.lane) + " is off the road (from " + Number(-kLaneMax) +
-                      " to " + Number(kLaneMax) + ")");
-        }
+        CheckLane(row.lane, ctx);
         out = std::move(row);
     }
 };

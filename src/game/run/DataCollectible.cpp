@@ -27,9 +27,7 @@ void DataCollectible::OnTriggerEnter(engine::Collider& other) {
                 "DataCollectible.myType: " + std::to_string(static_cast<int>(myType)) +
                 " is not a type (DATA or VIRUS)");
     }
-    const Player* player = Player::Instance().get();
-    const RunEvents::PickupTaken taken{myType,
-                                       player ? player->LateralOnTrack(transform().position()) : 0};
+    const RunEvents::PickupTaken taken{myType, Player::RunnerLateral(transform().position())};
     RunEvents::pickupTaken().Invoke(taken);
 }
 

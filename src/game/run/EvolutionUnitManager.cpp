@@ -12,11 +12,6 @@ namespace {
 constexpr float kFlashSeconds = 0.4f;
 }
 
-void EvolutionUnitManager::OnCreate() {
-    // The haptics record is made here, while the level is built, not on the first gate.
-    (void)engine::Haptics::enabled();
-}
-
 void EvolutionUnitManager::UpdateEvolutionUnit(int amount, engine::Color effectColor) {
     IntScriptableData& value = *playerEvolutionUnitData;
     value.Add(amount);

@@ -33,11 +33,6 @@ public:
 
     // The tenth ObstacleHit takes, from the value as a 32-bit float times 0.1.
     [[nodiscard]] static int TenthOf(int value) noexcept;
-
-    // Prepares what a gate taken mid-race reaches, so that frame allocates nothing: the engine's
-    // lists of this manager and of the scene managers UpdateEvolutionUnit finds, and the haptics
-    // record. Finds and creates nothing.
-    void OnCreate() override;
 };
 
 }  // namespace game

@@ -1,8 +1,6 @@
 #include "game/run/Gate.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -37,15 +35,6 @@ int WrapNegate(int v) {
     return static_cast<int>(0u - static_cast<std::uint32_t>(v));
 }
 
-// "+1.2k$": the sign, the compact number, the currency. Appended piece by piece: GCC 12 at -O3
-// takes `"+" + std::string` for an overlapping copy and warns (-Wrestrict).
-std::string PriceText(char sign, int value) {
-    std::string text(1, sign);
-    text += UnitConversion::ConvertNumber(static_cast<float>(value));
-    text += '$';
-    return text;
-}
-
 }  // namespace
 
 int Gate::GateParameters::CalculAndGetGateValue() const {
@@ -61,11 +50,11 @@ void Gate::UpdateVisual() {
     switch (_gateParameters._gateAction) {
         case Action::ADD:
             SetSquareColor(true);
-            SetTopText(PriceText('+', gateValue));
+            SetTopText(UnitConversion::PriceText('+', gateValue));
             break;
         case Action::REMOVE:
             SetSquareColor(false);
-            SetTopText(PriceText('-', gateValue));
+            SetTopText(UnitConversion::PriceText('-', gateValue));
             break;
         case Action::MULTIPLY:
         case Action::DIVIDE:

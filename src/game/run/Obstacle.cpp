@@ -26,9 +26,8 @@ void Obstacle::OnTriggerEnter(engine::Collider& other) {
     EvolutionUnitManager& manager = EvolutionUnitManager::Instance();
     manager.ObstacleHit(negativeColor);
     manager.UpdateEvolutionUnit(MalusChange(unitMalus), negativeColor);
-    const Player* player = Player::Instance().get();
-    const RunEvents::ObstacleHit hit{manager.playerEvolutionUnitData->Value(), unitMalus,
-                                     player ? player->LateralOnTrack(transform().position()) : 0};
+    const float lateral = Player::RunnerLateral(transform().position());
+    const RunEvents::ObstacleHit hit{manager.playerEvolutionUnitData->Value(), unitMalus, lateral};
     RunEvents::obstacleHit().Invoke(hit);
 }
 

@@ -135,6 +135,11 @@ float Player::LateralOnTrack(engine::Vector3 at) const {
     return path->Lateral(at, path->ProjectNear(at, follower->percent(), kNearRunner));
 }
 
+float Player::RunnerLateral(engine::Vector3 at) {
+    const Player* player = Instance().get();
+    return player ? player->LateralOnTrack(at) : 0;
+}
+
 engine::SceneObject& Player::ModelAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= objectModelList.size())
         throw engine::IndexOutOfRangeError("Player: no stage model " + std::to_string(index) +

@@ -88,6 +88,8 @@ public:
     // How far `at` (a world point near the runner, a gate or obstacle it meets) stands from the
     // middle of the runner's track, in the track's right direction; 0 without a track.
     [[nodiscard]] float LateralOnTrack(engine::Vector3 at) const;
+    // LateralOnTrack of the scene's Player; 0 when the scene has none.
+    [[nodiscard]] static float RunnerLateral(engine::Vector3 at);
 
     // Numbers the table's stages; nothing is shown yet.
     void OnCreate() override;

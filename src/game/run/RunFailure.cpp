@@ -7,12 +7,11 @@ namespace game {
 void RunFailure::OnEnable() {
     _listener = RunEvents::obstacleHit().AddListener(
         [this](const RunEvents::ObstacleHit& hit) { OnObstacleHit(hit); });
-    _listening = true;
 }
 
 void RunFailure::OnDisable() {
-    if (_listening) RunEvents::obstacleHit().RemoveListener(_listener);
-    _listening = false;
+    if (_listener != 0) RunEvents::obstacleHit().RemoveListener(_listener);
+    _listener = 0;
 }
 
 void RunFailure::OnObstacleHit(const RunEvents::ObstacleHit& hit) {

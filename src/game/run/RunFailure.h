@@ -4,8 +4,6 @@
 // stopping, the ragdoll, the "Try again" button) is the Fail state's wiring.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/track/SplineFollower.h"
@@ -28,8 +26,8 @@ public:
     void OnObstacleHit(const RunEvents::ObstacleHit& hit);
 
 private:
-    uint64_t _listener = 0;
-    bool _listening = false;
+    // 0 while not listening: listener ids start at 1.
+    engine::ActionList<const RunEvents::ObstacleHit&>::ListenerId _listener = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/levels/state_machine/BaseStateEventListener.h"
 
-#include "game/framework/EventProvider.h"
-
 namespace game {
 
 namespace {
@@ -13,20 +11,16 @@ void BaseStateEventListener::RegisterStateEvents(const State* state) {
     if (!state) return;
     const IStateBehaviour::EventKeys& events = state->Events();
     if (onEnterState.wiredCount() > 0)
-        EventProvider<NullableString>::RegisterEvent(
-            events.enter, NameHandler(this, &BaseStateEventListener::EnterRaised));
+        subscriptions_.emplace_back().Start(
+            NameEvent(events.enter), NameHandler(this, &BaseStateEventListener::EnterRaised));
     if (onExitState.wiredCount() > 0)
-        EventProvider<NullableString>::RegisterEvent(
-            events.exit, NameHandler(this, &BaseStateEventListener::ExitRaised));
+        subscriptions_.emplace_back().Start(NameEvent(events.exit),
+                                            NameHandler(this, &BaseStateEventListener::ExitRaised));
 }
 
-void BaseStateEventListener::UnregisterStateEvents(const State* state) {
-    if (!state) return;
-    const IStateBehaviour::EventKeys& events = state->Events();
-    EventProvider<NullableString>::UnregisterEvent(
-        events.enter, NameHandler(this, &BaseStateEventListener::EnterRaised));
-    EventProvider<NullableString>::UnregisterEvent(
-        events.exit, NameHandler(this, &BaseStateEventListener::ExitRaised));
+void BaseStateEventListener::UnregisterStateEvents() {
+    // Each subscription unsubscribes as it is destroyed.
+    subscriptions_.clear();
 }
 
 void BaseStateEventListener::EnterRaised(const NullableString& stateName) {

@@ -17,9 +17,7 @@ public:
     void OnEnable() override {
         for (const auto& s : states) RegisterStateEvents(s.get());
     }
-    void OnDisable() override {
-        for (const auto& s : states) UnregisterStateEvents(s.get());
-    }
+    void OnDisable() override { UnregisterStateEvents(); }
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ public:
     engine::Ref<State> state;
 
     void OnEnable() override { RegisterStateEvents(state.get()); }
-    void OnDisable() override { UnregisterStateEvents(state.get()); }
+    void OnDisable() override { UnregisterStateEvents(); }
 };
 
 }  // namespace game

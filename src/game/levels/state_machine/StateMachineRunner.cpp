@@ -18,6 +18,17 @@ const std::string& NameOf(const IStateBehaviour* state) {
 }
 }  // namespace
 
+StateMachineRunner::ChangeScope::ChangeScope(StateMachineRunner& runner, bool outer) noexcept
+    : runner_(runner), outer_(outer), exceptions_(std::uncaught_exceptions()) {
+    runner_.changing_ = true;
+}
+
+StateMachineRunner::ChangeScope::~ChangeScope() {
+    if (!outer_) return;
+    runner_.changing_ = false;
+    if (std::uncaught_exceptions() > exceptions_) runner_.pending_.clear();
+}
+
 StateMachineRunner::StateMachineRunner(StateMachineDescription& description)
     : _stateMachineDescription(description) {
     defaultTransition_.transitionMode = TransitionMode::Manual;
@@ -136,15 +147,7 @@ void StateMachineRunner::Take(const StateTransition& transition) {
         engine::Log::Error("[ERROR] Can't transition to a null state.");
         return;
     }
-    struct Scope {
-        StateMachineRunner& runner;
-        int exceptions = std::uncaught_exceptions();
-        ~Scope() {
-            runner.changing_ = false;
-            if (std::uncaught_exceptions() > exceptions) runner.pending_.clear();
-        }
-    } scope{*this};
-    changing_ = true;
+    const ChangeScope scope(*this, /*outer=*/true);
     EventProvider<StateTransition>::Invoke(d->TransitionKey(), transition);
     Change(newState);
 }
@@ -156,18 +159,7 @@ void StateMachineRunner::Change(IStateBehaviour* newState) {
         engine::Log::Error("[ERROR] Can't transition to a null state.");
         return;
     }
-    const bool outer = !changing_;
-    struct Scope {
-        StateMachineRunner& runner;
-        bool outer;
-        int exceptions = std::uncaught_exceptions();
-        ~Scope() {
-            if (!outer) return;
-            runner.changing_ = false;
-            if (std::uncaught_exceptions() > exceptions) runner.pending_.clear();
-        }
-    } scope{*this, outer};
-    changing_ = true;
+    const ChangeScope scope(*this, /*outer=*/!changing_);
     if (IStateBehaviour* old = m_currentState.get()) old->OnExitState(*old);
     newState->OnEnterState(*newState);
     m_currentState = newState;

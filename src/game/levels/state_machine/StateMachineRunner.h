@@ -68,6 +68,22 @@ private:
     void Change(IStateBehaviour* newState);
     void RunPending();
 
+    // Marks a change under way for its lifetime. The outermost one clears the mark when it ends
+    // and, when it ends by an exception, drops the requests queued meanwhile: they were made
+    // against a change that never completed.
+    class ChangeScope {
+    public:
+        ChangeScope(StateMachineRunner& runner, bool outer) noexcept;
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        StateMachineRunner& runner_;
+        bool outer_;
+        int exceptions_;
+    };
+
     engine::Ref<StateMachineDescription> _stateMachineDescription;
     engine::Ref<IStateBehaviour> m_currentState;
     std::vector<engine::Ref<IStateBehaviour>> _initializedStates;

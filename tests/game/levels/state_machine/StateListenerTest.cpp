@@ -95,6 +95,28 @@ TEST_F(StateListenerTest, AMultiStateListenerListensToEachStateOfItsList) {
     EXPECT_EQ(Handlers(inGame->Events().enter) + Handlers(ending->Events().enter), 0u);
 }
 
+TEST_F(StateListenerTest, AListenerUnsubscribesFromTheKeysItUsedAfterARenameOrAnotherState) {
+    auto& listener = MakeListener<StateEventListener>("Listener");
+    listener.state = menu;
+    listener.onEnterState.AddWired(Wire(*probe, Probe::NoteOp()));
+    listener.onExitState.AddWired(Wire(*probe, Probe::PingOp()));
+    listener.object().SetActive(true);
+    const DataKey enter = menu->Events().enter;
+    const DataKey exit = menu->Events().exit;
+    EXPECT_EQ(Handlers(enter) + Handlers(exit), 2u);
+
+    menu->name = "Lobby";
+    listener.SetEnabled(false);
+    EXPECT_EQ(Handlers(enter) + Handlers(exit), 0u) << "renamed while listening";
+    menu->name = "Menu";
+
+    listener.SetEnabled(true);
+    listener.state = inGame;
+    listener.SetEnabled(false);
+    EXPECT_EQ(Handlers(enter) + Handlers(exit), 0u) << "another state set while listening";
+    EXPECT_EQ(Handlers(inGame->Events().enter) + Handlers(inGame->Events().exit), 0u);
+}
+
 TEST_F(StateListenerTest, ATransitionListenerRunsForItsOneTransitionWhileSubscribed) {
     auto& early = MakeListener<StateTransitionListener>("Early");
     auto& listener = MakeListener<StateTransitionListener>("Listener");
