@@ -394,6 +394,10 @@ public:
         for (const auto& [n, v] : values) named.emplace_back(n, static_cast<long long>(v));
         return AddEnum(std::move(name), typeid(E), std::move(named));
     }
+    // The same, for an enumeration whose names are built rather than written out: values are
+    // those of the enumeration `type`, converted to long long.
+    const EnumInfo& AddEnum(std::string name, std::type_index type,
+                            std::vector<std::pair<std::string, long long>> values);
     const EnumInfo* FindEnum(std::type_index type) const;
     const EnumInfo* FindEnum(std::string_view name) const;
 
@@ -414,8 +418,6 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    const EnumInfo& AddEnum(std::string name, std::type_index type,
-                            std::vector<std::pair<std::string, long long>> values);
     std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 
