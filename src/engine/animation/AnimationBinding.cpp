@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/math/FloatPack.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -119,16 +120,14 @@ bool AnimationBinding::Read(const Property& p, float* out) {
     if (!Object::Resolve(p.alive)) return false;
     switch (p.kind) {
         case AnimatedProperty::Kind::Position:
-            detail::AnimatableFloats<Vector3>::Read(
-                static_cast<const Transform*>(p.target)->localPosition(), out);
+            FloatPack<Vector3>::Pack(static_cast<const Transform*>(p.target)->localPosition(), out);
             return true;
         case AnimatedProperty::Kind::Rotation:
-            detail::AnimatableFloats<Vector3>::Read(
-                static_cast<const Transform*>(p.target)->localEulerAngles(), out);
+            FloatPack<Vector3>::Pack(static_cast<const Transform*>(p.target)->localEulerAngles(),
+                                     out);
             return true;
         case AnimatedProperty::Kind::Scale:
-            detail::AnimatableFloats<Vector3>::Read(
-                static_cast<const Transform*>(p.target)->localScale(), out);
+            FloatPack<Vector3>::Pack(static_cast<const Transform*>(p.target)->localScale(), out);
             return true;
         case AnimatedProperty::Kind::Active:
             out[0] = static_cast<const SceneObject*>(p.target)->activeSelf() ? 1.0f : 0.0f;
@@ -137,7 +136,7 @@ bool AnimationBinding::Read(const Property& p, float* out) {
             const Material& m = static_cast<const MeshRenderer*>(p.target)->material();
             const Color* c = m.FindColor(p.colorId);
             if (!c) return false;  // the materials were replaced
-            detail::AnimatableFloats<Color>::Read(*c, out);
+            FloatPack<Color>::Pack(*c, out);
             return true;
         }
         case AnimatedProperty::Kind::Field:
@@ -150,16 +149,13 @@ bool AnimationBinding::Read(const Property& p, float* out) {
 void AnimationBinding::Write(Property& p, const float* in) {
     switch (p.kind) {
         case AnimatedProperty::Kind::Position:
-            static_cast<Transform*>(p.target)->SetLocalPosition(
-                detail::AnimatableFloats<Vector3>::Make(in));
+            static_cast<Transform*>(p.target)->SetLocalPosition(FloatPack<Vector3>::Unpack(in));
             break;
         case AnimatedProperty::Kind::Rotation:
-            static_cast<Transform*>(p.target)->SetLocalEulerAngles(
-                detail::AnimatableFloats<Vector3>::Make(in));
+            static_cast<Transform*>(p.target)->SetLocalEulerAngles(FloatPack<Vector3>::Unpack(in));
             break;
         case AnimatedProperty::Kind::Scale:
-            static_cast<Transform*>(p.target)->SetLocalScale(
-                detail::AnimatableFloats<Vector3>::Make(in));
+            static_cast<Transform*>(p.target)->SetLocalScale(FloatPack<Vector3>::Unpack(in));
             break;
         case AnimatedProperty::Kind::Active: {
             auto* object = static_cast<SceneObject*>(p.target);
@@ -169,7 +165,7 @@ void AnimationBinding::Write(Property& p, const float* in) {
         }
         case AnimatedProperty::Kind::MaterialColor:
             if (Color* c = static_cast<MeshRenderer*>(p.target)->material().FindColor(p.colorId))
-                *c = detail::AnimatableFloats<Color>::Make(in);
+                *c = FloatPack<Color>::Unpack(in);
             break;
         case AnimatedProperty::Kind::Field:
             p.info->write(p.target, in);

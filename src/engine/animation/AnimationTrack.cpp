@@ -2,6 +2,7 @@
 #include "engine/animation/AnimationTrack.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Text.h"
 #include "engine/core/TypeRegistry.h"
@@ -134,6 +135,12 @@ std::optional<AnimatedProperty> AnimatedProperty::Parse(std::string_view propert
         p.count = 1;
     }
     return p;
+}
+
+float ClipTime(float length, bool loop, double time) {
+    if (length <= 0) return 0;
+    if (loop) return static_cast<float>(std::fmod(time, static_cast<double>(length)));
+    return static_cast<float>(std::min(time, static_cast<double>(length)));
 }
 
 }  // namespace engine

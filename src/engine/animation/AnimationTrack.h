@@ -37,6 +37,10 @@ struct AnimationTrack {
     [[nodiscard]] std::string Describe() const;
 };
 
+// Where the tracks of a clip or state `length` seconds long are sampled `time` seconds into it:
+// a looping one wraps, any other holds its end, and one without length stays at 0.
+[[nodiscard]] float ClipTime(float length, bool loop, double time);
+
 // What a track's property names, read from its text with the type registry only (no object is
 // needed, so content checks use it too).
 //

@@ -2,7 +2,6 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -327,15 +326,6 @@ void Animator::OnDisable() {
     if (AnimationSystem* s = AnimationSystem::Find(engine())) s->Leave(*this);
 }
 
-namespace {
-// Where a state's tracks are sampled at `time` seconds into it.
-float TrackTime(const AnimatorState& s, double time) {
-    if (s.length <= 0) return 0;
-    if (s.loop) return static_cast<float>(std::fmod(time, static_cast<double>(s.length)));
-    return static_cast<float>(std::min(time, static_cast<double>(s.length)));
-}
-}  // namespace
-
 void Animator::SamplePose() {
     EnsureBound();
     if (!poseDirty_ || pose_.empty() || state_ < 0) return;
@@ -347,12 +337,13 @@ void Animator::SamplePose() {
         return;
     }
     if (from_ < 0) {
-        pose_.Apply(state_, TrackTime(s, time_));
+        pose_.Apply(state_, ClipTime(s.length, s.loop, time_));
         return;
     }
     const float weight = blendElapsed_ >= blendDuration_ ? 1.0f : blendElapsed_ / blendDuration_;
-    pose_.Blend(from_, TrackTime(bound_->states[static_cast<size_t>(from_)], fromTime_), state_,
-                TrackTime(s, time_), weight);
+    const AnimatorState& from = bound_->states[static_cast<size_t>(from_)];
+    pose_.Blend(from_, ClipTime(from.length, from.loop, fromTime_), state_,
+                ClipTime(s.length, s.loop, time_), weight);
     if (weight >= 1) from_ = -1;
 }
 

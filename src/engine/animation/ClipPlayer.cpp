@@ -2,7 +2,6 @@
 #include "engine/animation/ClipPlayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -82,11 +81,7 @@ void ClipPlayer::SamplePose() {
     if (current_ >= 0 && static_cast<size_t>(current_) < clips.size() && poseDirty_) {
         EnsureBound();
         const AnimationClip& clip = clips[static_cast<size_t>(current_)];
-        const double length = clip.length;
-        const double t = length <= 0 ? 0
-                         : clip.loop ? std::fmod(time_, length)
-                                     : std::min(time_, length);
-        pose_.Apply(current_, static_cast<float>(t));
+        pose_.Apply(current_, ClipTime(clip.length, clip.loop, time_));
     } else if (ended_ >= 0 && static_cast<size_t>(ended_) < clips.size()) {
         EnsureBound();
         const AnimationClip& clip = clips[static_cast<size_t>(ended_)];

@@ -5,6 +5,11 @@
 // are wrapped in small functions of the target.
 #include "engine/content/EngineTypes.h"
 
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "engine/content/AnimatorChecks.h"
 #include "engine/content/ContentChecks.h"
 
@@ -93,19 +98,12 @@ void RegisterEnums(TypeRegistry& r) {
                                    {"Uniform", SplinePath::Parameterization::Uniform}});
     r.AddEnum<JoystickKind>("JoystickKind",
                             {{"Fixed", JoystickKind::Fixed}, {"Floating", JoystickKind::Floating}});
-    // Tween eases by the names animation tracks use for them.
-    r.AddEnum<Ease>("Ease", {{"Linear", Ease::Linear},
-                             {"InQuad", Ease::InQuad},
-                             {"OutQuad", Ease::OutQuad},
-                             {"InOutQuad", Ease::InOutQuad},
-                             {"InCubic", Ease::InCubic},
-                             {"OutCubic", Ease::OutCubic},
-                             {"InOutCubic", Ease::InOutCubic},
-                             {"InExpo", Ease::InExpo},
-                             {"OutExpo", Ease::OutExpo},
-                             {"InOutExpo", Ease::InOutExpo},
-                             {"OutBack", Ease::OutBack},
-                             {"OutElastic", Ease::OutElastic}});
+    // Tween eases, for the ease fields of components (a button's press ease), by the names
+    // Easing::ToString gives them.
+    std::vector<std::pair<std::string, long long>> eases;
+    for (int i = 0; i < Easing::kCount; ++i)
+        eases.emplace_back(Easing::ToString(static_cast<Ease>(i)), i);
+    r.AddEnum("Ease", typeid(Ease), std::move(eases));
 }
 
 void RegisterRecords(TypeRegistry& r) {

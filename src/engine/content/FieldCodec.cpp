@@ -212,17 +212,15 @@ bool ReadColor(const Json& v, Color& out, DecodeContext& ctx) {
         return true;
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        float f[4] = {0, 0, 0, 1};
+        // Checked here so a list of the wrong things is called a bad colour, not a bad list.
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) {
                 ctx.Error(expected + Shown(v));
                 return false;
             }
         }
-        for (size_t i = 0; i < v.size(); ++i) {
-            DecodeScope scope(ctx, IndexLabel(i), std::to_string(i));
-            if (!ReadFloat(v[i], f[i], ctx)) return false;
-        }
+        float f[4] = {0, 0, 0, 1};
+        if (!ReadFloats(v, f, static_cast<int>(v.size()), ctx)) return false;
         out = {f[0], f[1], f[2], f[3]};
         return true;
     }

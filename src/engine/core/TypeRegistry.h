@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +43,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Operation.h"
 #include "engine/core/Text.h"
+#include "engine/math/FloatPack.h"
 
 namespace engine {
 
@@ -123,35 +125,11 @@ struct PropertyValue<void, Set> {
     using type = typename SetterArg<Set>::type;
 };
 
-// The floats of an animatable value type.
+// Whether animation tracks may drive a value type, float by float (FloatPack). Quaternions are
+// left out: tracks turn objects by Euler angles, and a quaternion interpolated float by float is
+// no rotation.
 template <class V>
-struct AnimatableFloats {
-    static constexpr int kWidth = 0;  // not animatable
-};
-template <>
-struct AnimatableFloats<float> {
-    static constexpr int kWidth = 1;
-    static void Read(float v, float* o) { o[0] = v; }
-    static float Make(const float* i) { return i[0]; }
-};
-template <>
-struct AnimatableFloats<Vector2> {
-    static constexpr int kWidth = 2;
-    static void Read(Vector2 v, float* o) { o[0] = v.x, o[1] = v.y; }
-    static Vector2 Make(const float* i) { return {i[0], i[1]}; }
-};
-template <>
-struct AnimatableFloats<Vector3> {
-    static constexpr int kWidth = 3;
-    static void Read(Vector3 v, float* o) { o[0] = v.x, o[1] = v.y, o[2] = v.z; }
-    static Vector3 Make(const float* i) { return {i[0], i[1], i[2]}; }
-};
-template <>
-struct AnimatableFloats<Color> {
-    static constexpr int kWidth = 4;
-    static void Read(Color v, float* o) { o[0] = v.r, o[1] = v.g, o[2] = v.b, o[3] = v.a; }
-    static Color Make(const float* i) { return {i[0], i[1], i[2], i[3]}; }
-};
+inline constexpr bool kAnimatable = FloatPack<V>::kWidth > 0 && !std::is_same_v<V, Quaternion>;
 }  // namespace detail
 
 // An object of a template or scene as content describes it (nothing is built yet), for checks
@@ -245,12 +223,12 @@ public:
             field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
         info_.fields.push_back(std::move(field));
         animate_ = [](FieldInfo& f) {
-            using F = detail::AnimatableFloats<M>;
-            if constexpr (F::kWidth > 0 && std::is_base_of_v<Object, T>) {
+            using F = FloatPack<M>;
+            if constexpr (detail::kAnimatable<M> && std::is_base_of_v<Object, T>) {
                 f.animatable = std::make_shared<const AnimatableInfo>(AnimatableInfo{
                     F::kWidth, true,
-                    [](const void* p, float* out) { F::Read(*static_cast<const M*>(p), out); },
-                    [](void* p, const float* in) { *static_cast<M*>(p) = F::Make(in); }});
+                    [](const void* p, float* out) { F::Pack(*static_cast<const M*>(p), out); },
+                    [](void* p, const float* in) { *static_cast<M*>(p) = F::Unpack(in); }});
             } else {
                 NotAnimatable(f);
             }
@@ -289,16 +267,16 @@ public:
             };
         info_.fields.push_back(std::move(field));
         animate_ = [get, set](FieldInfo& f) {
-            using F = detail::AnimatableFloats<V>;
-            if constexpr (F::kWidth > 0 && std::is_base_of_v<Object, T>) {
+            using F = FloatPack<V>;
+            if constexpr (detail::kAnimatable<V> && std::is_base_of_v<Object, T>) {
                 f.animatable = std::make_shared<const AnimatableInfo>(AnimatableInfo{
                     F::kWidth, false,
                     [get](const void* o, float* out) {
                         const T& owner = static_cast<const T&>(*static_cast<const Object*>(o));
-                        F::Read(static_cast<V>(std::invoke(get, owner)), out);
+                        F::Pack(static_cast<V>(std::invoke(get, owner)), out);
                     },
                     [set](void* o, const float* in) {
-                        std::invoke(set, static_cast<T&>(*static_cast<Object*>(o)), F::Make(in));
+                        std::invoke(set, static_cast<T&>(*static_cast<Object*>(o)), F::Unpack(in));
                     }});
             } else {
                 static_cast<void>(get);  // kept by the branch above only
@@ -394,6 +372,10 @@ public:
         for (const auto& [n, v] : values) named.emplace_back(n, static_cast<long long>(v));
         return AddEnum(std::move(name), typeid(E), std::move(named));
     }
+    // The same, for an enumeration whose names are built rather than written out: values are
+    // those of the enumeration `type`, converted to long long.
+    const EnumInfo& AddEnum(std::string name, std::type_index type,
+                            std::vector<std::pair<std::string, long long>> values);
     const EnumInfo* FindEnum(std::type_index type) const;
     const EnumInfo* FindEnum(std::string_view name) const;
 
@@ -414,8 +396,6 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    const EnumInfo& AddEnum(std::string name, std::type_index type,
-                            std::vector<std::pair<std::string, long long>> values);
     std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 

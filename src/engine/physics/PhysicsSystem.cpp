@@ -462,17 +462,15 @@ void PhysicsSystem::SolveContacts(float dt) {
         }
         float vn = Vector3::Dot(rel, n);
         if (vn >= 0) continue;  // already separating
+        const float bounce = -vn < bounceThreshold ? 0 : (dc.bounciness + sc.bounciness) * 0.5f;
+        const float dvn = -(1.0f + bounce) * vn;
         if (other) {
             // Normal impulse only, so two bodies never slide each other along.
-            float bounce = -vn < bounceThreshold ? 0 : (dc.bounciness + sc.bounciness) * 0.5f;
-            const Vector3 change = n * (-(1.0f + bounce) * vn);
+            const Vector3 change = n * dvn;
             body.velocity += change * share;
             other->velocity -= change * (1.0f - share);
             continue;
         }
-        float bounce = (dc.bounciness + sc.bounciness) * 0.5f;
-        if (-vn < bounceThreshold) bounce = 0;
-        float dvn = -(1.0f + bounce) * vn;
         Vector3 tangent = rel - n * vn;
         float slide = tangent.magnitude();
         float friction = std::max(0.0f, (dc.friction + sc.friction) * 0.5f);

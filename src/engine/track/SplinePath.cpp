@@ -213,11 +213,6 @@ double SplinePath::Travel(double fromPercent, float distance) const {
 }
 
 namespace {
-void Grow(Bounds& b, Vector3 p) {
-    b.min = Vector3::Min(b.min, p);
-    b.max = Vector3::Max(b.max, p);
-}
-
 float SqrDistanceToBox(const Bounds& b, Vector3 p) {
     const Vector3 outside = Vector3::Max(Vector3::Max(b.min - p, p - b.max), Vector3::zero());
     return outside.sqrMagnitude();
@@ -242,7 +237,7 @@ void SplinePath::BuildBoxes() const {
     for (size_t first = 0; first < segments; first += kRun) {
         Bounds b{table_[first].position, table_[first].position};
         for (size_t i = first + 1; i <= std::min(first + kRun, segments); ++i)
-            Grow(b, table_[i].position);
+            b.Encapsulate(table_[i].position);
         bottom.push_back(b);
     }
     while (boxes_.back().size() > kRun) {
@@ -251,8 +246,8 @@ void SplinePath::BuildBoxes() const {
         for (size_t first = 0; first < below.size(); first += kRun) {
             Bounds b = below[first];
             for (size_t k = first + 1; k < std::min(first + kRun, below.size()); ++k) {
-                Grow(b, below[k].min);
-                Grow(b, below[k].max);
+                b.Encapsulate(below[k].min);
+                b.Encapsulate(below[k].max);
             }
             above.push_back(b);
         }

@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -13,7 +15,7 @@ namespace {
 constexpr const char* kNames[] = {"Linear",  "InQuad",    "OutQuad",    "InOutQuad",
                                   "InCubic", "OutCubic",  "InOutCubic", "InExpo",
                                   "OutExpo", "InOutExpo", "OutBack",    "OutElastic"};
-constexpr int kEaseCount = static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
+static_assert(std::size(kNames) == static_cast<size_t>(kCount), "a name for every ease");
 
 std::string Folded(std::string_view s) {
     std::string out;
@@ -72,12 +74,12 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
 
 const char* ToString(Ease ease) {
     int i = static_cast<int>(ease);
-    return i >= 0 && i < kEaseCount ? kNames[i] : "Unknown";
+    return i >= 0 && i < kCount ? kNames[i] : "Unknown";
 }
 
 std::optional<Ease> Parse(std::string_view name) {
     std::string wanted = Folded(name);
-    for (int i = 0; i < kEaseCount; ++i)
+    for (int i = 0; i < kCount; ++i)
         if (Folded(kNames[i]) == wanted) return static_cast<Ease>(i);
     return std::nullopt;
 }

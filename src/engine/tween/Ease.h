@@ -24,6 +24,8 @@ enum class Ease : uint8_t {
 };
 
 namespace Easing {
+// How many eases there are, Linear to OutElastic.
+inline constexpr int kCount = static_cast<int>(Ease::OutElastic) + 1;
 inline constexpr Ease kDefault = Ease::OutQuad;
 inline constexpr float kBackOvershoot = 1.70158f;  // about a 10% overshoot
 inline constexpr float kElasticAmplitude = 1.0f;

@@ -29,6 +29,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/FloatPack.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Ease.h"
 
@@ -55,39 +56,29 @@ struct TweenValue {
 
 enum class TweenValueKind : uint8_t { Float, Vector2, Vector3, Color, Quaternion };
 
-// How each animatable type packs into a TweenValue.
+// How each animatable type packs into a TweenValue: its floats first, zeros after them.
+template <class T, TweenValueKind K>
+struct PackedTweenTraits {
+    static constexpr TweenValueKind kKind = K;
+    static TweenValue Pack(T x) {
+        TweenValue p;
+        FloatPack<T>::Pack(x, p.v);
+        return p;
+    }
+    static T Unpack(const TweenValue& p) { return FloatPack<T>::Unpack(p.v); }
+};
 template <class T>
 struct TweenTraits;
 template <>
-struct TweenTraits<float> {
-    static constexpr TweenValueKind kKind = TweenValueKind::Float;
-    static TweenValue Pack(float x) { return {{x, 0, 0, 0}}; }
-    static float Unpack(const TweenValue& p) { return p.v[0]; }
-};
+struct TweenTraits<float> : PackedTweenTraits<float, TweenValueKind::Float> {};
 template <>
-struct TweenTraits<Vector2> {
-    static constexpr TweenValueKind kKind = TweenValueKind::Vector2;
-    static TweenValue Pack(Vector2 x) { return {{x.x, x.y, 0, 0}}; }
-    static Vector2 Unpack(const TweenValue& p) { return {p.v[0], p.v[1]}; }
-};
+struct TweenTraits<Vector2> : PackedTweenTraits<Vector2, TweenValueKind::Vector2> {};
 template <>
-struct TweenTraits<Vector3> {
-    static constexpr TweenValueKind kKind = TweenValueKind::Vector3;
-    static TweenValue Pack(Vector3 x) { return {{x.x, x.y, x.z, 0}}; }
-    static Vector3 Unpack(const TweenValue& p) { return {p.v[0], p.v[1], p.v[2]}; }
-};
+struct TweenTraits<Vector3> : PackedTweenTraits<Vector3, TweenValueKind::Vector3> {};
 template <>
-struct TweenTraits<Color> {
-    static constexpr TweenValueKind kKind = TweenValueKind::Color;
-    static TweenValue Pack(Color x) { return {{x.r, x.g, x.b, x.a}}; }
-    static Color Unpack(const TweenValue& p) { return {p.v[0], p.v[1], p.v[2], p.v[3]}; }
-};
+struct TweenTraits<Color> : PackedTweenTraits<Color, TweenValueKind::Color> {};
 template <>
-struct TweenTraits<Quaternion> {
-    static constexpr TweenValueKind kKind = TweenValueKind::Quaternion;
-    static TweenValue Pack(Quaternion x) { return {{x.x, x.y, x.z, x.w}}; }
-    static Quaternion Unpack(const TweenValue& p) { return {p.v[0], p.v[1], p.v[2], p.v[3]}; }
-};
+struct TweenTraits<Quaternion> : PackedTweenTraits<Quaternion, TweenValueKind::Quaternion> {};
 
 // A generation-checked reference to a tween. Cheap to copy; empty by default.
 class TweenHandle {

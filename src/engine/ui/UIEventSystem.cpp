@@ -79,15 +79,6 @@ const std::vector<UIEventSystem::Target>& UIEventSystem::SortedTargets() const {
     return targets_;
 }
 
-namespace {
-uint32_t SiblingIndex(const SceneObject& o) {
-    const auto& list = o.parent() ? o.parent()->children() : o.scene()->roots();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &o) return static_cast<uint32_t>(i);
-    return 0;
-}
-}  // namespace
-
 void UIEventSystem::SortTargets() const {
     targets_.clear();
     keys_.clear();
@@ -101,7 +92,7 @@ void UIEventSystem::SortTargets() const {
         const auto first = static_cast<uint32_t>(keys_.size());
         const auto firstMask = static_cast<uint32_t>(masks_.size());
         for (const SceneObject* a = &o; a; a = a->parent()) {
-            keys_.push_back(SiblingIndex(*a));
+            keys_.push_back(static_cast<uint32_t>(a->transform().GetSiblingIndex()));
             for (const auto& c : a->components())
                 if (const RectMask* m = ComponentCast<RectMask>(c.get()))
                     masks_.push_back({m, a->GetComponent<RectTransform>()});
