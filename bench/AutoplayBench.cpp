@@ -6,10 +6,10 @@
 // length of a level shows. Counters: the heap allocations a frame makes on average, over every
 // frame and over the steady frames (every frame but the few that build a level or move its flow
 // on: the frame that loads a scene, sets a level's runner on its track, enters a state or reaches
-// the track's end, and the kSettlingFrames after it, and the ending's frames from the walk to the
-// ending point on), and
-// the share of steady frames that allocate at all. A steady frame may take a gate, change the
-// dog's stage and report events; its budget is no allocation.
+// the track's end, and the app::SteadyFrames::kSettlingFrames after it, and the ending's frames
+// from the walk to the ending point on), and the share of steady frames that allocate at all. A
+// steady frame may take a gate, change the dog's stage and report events; its budget is no
+// allocation.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,16 +20,10 @@
 #include "BenchSession.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
+#include "app/bot/SteadyFrames.h"
 #include "app/session/GameSession.h"
-#include "engine/core/Asset.h"
-#include "game/ending/EndingEvents.h"
-#include "game/levels/state_machine/FlowEvents.h"
-#include "game/run/RunEvents.h"
 
 namespace {
-
-// Frames after the one that built a level that still count as its start.
-constexpr int kSettlingFrames = 2;
 
 // The autoplay frames of `session`, measured; lines printed to `out`.
 void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* out) {
@@ -38,49 +32,30 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
     settings.levels = 1 << 30;
     settings.levelSeconds = 3600;
     app::Autoplay run(session.engine(), events, settings);
-    // A level is being built in a frame that loads a scene or puts the runner on a track.
-    bool building = false;
-    const auto loadListener =
-        session.engine().sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
-    const auto placeListener = game::RunEvents::runnerPlaced().AddListener(
-        [&](const game::RunEvents::RunnerPlaced&) { building = true; });
-    const auto stateListener = game::FlowEvents::stateEntered().AddListener(
-        [&](const game::FlowEvents::StateEntered&) { building = true; });
-    const auto endListener = game::RunEvents::trackEnded().AddListener(
-        [&](const game::RunEvents::TrackEnded&) { building = true; });
-    // The ending instantiates its stage, bursts particles and waits in a routine: flow, not race.
-    bool ending = false;
-    const auto endingListener =
-        game::EndingEvents::endingStarted().AddListener([&] { ending = true; });
+    app::SteadyFrames frames(session.engine());
     run.StartLevel();
     uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, steadyAllocating = 0;
-    int sinceBuilt = 0;  // frames since the last one that built a level
     for (auto _ : state) {
         if (!run.LevelPlaying()) {
             state.PauseTiming();
             run.FinishLevel();
             run.StartLevel();
-            ending = false;
+            frames.BeginLevel();
             state.ResumeTiming();
         }
-        if (building) sinceBuilt = 0;
-        building = false;
-        bench_support::CountAllocations counter;
-        run.PlayFrame();
-        const uint64_t made = counter.count();
+        uint64_t made = 0;
+        const bool steady = frames.Play([&] {
+            bench_support::CountAllocations counter;
+            run.PlayFrame();
+            made = counter.count();
+        });
         allocations += made;
-        if (building) sinceBuilt = 0;
-        if (sinceBuilt++ > kSettlingFrames && !ending) {
+        if (steady) {
             ++steadyFrames;
             steadyAllocations += made;
             if (made > 0) ++steadyAllocating;
         }
     }
-    game::RunEvents::runnerPlaced().RemoveListener(placeListener);
-    game::FlowEvents::stateEntered().RemoveListener(stateListener);
-    game::RunEvents::trackEnded().RemoveListener(endListener);
-    game::EndingEvents::endingStarted().RemoveListener(endingListener);
-    session.engine().sceneLoaded().RemoveListener(loadListener);
     auto share = [](uint64_t part, uint64_t whole) {
         return benchmark::Counter(whole > 0 ? static_cast<double>(part) / static_cast<double>(whole)
                                             : 0);
@@ -97,8 +72,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     auto session = bench::OpenAutoplaySession(static_cast<int>(state.range(0)));
     std::FILE* out = std::fopen("/dev/null", "w");
     PlayFrames(state, *session, out);
-    session.reset();
-    engine::AssetLibrary::Global().Clear();
+    bench::CloseAutoplaySession(session);
     std::fclose(out);
 }
 BENCHMARK(BM_AutoplayFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);

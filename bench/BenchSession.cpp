@@ -74,6 +74,11 @@ std::unique_ptr<app::GameSession> OpenAutoplaySession(int times) {
     return session;
 }
 
+void CloseAutoplaySession(std::unique_ptr<app::GameSession>& session) {
+    session.reset();
+    engine::AssetLibrary::Global().Clear();
+}
+
 void StartRaceFromMenu(engine::Engine& engine, float frame) {
     const auto step = [&] { engine.Step(frame); };
     const std::optional<engine::Vector2> play =

@@ -19,6 +19,9 @@ const std::filesystem::path& ContentWithLevelsTimes(int times);
 // into an emptied global library and data bank, a 540 x 960 screen, a save in memory. Throws
 // when the content does not load.
 std::unique_ptr<app::GameSession> OpenAutoplaySession(int times);
+// Closes a session OpenAutoplaySession opened: the session goes, then what it loaded into the
+// global library, so the next one starts from nothing. `session` is empty after.
+void CloseAutoplaySession(std::unique_ptr<app::GameSession>& session);
 
 // Starts the race of the booted game as a player does: waits for the menu's Play button, taps
 // it, and steps `frame`-long frames until the runner may move. Throws when it never does.

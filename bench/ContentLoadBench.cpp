@@ -72,6 +72,23 @@ std::vector<engine::ContentSource> MakeContent(size_t bytes) {
     return sources;
 }
 
+// The documents' bytes, which the rates below are per.
+size_t TotalBytes(const std::vector<engine::ContentSource>& sources) {
+    size_t bytes = 0;
+    for (const auto& s : sources) bytes += s.text.size();
+    return bytes;
+}
+
+// ms_per_MB and peak_bytes_per_byte for a run over `bytes` of JSON that held `peak` at most.
+void ReportPerByte(benchmark::State& state, size_t bytes, int64_t peak) {
+    const double mb = static_cast<double>(bytes) / (1 << 20);
+    // Inverted rate: seconds / (iterations * mb / 1000) = milliseconds per MB.
+    state.counters["ms_per_MB"] = benchmark::Counter(
+        mb / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_bytes_per_byte"] =
+        benchmark::Counter(static_cast<double>(peak) / static_cast<double>(bytes));
+}
+
 // Runs `load` on a fresh loader once per iteration (what it loaded is dropped outside the
 // timing); returns the most bytes a load held at once.
 template <class Load>
@@ -96,18 +113,12 @@ int64_t TimeLoads(benchmark::State& state, const engine::TypeRegistry& registry,
 
 void BM_ContentLoad(benchmark::State& state) {
     const auto sources = MakeContent(static_cast<size_t>(state.range(0)) << 20);
-    size_t bytes = 0;
-    for (const auto& s : sources) bytes += s.text.size();
+    const size_t bytes = TotalBytes(sources);
     engine::TypeRegistry registry;
     engine::RegisterEngineTypes(registry);
     const int64_t peak =
         TimeLoads(state, registry, [&](engine::ContentLoader& l) { return l.Load(sources); });
-    const double mb = static_cast<double>(bytes) / (1 << 20);
-    // Inverted rate: seconds / (iterations * mb / 1000) = milliseconds per MB.
-    state.counters["ms_per_MB"] = benchmark::Counter(
-        mb / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["peak_bytes_per_byte"] =
-        benchmark::Counter(static_cast<double>(peak) / static_cast<double>(bytes));
+    ReportPerByte(state, bytes, peak);
 }
 BENCHMARK(BM_ContentLoad)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -124,8 +135,7 @@ BENCHMARK(BM_GameContentLoad)->Unit(benchmark::kMillisecond);
 // The JSON reader alone over the same documents, which the load above includes.
 void BM_JsonRead(benchmark::State& state) {
     const auto sources = MakeContent(static_cast<size_t>(state.range(0)) << 20);
-    size_t bytes = 0;
-    for (const auto& s : sources) bytes += s.text.size();
+    const size_t bytes = TotalBytes(sources);
     int64_t peak = 0;
     for (auto _ : state) {
         std::vector<std::shared_ptr<engine::JsonDocument>> docs;
@@ -137,11 +147,7 @@ void BM_JsonRead(benchmark::State& state) {
         docs.clear();
         state.ResumeTiming();
     }
-    const double mb = static_cast<double>(bytes) / (1 << 20);
-    state.counters["ms_per_MB"] = benchmark::Counter(
-        mb / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["peak_bytes_per_byte"] =
-        benchmark::Counter(static_cast<double>(peak) / static_cast<double>(bytes));
+    ReportPerByte(state, bytes, peak);
 }
 BENCHMARK(BM_JsonRead)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -16,7 +16,6 @@
 #include "BenchSession.h"
 #include "app/bot/BotFinger.h"
 #include "app/session/GameSession.h"
-#include "engine/core/Asset.h"
 #include "engine/track/SplineFollower.h"
 #include "game/run/PlayerController.h"
 
@@ -39,10 +38,7 @@ public:
         // lists, the engine's list of a type first asked for) has grown before measuring.
         for (int frame = 0; frame < kMostWarmUpFrames && !Between(); ++frame) e.Step(kFrame);
     }
-    ~PlayedRace() {
-        session_.reset();
-        engine::AssetLibrary::Global().Clear();
-    }
+    ~PlayedRace() { bench::CloseAutoplaySession(session_); }
 
     engine::Engine& engine() { return session_->engine(); }
     // The finger's slide for the next frame, and the runner back near the start before the end

@@ -224,11 +224,7 @@ void Autoplay::FinishLevel() {
     // next scene loaded.
     needsLoad_ = !events_.levelEnded();
     retry_ = flow_.failed();
-    if (needsLoad_)
-        events_.EndLevel(game_.trackEnded() ? "track_end" : "time",
-                         {{"level", level_},
-                          {"gates", game_.gatesTaken()},
-                          {"value", game_.value().value_or(0)}});
+    if (needsLoad_) game_.EndLevel(game_.trackEnded() ? "track_end" : "time");
     events_.ClearScreenshotRequests();
     Screenshot(level_, "end");
     bot_.Release(engine_);

@@ -9,17 +9,6 @@
 
 namespace app {
 
-namespace {
-
-// Whether `hit` is the label's object or one of its ancestors (the button it sits on).
-bool ReachesLabel(const engine::SceneObject* hit, const engine::SceneObject& label) {
-    for (const engine::Transform* t = &label.transform(); t; t = t->parent())
-        if (&t->object() == hit) return true;
-    return false;
-}
-
-}  // namespace
-
 std::optional<engine::Vector2> FindLabelledButton(engine::Engine& engine, std::string_view label) {
     const engine::UIEventSystem* ui = engine.GetSystem<engine::UIEventSystem>();
     if (!ui) return std::nullopt;
@@ -31,7 +20,8 @@ std::optional<engine::Vector2> FindLabelledButton(engine::Engine& engine, std::s
         if (!rect) continue;
         const engine::Vector2 centre = rect->screenRect().center();
         const engine::SceneObject* hit = ui->Raycast(centre);
-        if (hit && ReachesLabel(hit, text->object())) return centre;
+        // The ray may stop on the label itself or on the button it sits on.
+        if (hit && text->object().transform().IsChildOf(hit->transform())) return centre;
     }
     return std::nullopt;
 }

@@ -21,9 +21,10 @@ EffectEventAdapter::EffectEventAdapter(AutoplayEvents& events) : events_(events)
     hint_ = PresentationEvents::tutorialHint().AddListener(
         [this](const PresentationEvents::TutorialHint& h) {
             ++(h.shown ? hintsShown_ : hintsHidden_);
-            events_.Report("tutorial_hint",
-                           {{"level", level_}, {"phase", PhaseName(h.phase)}, {"shown", h.shown}},
-                           h.shown);
+            events_.Report(
+                "tutorial_hint",
+                {{"level", level_}, {"phase", game::ToString(h.phase)}, {"shown", h.shown}},
+                h.shown);
         });
 }
 
@@ -36,22 +37,6 @@ EffectEventAdapter::~EffectEventAdapter() {
 void EffectEventAdapter::BeginLevel(int level) {
     level_ = level;
     slowMotions_ = freezeFrames_ = hintsShown_ = hintsHidden_ = 0;
-}
-
-std::string_view EffectEventAdapter::PhaseName(game::TutorialPhases phase) {
-    switch (phase) {
-        case game::TutorialPhases::SWIPE_RIGHT:
-            return "SWIPE_RIGHT";
-        case game::TutorialPhases::TAP_TAP:
-            return "TAP_TAP";
-        case game::TutorialPhases::HOLD:
-            return "HOLD";
-        case game::TutorialPhases::HOLD_OR_TAP:
-            return "HOLD_OR_TAP";
-        case game::TutorialPhases::SWIPE_UP:
-            break;
-    }
-    return "SWIPE_UP";
 }
 
 }  // namespace app

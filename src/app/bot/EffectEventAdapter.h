@@ -8,8 +8,6 @@
 // A hint shown is marked worth a screenshot.
 #pragma once
 
-#include <string_view>
-
 #include "app/bot/AutoplayEvents.h"
 #include "engine/core/ActionList.h"
 #include "game/presentation/PresentationEvents.h"
@@ -31,10 +29,6 @@ public:
     [[nodiscard]] int freezeFrames() const { return freezeFrames_; }
     [[nodiscard]] int hintsShown() const { return hintsShown_; }
     [[nodiscard]] int hintsHidden() const { return hintsHidden_; }
-
-    // "SWIPE_UP", "SWIPE_RIGHT", "TAP_TAP", "HOLD", "HOLD_OR_TAP" (any other value: "SWIPE_UP",
-    // as the overlay plays it).
-    [[nodiscard]] static std::string_view PhaseName(game::TutorialPhases phase);
 
 private:
     AutoplayEvents& events_;

@@ -30,10 +30,7 @@ void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& ente
     const bool won = entered.state == game::StatesName(game::States::Win);
     const bool lost = entered.state == game::StatesName(game::States::Fail);
     if (lost && inGame_) failed_ = true;
-    if ((won || lost) && inGame_)
-        events_.EndLevel(won ? "win" : "fail", {{"level", level_},
-                                                {"gates", game_.gatesTaken()},
-                                                {"value", game_.value().value_or(0)}});
+    if ((won || lost) && inGame_) game_.EndLevel(won ? "win" : "fail");
 }
 
 }  // namespace app

@@ -78,6 +78,11 @@ std::optional<int> GameEventAdapter::value() const {
     return std::nullopt;
 }
 
+void GameEventAdapter::EndLevel(std::string_view reason) const {
+    events_.EndLevel(reason,
+                     {{"level", level_}, {"gates", gatesTaken_}, {"value", value().value_or(0)}});
+}
+
 void GameEventAdapter::OnRunnerPlaced(const RunEvents::RunnerPlaced& placed) {
     if (!placed.track) return;
     if (!started_) {

@@ -69,6 +69,9 @@ public:
     [[nodiscard]] int obstaclesHit() const { return obstaclesHit_; }
     // The player's value, when the level has a player with its value asset.
     [[nodiscard]] std::optional<int> value() const;
+    // Ends the level in the log for `reason`, with the level, the gates taken and the value (0
+    // without a player).
+    void EndLevel(std::string_view reason) const;
 
     // The economy's moments, for the adapters still to come.
     void ReportKeptOrSold(bool kept, int price);

@@ -158,12 +158,7 @@ void GateSteering::GatesAhead(const engine::SplineFollower& follower, float with
     constexpr float kProjectionWindow = 8.0f;
     const engine::SplinePath& path = *follower.path();
     if (placedOn_ != &path) PlaceGates(path);
-    // DistanceAtPercent with the length asked for once.
-    const float length = path.length();
-    auto distanceAt = [length](double percent) {
-        return static_cast<float>(std::clamp(percent, 0.0, 1.0) * length);
-    };
-    const float here = distanceAt(follower.percent());
+    const float here = path.DistanceAtPercent(follower.percent());
     while (cursor_ < gates_.size() && gates_[cursor_].distance < here - kDrift) ++cursor_;
     while (cursor_ > 0 && gates_[cursor_ - 1].distance >= here - kDrift) --cursor_;
     // Obstacles stand still; those further behind than any gate's guard are passed for good.
@@ -184,7 +179,7 @@ void GateSteering::GatesAhead(const engine::SplineFollower& follower, float with
         const engine::Vector3 at = gate->transform().position();
         if (!t.measured || at.x != t.at.x || at.y != t.at.y || at.z != t.at.z) {
             t.percent = path.ProjectNear(at, t.percent, kProjectionWindow);
-            t.distance = distanceAt(t.percent);
+            t.distance = path.DistanceAtPercent(t.percent);
             t.lateral = path.Lateral(at, t.percent);
             t.at = at;
             t.measured = true;

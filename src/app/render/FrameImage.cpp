@@ -38,8 +38,6 @@ bool FrameImage::WritePng(const std::string& path, std::string* reason) const {
         if (reason) *reason = "the image is empty";
         return false;
     }
-    stbi_write_png_compression_level = 1;
-    stbi_write_force_png_filter = 1;
     errno = 0;
     if (stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0)
         return true;

@@ -1,6 +1,8 @@
-// The one place the single-header libraries (PNG writing, TrueType rasterising) are compiled.
-// PNGs are deflated by zlib at its fastest level (stb's own deflate takes several times longer
-// for a frame): screenshots are written while a run plays.
+// The one place the single-header libraries (PNG writing, TrueType rasterising) are compiled,
+// and where the PNG encoding is chosen. Screenshots are written while a run plays, so PNGs are
+// made for speed: deflated by zlib at its fastest level (stb's own deflate takes several times
+// longer for a frame; stb's compression level only reaches the deflate, which ignores it), and
+// every row given the Sub filter rather than stb trying all five on each row.
 #include <zlib.h>
 
 #include <cstdlib>
@@ -35,3 +37,8 @@ unsigned char* DeflateFast(unsigned char* data, int length, int* outLength, int 
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+namespace {
+// stb reads its filter from a global at every write; it is set once, before main, for every PNG.
+[[maybe_unused]] const int kPngFilter = stbi_write_force_png_filter = 1;
+}  // namespace

@@ -29,4 +29,20 @@ const char* ToString(PresentationEvents::SlowMotion::Kind kind) {
     return "In";
 }
 
+const char* ToString(TutorialPhases phase) {
+    switch (phase) {
+        case TutorialPhases::SWIPE_RIGHT:
+            return "SWIPE_RIGHT";
+        case TutorialPhases::TAP_TAP:
+            return "TAP_TAP";
+        case TutorialPhases::HOLD:
+            return "HOLD";
+        case TutorialPhases::HOLD_OR_TAP:
+            return "HOLD_OR_TAP";
+        case TutorialPhases::SWIPE_UP:
+            break;
+    }
+    return "SWIPE_UP";
+}
+
 }  // namespace game

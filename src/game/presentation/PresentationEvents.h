@@ -41,5 +41,8 @@ public:
 
 // "In", "Out", "InOut".
 [[nodiscard]] const char* ToString(PresentationEvents::SlowMotion::Kind kind);
+// "SWIPE_UP", "SWIPE_RIGHT", "TAP_TAP", "HOLD", "HOLD_OR_TAP" (any other value: "SWIPE_UP", as
+// the overlay plays it).
+[[nodiscard]] const char* ToString(TutorialPhases phase);
 
 }  // namespace game

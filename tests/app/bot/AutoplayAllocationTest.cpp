@@ -5,8 +5,8 @@
 // frames of its flow (a state entered, the track's end) and the two after each, and the frames of
 // its ending, from the walk to the ending point on (the ending's wait is a routine, its stage is
 // instantiated and its particles burst). The frames that take gates, change the dog's stage and
-// print event lines are steady ones. bench/AutoplayBench.cpp measures
-// the same rule on longer levels (allocs_per_steady_frame).
+// print event lines are steady ones (app::SteadyFrames tells them apart). bench/AutoplayBench.cpp
+// measures the same rule on longer levels (allocs_per_steady_frame).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -17,18 +17,13 @@
 #include "HeapWatch.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
+#include "app/bot/SteadyFrames.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
-#include "game/ending/EndingEvents.h"
 #include "game/framework/DataBank.h"
-#include "game/levels/state_machine/FlowEvents.h"
-#include "game/run/RunEvents.h"
 
 namespace {
-
-// Frames after the one that built a level that still count as its start.
-constexpr int kSettlingFrames = 2;
 
 class AutoplayAllocation : public testing::TestWithParam<enum app::AutoplayEvents::Format> {
 protected:
@@ -60,29 +55,16 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
     settings.levels = 6;
     app::Autoplay run(e, events, settings);
 
-    bool building = false;
-    const auto loaded = e.sceneLoaded().AddListener([&](engine::Scene&) { building = true; });
-    const auto placed = game::RunEvents::runnerPlaced().AddListener(
-        [&](const game::RunEvents::RunnerPlaced&) { building = true; });
-    const auto entered = game::FlowEvents::stateEntered().AddListener(
-        [&](const game::FlowEvents::StateEntered&) { building = true; });
-    const auto ended = game::RunEvents::trackEnded().AddListener(
-        [&](const game::RunEvents::TrackEnded&) { building = true; });
-    bool ending = false;
-    const auto endingStarted =
-        game::EndingEvents::endingStarted().AddListener([&] { ending = true; });
+    app::SteadyFrames frames(e);
     uint64_t steadyFrames = 0, steadyAllocations = 0, firstAllocating = 0, startAllocations = 0;
-    int sinceBuilt = 0;
     for (int level = 1; level <= settings.levels; ++level) {
         run.StartLevel();
-        ending = false;
+        frames.BeginLevel();
         while (run.LevelPlaying()) {
-            if (building) sinceBuilt = 0;
-            building = false;
-            const uint64_t allocations =
-                testing_support::HeapWatch::Count([&] { run.PlayFrame(); });
-            if (building) sinceBuilt = 0;
-            if (sinceBuilt++ <= kSettlingFrames || ending) {
+            uint64_t allocations = 0;
+            const bool steady = frames.Play(
+                [&] { allocations = testing_support::HeapWatch::Count([&] { run.PlayFrame(); }); });
+            if (!steady) {
                 startAllocations += allocations;
                 continue;
             }
@@ -92,11 +74,6 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
         }
         run.FinishLevel();
     }
-    game::RunEvents::runnerPlaced().RemoveListener(placed);
-    game::FlowEvents::stateEntered().RemoveListener(entered);
-    game::RunEvents::trackEnded().RemoveListener(ended);
-    game::EndingEvents::endingStarted().RemoveListener(endingStarted);
-    e.sceneLoaded().RemoveListener(loaded);
 
     EXPECT_GT(startAllocations, 0u) << "building a level allocates: the hooks count";
     EXPECT_GT(steadyFrames, 5000u);
