@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Engine.h"
@@ -80,9 +81,7 @@ struct Process {
     // Loads the game's content and boots its scene; false (with the problems) when it can't.
     testing::AssertionResult Boot() {
         if (!loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game")) {
-            std::string all;
-            for (const auto& p : loader.problems()) all += p.ToString() + "\n";
-            return testing::AssertionFailure() << all;
+            return testing::AssertionFailure() << testing_support::AllProblems(loader);
         }
         const engine::SceneDescription* scene = loader.FindScene("game");
         if (!scene) return testing::AssertionFailure() << "no scene 'game'";
