@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "VecNear.h"
 #include "engine/core/Engine.h"
-
-// A vector within `tol` of another, printing the one got.
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    EXPECT_LT(((a) - (b)).magnitude(), tol) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
 
 namespace testing_support {
 
