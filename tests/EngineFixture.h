@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "VecNear.h"
 #include "engine/core/Engine.h"
-
-// A vector within `tol` of another, printing the one got.
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    EXPECT_LT(((a) - (b)).magnitude(), tol) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
 
 namespace testing_support {
 
@@ -26,6 +22,8 @@ protected:
     void Step(int frames = 1, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) engine.Step(dt);
     }
+    // As many frames as come nearest to `seconds`.
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
     engine::SceneObject& Create(const std::string& name, engine::Transform* parent = nullptr) {
         return engine.CreateObject(name, parent);
     }

@@ -1,20 +1,21 @@
 // The program cache: a second build loads what the first kept, and an entry that is damaged,
 // cut short or left from other sources is compiled past and written again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
+#include "FileBytes.h"
+#include "ScratchDir.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/SharedGlContext.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -27,14 +28,6 @@ out vec4 outColor;
 void main() { outColor = uColor; }
 )";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class ShaderProgramTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -44,9 +37,7 @@ protected:
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         if (formats == 0) GTEST_SKIP() << "the driver keeps no program binaries";
-        fs::remove_all(folder_);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // Builds the test program through the cache; expects it usable, says where it came from.
     bool BuildFromCache() {
@@ -59,9 +50,9 @@ protected:
     }
     std::string Entry() const { return app::ProgramCacheFile(kVertex, kFragment, folder_); }
 
-    const std::string folder_ =
-        (fs::temp_directory_path() / ("pupline-shader-cache-" + std::to_string(::getpid())))
-            .string();
+    // The cache folder, empty at the start of each test.
+    const testing_support::ScratchDir scratch_{"pupline_shader_cache"};
+    const std::string folder_ = scratch_.path().string();
 };
 
 TEST_F(ShaderProgramTest, TheFirstBuildKeepsTheProgramAndTheNextLoadsIt) {
@@ -87,10 +78,10 @@ TEST_F(ShaderProgramTest, ABadEntryIsCompiledPastAndWrittenAgain) {
         {"not a cache file", [](const std::string&) { return std::string(64, 'x'); }},
     };
     ASSERT_FALSE(BuildFromCache());
-    const std::string good = ReadAll(Entry());
+    const std::string good = ReadBytes(Entry());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteAll(Entry(), c.spoil(good));
+        WriteBytes(Entry(), c.spoil(good));
         EXPECT_FALSE(BuildFromCache());
         EXPECT_TRUE(BuildFromCache());
     }

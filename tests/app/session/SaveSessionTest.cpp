@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -23,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
 using testing_support::ScratchDir;
 
 constexpr const char* kLevelKey = "CurrentLevelID";
@@ -81,7 +83,7 @@ public:
         ::kill(pid_, SIGKILL);
         Wait();
     }
-    std::string Errors() const { return engine::ReadBytes(errorFile_); }
+    std::string Errors() const { return ReadBytes(errorFile_); }
 
 private:
     int Wait() {
@@ -187,7 +189,7 @@ TEST_F(SaveSessionTest, AReadOnlySaveIsRefusedBeforeAnythingIsPlayed) {
         fs::create_directories(folder);
         const std::string save = folder + "/save.db";
         SaveLevel(save, 3);
-        const std::string before = engine::ReadBytes(save);
+        const std::string before = ReadBytes(save);
         const std::string locked = c.folder ? folder : save;
         if (!engine::SetImmutable(locked, true)) {
             GTEST_SKIP() << "the file system or the capabilities refuse the immutable flag here";
@@ -202,7 +204,7 @@ TEST_F(SaveSessionTest, AReadOnlySaveIsRefusedBeforeAnythingIsPlayed) {
         EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
         EXPECT_FALSE(Played(r)) << r.out;
         EXPECT_EQ(left, std::vector<std::string>{"save.db"}) << "journal files were left behind";
-        EXPECT_EQ(engine::ReadBytes(save), before);
+        EXPECT_EQ(ReadBytes(save), before);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "ContentProblems.h"
 #include "EngineFixture.h"
 #include "EngineSampleContent.h"
 #include "SampleComponents.h"
@@ -16,6 +17,7 @@
 #include "engine/core/TypeRegistry.h"
 
 using namespace engine;
+using testing_support::AllProblems;
 using testing_support::EngineTest;
 
 namespace {
@@ -170,12 +172,6 @@ ContentSource ReadSource(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return {file.filename().string(), text.str()};
-}
-
-std::string AllProblems(const ContentLoader& loader) {
-    std::string out;
-    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
-    return out;
 }
 
 const char* kBoxTemplate = R"({"template": {"name": "Box", "components": [{"type": "Counter"}]}})";

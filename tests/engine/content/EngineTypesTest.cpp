@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "ContentProblems.h"
 #include "EngineFixture.h"
 #include "EngineSampleContent.h"
 #include "SampleComponents.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/TextLabel.h"
 
 using namespace engine;
+using testing_support::AllProblems;
 using testing_support::EngineTest;
 
 namespace {
@@ -41,12 +43,6 @@ TypeRegistry& ContentTypes() {
     }();
     (void)once;
     return TypeRegistry::Global();
-}
-
-std::string AllProblems(const ContentLoader& loader) {
-    std::string out;
-    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
-    return out;
 }
 
 // A game-side component holding engine value records.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ContentProblems.h"
 #include "EngineFixture.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/content/ContentLoader.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 
 using namespace engine;
+using testing_support::AllProblems;
 using testing_support::EngineTest;
 
 namespace {
@@ -34,12 +36,6 @@ std::string BoxWithTrack(const std::string& track) {
     ]}]}}],
   "children": [{"name": "Lid", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
                {"name": "Hinge"}]}})";
-}
-
-std::string AllProblems(const ContentLoader& loader) {
-    std::string out;
-    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
-    return out;
 }
 
 class TrackContentTest : public EngineTest {

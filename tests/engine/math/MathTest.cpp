@@ -3,14 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "VecNear.h"
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
 
 using namespace engine;
-
-#define EXPECT_VEC_NEAR(a, b)                 \
-    EXPECT_LT(((a) - (b)).magnitude(), 1e-4f) \
-        << "got (" << (a).x << ", " << (a).y << ", " << (a).z << ")"
 
 TEST(Mathf, ScalarHelpers) {
     struct Case {
@@ -83,21 +80,21 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
 }
 
 TEST(Quaternion, EulerAxisAndRoundTrips) {
-    EXPECT_VEC_NEAR(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
-    EXPECT_VEC_NEAR(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down());
-    EXPECT_VEC_NEAR(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
+    EXPECT_VEC_NEAR(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right(), 1e-4f);
+    EXPECT_VEC_NEAR(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down(), 1e-4f);
+    EXPECT_VEC_NEAR(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up(), 1e-4f);
     Vector3 angles[] = {{10, 20, 30}, {0, 270, 0}, {350, 45, 180}, {80, 10, 5}};
     for (Vector3 e : angles) {
         Quaternion q = Quaternion::Euler(e);
         EXPECT_TRUE(Quaternion::Euler(q.eulerAngles()) == q) << e.x << "," << e.y << "," << e.z;
     }
-    EXPECT_VEC_NEAR(Quaternion::Euler(10, 20, 30).eulerAngles(), Vector3(10, 20, 30));
+    EXPECT_VEC_NEAR(Quaternion::Euler(10, 20, 30).eulerAngles(), Vector3(10, 20, 30), 1e-4f);
 }
 
 TEST(Quaternion, LookInverseAndInterpolation) {
     Quaternion look = Quaternion::LookRotation({1, 0, 0});
-    EXPECT_VEC_NEAR(look * Vector3::forward(), Vector3(1, 0, 0));
-    EXPECT_VEC_NEAR(look * Vector3::up(), Vector3(0, 1, 0));
+    EXPECT_VEC_NEAR(look * Vector3::forward(), Vector3(1, 0, 0), 1e-4f);
+    EXPECT_VEC_NEAR(look * Vector3::up(), Vector3(0, 1, 0), 1e-4f);
     Quaternion q = Quaternion::Euler(30, 40, 50);
     EXPECT_TRUE(Quaternion::Inverse(q) * q == Quaternion::identity());
     Quaternion half = Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f);

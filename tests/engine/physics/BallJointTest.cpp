@@ -3,26 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/PhysicsSystem.h"
 
 using namespace engine;
-using testing_support::EngineTest;
+using testing_support::JointGap;
+using testing_support::PhysicsTest;
 
 namespace {
-constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
-
-class Joints : public EngineTest {
+class Joints : public PhysicsTest {
 protected:
-    SceneObject& Ground() {
-        SceneObject& o = Create("ground");
-        o.transform().SetPosition({0, -0.5f, 0});  // top at y = 0
-        o.AddComponent<BoxCollider>().size = {40, 1, 40};
-        return o;
-    }
     // A dynamic box of `size` at `position`.
     PhysicsBody& Box(const std::string& name, Vector3 position, Vector3 size = {0.2f, 1, 0.2f}) {
         SceneObject& o = Create(name);
@@ -37,14 +30,6 @@ protected:
         joint.anchor = anchor;
         return joint;
     }
-    // How far apart the joint's two points are now.
-    static float Gap(const BallJoint& j) {
-        const Vector3 a = j.body()->transform().TransformPoint(j.anchor);
-        const Vector3 b = j.connectedBody
-                              ? j.connectedBody->transform().TransformPoint(j.connectedAnchor)
-                              : j.connectedAnchor;
-        return (a - b).magnitude();
-    }
     static float AxisAngle(const BallJoint& j) {
         const Vector3 a = j.body()->transform().rotation() * j.axis;
         const Vector3 b = j.connectedBody
@@ -52,7 +37,6 @@ protected:
                               : j.connectedAxis;
         return Vector3::Angle(a, b);
     }
-    void PhysicsSteps(int n) { Step(n, kStep); }
 };
 }  // namespace
 
@@ -70,7 +54,7 @@ TEST_F(Joints, ChainHangingFromTheWorldSwingsAndStaysJoined) {
     for (int i = 0; i < 400; ++i) {
         PhysicsSteps(1);
         widest = std::max(widest, std::fabs(above->transform().position().x));
-        for (const BallJoint* j : joints) worstGap = std::max(worstGap, Gap(*j));
+        for (const BallJoint* j : joints) worstGap = std::max(worstGap, JointGap(*j));
     }
     EXPECT_GT(widest, 0.5f) << "the end of the chain swings";
     EXPECT_LT(worstGap, 0.05f) << "no link comes away";
@@ -87,7 +71,7 @@ TEST_F(Joints, JoinedBodiesFallOntoTheGroundAndRestOnItStillJoined) {
     };
     for (const Case& c : {Case{"upright", {}}, Case{"tumbling", {0, 0, 4}}}) {
         SCOPED_TRACE(c.name);
-        SceneObject& ground = Ground();
+        SceneObject& ground = Ground(40);
         PhysicsBody& lower = Box("lower", {0, 1.5f, 0}, {0.4f, 1, 0.4f});
         PhysicsBody& upper = Box("upper", {0, 2.5f, 0}, {0.4f, 1, 0.4f});
         BallJoint& joint = Join(upper, &lower, {0, -0.5f, 0});
@@ -98,7 +82,7 @@ TEST_F(Joints, JoinedBodiesFallOntoTheGroundAndRestOnItStillJoined) {
             EXPECT_GT(box.min.y, -0.05f) << b->object().name << " lies on the ground, not in it";
             EXPECT_LT(b->velocity.magnitude(), 0.3f) << b->object().name << " has come to rest";
         }
-        EXPECT_LT(Gap(joint), 0.05f);
+        EXPECT_LT(JointGap(joint), 0.05f);
         engine.DestroyImmediate(ground);
         engine.DestroyImmediate(lower.object());
         engine.DestroyImmediate(upper.object());
@@ -132,7 +116,7 @@ TEST_F(Joints, ConeLimitHoldsTheAxesWithinItsAngle) {
         }
         EXPECT_LE(widest, c.expectAtMost);
         EXPECT_GE(widest, c.expectAtLeast);
-        EXPECT_LT(Gap(joint), 0.05f);
+        EXPECT_LT(JointGap(joint), 0.05f);
         engine.DestroyImmediate(anchorBody.object());
         engine.DestroyImmediate(rod.object());
     }
@@ -162,7 +146,7 @@ TEST_F(Joints, DisabledJointOrKinematicPairDoesNothing) {
     PhysicsSteps(5);
     EXPECT_LT((b.transform().position() - Vector3{10, 0.5f, 0}).magnitude(), 1e-3f)
         << "the anchors are taken where the bodies were when the joint came to life";
-    EXPECT_LT(Gap(ab), 1e-3f);
+    EXPECT_LT(JointGap(ab), 1e-3f);
 }
 
 TEST_F(Joints, DynamicBodiesCollideUnlessJoinedOrCarried) {

@@ -4,21 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/PhysicsGeometry.h"
 #include "engine/physics/PhysicsSystem.h"
 
 using namespace engine;
-using testing_support::EngineTest;
+using testing_support::PhysicsTest;
 using Journal = std::vector<std::string>;
 
 namespace {
-constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
-
 // Writes "<object>.<event>:<other object>" for every contact hook.
 struct ContactLog : Component {
     explicit ContactLog(Journal& j) : journal(j) {}
@@ -47,20 +45,11 @@ struct Pusher : Component {
     }
 };
 
-class PhysicsWorld : public EngineTest {
+class PhysicsWorld : public PhysicsTest {
 protected:
     Journal journal;
 
-    SceneObject& BoxAt(const std::string& name, Vector3 position, Vector3 size, bool trigger) {
-        SceneObject& o = Create(name);
-        o.transform().SetPosition(position);
-        auto& box = o.AddComponent<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
-        return o;
-    }
     ContactLog& Log(SceneObject& o) { return o.AddComponent<ContactLog>(journal); }
-    void PhysicsSteps(int n) { Step(n, kStep); }
 };
 }  // namespace
 

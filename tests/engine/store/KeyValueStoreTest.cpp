@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "FileBytes.h"
 #include "ScratchDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
@@ -25,6 +26,9 @@
 
 namespace engine {
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 class ScratchDir : public testing_support::ScratchDir {
 public:

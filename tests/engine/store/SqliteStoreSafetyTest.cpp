@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,7 +23,9 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
 using testing_support::ScratchDir;
+using testing_support::WriteBytes;
 
 constexpr const char* kLevelKey = "CurrentLevelID";
 

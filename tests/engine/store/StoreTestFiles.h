@@ -1,5 +1,5 @@
-// File helpers of the store tests: whole-file bytes, constant SQL run on a plain SQLite
-// connection to build files the store did not write, and the immutable flag.
+// File helpers of the store tests: constant SQL run on a plain SQLite connection to build files
+// the store did not write, and the immutable flag.
 #pragma once
 
 #include <fcntl.h>
@@ -9,21 +9,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace engine {
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline void RunSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ContentProblems.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Screen.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-std::string Problems(const engine::ContentLoader& loader) {
-    std::string all;
-    for (const auto& p : loader.problems()) all += p.ToString() + "\n";
-    return all;
-}
-
 class EconomyContentTest : public testing_support::DataBankTest {
 protected:
     engine::AssetLibrary library;
@@ -34,7 +29,7 @@ protected:
 
 TEST_F(EconomyContentTest, GameSceneShowsTheSavedMoneyAndPopsEveryChangeOfTheValue) {
     ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"))
-        << Problems(loader);
+        << testing_support::AllProblems(loader);
     game::SaveData::SetInt("MoneyData_Value", 2500);
     engine::Screen::SetSize(540, 960);
     engine::Input::Simulate();
@@ -85,7 +80,7 @@ TEST_F(EconomyContentTest, PopupsAndBoundLabelsMissingTheirPartsAreReportedAtLoa
       {"name": "Counter", "components": [
         {"type": "IntDataText"},
         {"type": "LinkTextWithStoredSetting", "fields": {"type": "Float"}}]}]})"}}));
-    const std::string all = Problems(loader);
+    const std::string all = testing_support::AllProblems(loader);
     for (const char* expected :
          {"parts.json:3: Managers: MoneyParticleManager.text: required",
           "parts.json:3: Managers: MoneyParticleManager.animator: required",

@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/TextLabel.h"
-#include "game/DataBankFixture.h"
 #include "game/economy/MoneyParticleManager.h"
+#include "game/economy/MoneyPopupFixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const engine::Color kLoss{0.9f, 0.2f, 0.2f, 1};
 const std::vector<std::string> kGood = {"Nice!", "Great!", "Wow!"};
 const std::vector<std::string> kBad = {"Oops!", "Ouch!"};
 
-class MoneyParticleManagerTest : public testing_support::DataBankTest {
+class MoneyParticleManagerTest : public testing_support::MoneyPopupTest {
 protected:
     MoneyParticleManager* popup = nullptr;
     engine::TextLabel* label = nullptr;
@@ -32,22 +32,12 @@ protected:
     void SetUp() override {
         DataBankTest::SetUp();
         engine::Random::InitState(77);
-        auto& fade = MakeAsset<engine::AnimatorController>("Fade", [](auto& c) {
-            c.parameters = {{.name = "fade"}};
-            c.states = {{.name = "Hidden"}, {.name = "Shown"}};
-        });
         engine::Engine::CreationScope scope(engine);
-        engine::SceneObject& o = Create("Popup");
-        label = &o.AddComponent<engine::TextLabel>();
-        animator = &o.AddComponent<engine::Animator>();
-        animator->controller = &fade;
-        popup = &o.AddComponent<MoneyParticleManager>();
-        popup->text = label;
-        popup->animator = animator;
+        popup = &MakeMoneyPopup(kGood, kBad);
+        label = popup->text.get();
+        animator = popup->animator.get();
         popup->positiveColor = kGain;
         popup->negativeColor = kLoss;
-        popup->positiveReactions = kGood;
-        popup->negativeReactions = kBad;
     }
 };
 

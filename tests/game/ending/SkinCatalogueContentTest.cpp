@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +22,8 @@
 #include "game/run/ObjectDataBank.h"
 
 namespace {
+
+using testing_support::AllProblems;
 
 // An asset keeping a level under its key, as the game's upgrades do; the check finds such keys
 // by the field's name, whatever the type.
@@ -35,12 +38,6 @@ engine::TypeRegistry& Registry() {
         r.AddAsset<KeyedUpgrade>("KeyedUpgrade")
             .Field("upgrade_NAME_STOREKEY", &KeyedUpgrade::upgrade_NAME_STOREKEY);
     return r;
-}
-
-std::string AllProblems(const engine::ContentLoader& loader) {
-    std::string out;
-    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
-    return out;
 }
 
 // A collectible of the fixtures: name, key, range.

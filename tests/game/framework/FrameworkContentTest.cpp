@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ContentProblems.h"
 #include "engine/content/ContentLoader.h"
 #include "game/DataBankFixture.h"
 #include "game/GameTypes.h"
@@ -72,10 +73,8 @@ using FrameworkContent = DataBankTest;
 TEST_F(FrameworkContent, AuthoredAssetsAndWiredListenersWorkTogether) {
     engine::AssetLibrary library;
     engine::ContentLoader loader(Registry(), library, {.logProblems = false});
-    std::string problems;
-    bool loaded = loader.Load({{"assets.json", kAssets}, {"run.json", kScene}});
-    for (const auto& p : loader.problems()) problems += p.ToString() + "\n";
-    ASSERT_TRUE(loaded) << problems;
+    ASSERT_TRUE(loader.Load({{"assets.json", kAssets}, {"run.json", kScene}}))
+        << testing_support::AllProblems(loader);
 
     auto* value = library.Find<IntScriptableData>("PlayerValue");
     auto* greeting = library.Find<StringScriptableData>("Greeting");
@@ -117,8 +116,7 @@ TEST_F(FrameworkContent, BadInitialValuesAreReportedWithTheirField) {
       {"type": "IntScriptableData", "name": "Bad", "fields": {"_initialisation": {"m_initialValue": "ten"}}},
       {"type": "IntScriptableData", "name": "Worse", "fields": {"_initialisation": {"value": 1}}}
     ]})"}}));
-    std::string all;
-    for (const auto& p : loader.problems()) all += p.ToString() + "\n";
+    const std::string all = testing_support::AllProblems(loader);
     EXPECT_NE(all.find("m_initialValue"), std::string::npos) << all;
     EXPECT_NE(all.find("has no field 'value'"), std::string::npos) << all;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsFixture.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
@@ -80,9 +82,7 @@ struct Process {
     // Loads the game's content and boots its scene; false (with the problems) when it can't.
     testing::AssertionResult Boot() {
         if (!loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game")) {
-            std::string all;
-            for (const auto& p : loader.problems()) all += p.ToString() + "\n";
-            return testing::AssertionFailure() << all;
+            return testing::AssertionFailure() << testing_support::AllProblems(loader);
         }
         const engine::SceneDescription* scene = loader.FindScene("game");
         if (!scene) return testing::AssertionFailure() << "no scene 'game'";
@@ -332,10 +332,7 @@ TEST_F(LevelPlayTest, AnObstacleHitWithNoValueLeftFailsTheRunAndTheRunnerFallsAs
         EXPECT_GT(b->GetComponent<engine::Collider>()->bounds().min.y, -0.1f) << "on the ground";
         EXPECT_LT(b->velocity.magnitude(), 0.5f) << "at rest";
         if (const auto* joint = b->GetComponent<engine::BallJoint>()) {
-            const engine::Vector3 a = b->transform().TransformPoint(joint->anchor);
-            const engine::Vector3 c =
-                joint->connectedBody->transform().TransformPoint(joint->connectedAnchor);
-            EXPECT_LT((a - c).magnitude(), 0.05f) << "still joined";
+            EXPECT_LT(testing_support::JointGap(*joint), 0.05f) << "still joined";
         }
     }
     EXPECT_EQ(game::SaveData::GetInt("CurrentLevelID", -1), 0) << "failing saves no progress";

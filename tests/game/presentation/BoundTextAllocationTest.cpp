@@ -4,33 +4,26 @@
 // allocator), so the test is skipped in builds without them.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "HeapWatch.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/ui/TextLabel.h"
-#include "game/DataBankFixture.h"
 #include "game/economy/MoneyData.h"
 #include "game/economy/MoneyParticleManager.h"
+#include "game/economy/MoneyPopupFixture.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/presentation/IntDataText.h"
 #include "game/presentation/ItemUISetter.h"
 
 namespace {
 
-class BoundTextAllocationTest : public testing_support::DataBankTest {
+using testing_support::HeapWatch;
+
+class BoundTextAllocationTest : public testing_support::MoneyPopupTest {
 protected:
     void SetUp() override {
-        if (!testing_support::HeapWatch::Available())
-            GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
+        if (!HeapWatch::Available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
         DataBankTest::SetUp();
-    }
-    template <class F>
-    static uint64_t Allocations(F&& f) {
-        return testing_support::HeapWatch::Count(std::forward<F>(f));
     }
 };
 
@@ -50,16 +43,12 @@ TEST_F(BoundTextAllocationTest, ACountingLabelsFramesAllocateNothing) {
     value.SetValue(123456);  // the longest text, and the tween pool, warm up
     Step(40);
     value.SetValue(0);  // starting a count may allocate (its callbacks); its frames may not
-    EXPECT_EQ(Allocations([&] { Step(40); }), 0u);
+    EXPECT_EQ(HeapWatch::Count([&] { Step(40); }), 0u);
     EXPECT_EQ(counter->CurrentValue, 0);
 }
 
 TEST_F(BoundTextAllocationTest, TheMoneyLabelAndTheValuePopupAllocateNothingOnceWarm) {
     auto& money = MakeAsset<game::MoneyData>("MoneyData");
-    auto& fade = MakeAsset<engine::AnimatorController>("Fade", [](auto& c) {
-        c.parameters = {{.name = "fade"}};
-        c.states = {{.name = "Hidden"}};
-    });
     game::MoneyParticleManager* popup = nullptr;
     {
         engine::Engine::CreationScope scope(engine);
@@ -67,18 +56,12 @@ TEST_F(BoundTextAllocationTest, TheMoneyLabelAndTheValuePopupAllocateNothingOnce
         auto& setter = counter.AddComponent<game::ItemUISetter>();
         setter.itemData = &money;
         setter.valueText = &counter.AddComponent<engine::TextLabel>();
-        engine::SceneObject& o = Create("Popup");
-        popup = &o.AddComponent<game::MoneyParticleManager>();
-        popup->text = &o.AddComponent<engine::TextLabel>();
-        popup->animator = &o.AddComponent<engine::Animator>();
-        popup->animator->controller = &fade;
-        popup->positiveReactions = {"What a wonderful choice!"};
-        popup->negativeReactions = {"That one was a mistake..."};
+        popup = &MakeMoneyPopup({"What a wonderful choice!"}, {"That one was a mistake..."});
     }
     Step();
     money.SetVisualValue(1);
     Step(20);
-    const uint64_t steady = Allocations([&] {
+    const uint64_t steady = HeapWatch::Count([&] {
         for (int coin = 2; coin < 40; ++coin) {
             money.SetVisualValue(static_cast<float>(coin * 997));
             popup->Popup(coin % 2 ? -coin * 1000 : coin);

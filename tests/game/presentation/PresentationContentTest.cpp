@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ContentProblems.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Operation.h"
@@ -83,16 +84,11 @@ protected:
     engine::UIEventSystem& events = engine.AddSystem<engine::UIEventSystem>(engine, input);
     engine::AssetLibrary library;
     engine::ContentLoader loader{Registry(), library, {.logProblems = false}};
-
-    std::string Problems() const {
-        std::string all;
-        for (const auto& p : loader.problems()) all += p.ToString() + "\n";
-        return all;
-    }
 };
 
 TEST_F(PresentationContentTest, AuthoredMenuOpensAndItsPlayButtonHandsOverToTheNextPanel) {
-    ASSERT_TRUE(loader.Load({{"assets.json", kAssets}, {"menu.json", kScene}})) << Problems();
+    ASSERT_TRUE(loader.Load({{"assets.json", kAssets}, {"menu.json", kScene}}))
+        << testing_support::AllProblems(loader);
     auto* animations = library.Find<ButtonAnimations>("MenuButton");
     ASSERT_NE(animations, nullptr);
     EXPECT_EQ(animations->scaleWay, ScaleWay::Decrease);
@@ -156,7 +152,7 @@ TEST_F(PresentationContentTest, WrongValuesAndMissingPartsAreReportedAtLoad) {
         {"type": "PanelBehaviourBase", "fields": {"useFade": true}}]}]})"},
                               {"assets.json", R"({"assets": [
       {"type": "ButtonAnimations", "name": "Odd", "fields": {"scaleWay": "Sideways"}}]})"}}));
-    const std::string all = Problems();
+    const std::string all = testing_support::AllProblems(loader);
     for (const char* expected :
          {"assets.json:2: Odd: ButtonAnimations.scaleWay: unknown ScaleWay value \"Sideways\"",
           "values.json:4: Arrow: UI_MoveTween.easeType: unknown Ease value \"Wobbly\"",
@@ -182,7 +178,7 @@ TEST_F(PresentationContentTest, PartsOnTheirObjectsPassTheLoadChecks) {
         {"name": "Mover", "components": [
           {"type": "UI_MoveTween", "fields": {"target": {"ref": "rect"}}}]},
         {"name": "Moved", "components": [{"type": "RectTransform", "id": "rect"}]}]}]})"}}))
-        << Problems();
+        << testing_support::AllProblems(loader);
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ protected:
     float Alpha() const { return group->alpha(); }
     std::string HintState() const { return gestures->GetCurrentStateInfo().name; }
     std::string MessageState() const { return messages->GetCurrentStateInfo().name; }
-    void StepSeconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
 };
 
 }  // namespace testing_support

@@ -78,7 +78,6 @@ protected:
         input.Tap(1, p);
         Step(2);
     }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
 };
 
 }  // namespace testing_support

@@ -47,10 +47,6 @@ protected:
         DataBankTest::SetUp();
         controller = &Controller("Character");
     }
-    void TearDown() override {
-        DataBankTest::TearDown();
-        engine::Time::SetTimeScale(1);
-    }
 
     engine::AnimatorController& Controller(const std::string& name) {
         using T = engine::AnimatorParameterType;

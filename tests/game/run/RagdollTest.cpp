@@ -7,29 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using game::Ragdoll;
 using game::RagdollPart;
-using testing_support::EngineTest;
+using testing_support::JointGap;
+using testing_support::PhysicsTest;
 
 namespace {
-constexpr float kStep = 0.02f;
-
-class RagdollTest : public EngineTest {
+class RagdollTest : public PhysicsTest {
 protected:
     engine::SceneObject* character = nullptr;
     engine::Animator* animator = nullptr;
     Ragdoll* ragdoll = nullptr;
 
     void SetUp() override {
-        engine::SceneObject& ground = Create("Ground");
-        ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<engine::BoxCollider>().size = {20, 1, 20};
+        Ground(20);
         character = &Create("Character");
         character->transform().SetPosition({0, 0, 3});
         animator = &character->AddComponent<engine::Animator>();
@@ -65,7 +62,6 @@ protected:
         // The head's joint sits at its bottom.
         ragdoll->parts[1].body->GetComponent<engine::BallJoint>()->anchor = {0, -0.2f, 0};
     }
-    void PhysicsSteps(int n) { Step(n, kStep); }
 };
 }  // namespace
 
@@ -107,10 +103,7 @@ TEST_F(RagdollTest, EnabledLimbsFallTogetherOntoTheGroundAndDisablingPutsThemBac
     }
     for (size_t i = 1; i < ragdoll->parts.size(); ++i) {
         const auto& joint = *ragdoll->parts[i].body->GetComponent<engine::BallJoint>();
-        const engine::Vector3 a = joint.body()->transform().TransformPoint(joint.anchor);
-        const engine::Vector3 b =
-            joint.connectedBody->transform().TransformPoint(joint.connectedAnchor);
-        EXPECT_LT((a - b).magnitude(), 0.05f) << "limb " << i << " still joined";
+        EXPECT_LT(JointGap(joint), 0.05f) << "limb " << i << " still joined";
     }
 
     ragdoll->Disable();

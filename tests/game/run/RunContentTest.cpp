@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
@@ -30,18 +31,13 @@
 
 namespace {
 
+using testing_support::AllProblems;
 using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
 const std::filesystem::path kRunContent = std::filesystem::path(PUPLINE_CONTENT_DIR) / "game";
 
 engine::TypeRegistry& Registry() {
     return testing_support::GameRegistry();
-}
-
-std::string AllProblems(const engine::ContentLoader& loader) {
-    std::string out;
-    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
-    return out;
 }
 
 class RunContentTest : public testing_support::DataBankTest {

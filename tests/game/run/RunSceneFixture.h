@@ -24,6 +24,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/DataBankFixture.h"
 #include "game/economy/MoneyParticleManager.h"
+#include "game/economy/MoneyPopupFixture.h"
 #include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/presentation/HitFXCanvas.h"
@@ -47,7 +48,7 @@ inline const engine::Color kNegative{0.9f, 0.1f, 0.1f, 1};
 inline const engine::Color kOff{0.4f, 0.4f, 0.4f, 1};
 inline const engine::Color kNeutral{1, 1, 1, 1};
 
-class RunSceneTest : public DataBankTest {
+class RunSceneTest : public MoneyPopupTest {
 protected:
     using Action = game::EvolutionUnitManager::evolutionUnitAction;
 
@@ -104,17 +105,7 @@ protected:
         calendarAnimator->controller = &controller;
         calendar.AddComponent<game::CalendarTextVisual>().myAnimator = calendarAnimator;
 
-        auto& fade = MakeAsset<engine::AnimatorController>("PopupFade", [](auto& c) {
-            c.parameters = {{.name = "fade"}};
-            c.states = {{.name = "Hidden"}};
-        });
-        engine::SceneObject& popupObject = Create("Popup");
-        popup = &popupObject.AddComponent<game::MoneyParticleManager>();
-        popup->text = &popupObject.AddComponent<engine::TextLabel>();
-        popup->animator = &popupObject.AddComponent<engine::Animator>();
-        popup->animator->controller = &fade;
-        popup->positiveReactions = {"Nice!"};
-        popup->negativeReactions = {"Oops!"};
+        popup = &MakeMoneyPopup({"Nice!"}, {"Oops!"});
         Create("Flash").AddComponent<game::HitFXCanvas>();
     }
 

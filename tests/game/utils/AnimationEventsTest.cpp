@@ -51,10 +51,6 @@ protected:
     void SetUp() override {
         engine.SetContent(testing_support::GameRegistry(), engine::AssetLibrary::Global());
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Time::SetTimeScale(1);
-    }
 
     // A lid whose "Opening" state, entered on the trigger "Open", plays the event "Opened"
     // 0.5 s in.

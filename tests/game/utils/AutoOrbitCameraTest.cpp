@@ -11,13 +11,7 @@ namespace {
 
 using testing_support::EngineTest;
 
-class AutoOrbitCameraTest : public EngineTest {
-protected:
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Time::SetTimeScale(1);
-    }
-};
+using AutoOrbitCameraTest = EngineTest;
 
 TEST_F(AutoOrbitCameraTest, AngleWrapsKeepingTheSignOfTheTurn) {
     struct Case {

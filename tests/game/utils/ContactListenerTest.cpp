@@ -4,37 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/PhysicsGeometry.h"
 #include "game/utils/CollisionEnterListener.h"
 #include "game/utils/TriggerEnterListener.h"
 #include "game/utils/TriggerExitListener.h"
 
 using namespace game;
-using testing_support::EngineTest;
+using testing_support::PhysicsTest;
 using Names = std::vector<std::string>;
 using Tags = std::vector<std::string>;
 
 namespace {
-constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
 
-class ContactListenerTest : public EngineTest {
-protected:
-    void PhysicsSteps(int n) { Step(n, kStep); }
-
-    engine::SceneObject& Box(const std::string& name, engine::Vector3 position,
-                             engine::Vector3 size, bool trigger) {
-        engine::SceneObject& o = Create(name);
-        o.transform().SetPosition(position);
-        auto& box = o.AddComponent<engine::BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
-        return o;
-    }
-};
+using ContactListenerTest = PhysicsTest;
 
 struct TagCase {
     const char* name;
@@ -56,7 +42,7 @@ TEST_F(ContactListenerTest, TriggerRelaysRaiseOnceForAnObjectWithAListedTag) {
     float x = 0;
     for (const TagCase& c : kTagCases) {
         SCOPED_TRACE(c.name);
-        engine::SceneObject& zone = Box("Zone", {x, 0, 0}, {2, 2, 0.5f}, true);
+        engine::SceneObject& zone = BoxAt("Zone", {x, 0, 0}, {2, 2, 0.5f}, true);
         auto& enter = zone.AddComponent<TriggerEnterListener>();
         auto& exit = zone.AddComponent<TriggerExitListener>();
         enter.tags = exit.tags = c.tags;
@@ -65,7 +51,7 @@ TEST_F(ContactListenerTest, TriggerRelaysRaiseOnceForAnObjectWithAListedTag) {
             [&](engine::Collider* other) { entered.push_back(other->object().name); });
         exit.onExit.AddListener(
             [&](engine::Collider* other) { exited.push_back(other->object().name); });
-        engine::SceneObject& runner = Box("Runner", {x, 0, -3}, {1, 1, 1}, false);
+        engine::SceneObject& runner = BoxAt("Runner", {x, 0, -3}, {1, 1, 1}, false);
         runner.tag = c.otherTag;
         runner.AddComponent<engine::PhysicsBody>().isKinematic = true;
         PhysicsSteps(2);
@@ -98,12 +84,12 @@ TEST_F(ContactListenerTest, CollisionRelayHandsOverTheCollisionOfAnObjectWithALi
     float x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::SceneObject& floor = Box("Floor", {x, -0.5f, 0}, {10, 1, 10}, false);
+        engine::SceneObject& floor = BoxAt("Floor", {x, -0.5f, 0}, {10, 1, 10}, false);
         auto& listener = floor.AddComponent<CollisionEnterListener>();
         listener.tags = c.tags;
         std::vector<engine::Collision> hits;
         listener.onEnter.AddListener([&](const engine::Collision& hit) { hits.push_back(hit); });
-        engine::SceneObject& coin = Box("Coin", {x, 0.3f, 0}, {0.4f, 0.1f, 0.4f}, false);
+        engine::SceneObject& coin = BoxAt("Coin", {x, 0.3f, 0}, {0.4f, 0.1f, 0.4f}, false);
         coin.tag = c.coinTag;
         coin.AddComponent<engine::PhysicsBody>();
         PhysicsSteps(40);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Log.h"
@@ -88,17 +89,11 @@ const char* kScene = R"({"scene": "Box", "objects": [
 
 using UtilsContent = DataBankTest;
 
-std::string ProblemsOf(const engine::ContentLoader& loader) {
-    std::string all;
-    for (const auto& p : loader.problems()) all += p.ToString() + "\n";
-    return all;
-}
-
 TEST_F(UtilsContent, AuthoredRelaysRunFromTheScene) {
     engine::AssetLibrary library;
     engine::ContentLoader loader(Registry(), library, {.logProblems = false});
     ASSERT_TRUE(loader.Load({{"assets.json", kAssets}, {"box.json", kScene}}))
-        << ProblemsOf(loader);
+        << testing_support::AllProblems(loader);
     engine.SetContent(Registry(), library);
     engine.SetBuildList({*loader.FindScene("Box")});
     engine.LoadSceneNow(0);
@@ -141,7 +136,7 @@ TEST_F(UtilsContent, AnAssetThatCantBeInitialisedIsAnErrorOfItsEntry) {
     {"type": "InitializableAssetReference",
      "fields": {"references": [{"asset": "Kennel"}, null, {"asset": "Opened"}]}}]}
 ]})"}}));
-    const std::string problems = ProblemsOf(loader);
+    const std::string problems = testing_support::AllProblems(loader);
     EXPECT_NE(problems.find("init.json:4: Init: InitializableAssetReference.references[2]: "
                             "Scriptable object Opened does not implement interface IInitializable"),
               std::string::npos)
@@ -157,7 +152,7 @@ TEST_F(UtilsContent, AnOrbitingCameraWithoutItsRigIsAnErrorOfItsObject) {
   {"name": "Bad", "components": [
     {"type": "AutoOrbitCamera", "fields": {"speed": -30}}]}
 ]})"}}));
-    const std::string problems = ProblemsOf(loader);
+    const std::string problems = testing_support::AllProblems(loader);
     EXPECT_NE(problems.find("orbit.json:4: Bad: AutoOrbitCamera: AutoOrbitCamera turns the "
                             "OrbitalCameraRig of its own object"),
               std::string::npos)

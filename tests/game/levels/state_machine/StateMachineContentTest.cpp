@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
@@ -13,6 +14,7 @@
 #include "game/levels/state_machine/StateMachineFixture.h"
 
 using namespace game;
+using testing_support::AllProblems;
 using testing_support::Probe;
 using testing_support::StateMachineTest;
 using Strings = std::vector<std::string>;
@@ -94,12 +96,6 @@ const char* kScene = R"({"scene": "Game", "objects": [
     "onWinLater": [{"target": {"ref": "flow"}, "op": "SetStateDelayed",
                     "args": [{"asset": "Win"}, 1.5]}]}}]}
 ]})";
-
-std::string AllProblems(const engine::ContentLoader& loader) {
-    std::string out;
-    for (const auto& p : loader.problems()) out += p.ToString() + "\n";
-    return out;
-}
 
 }  // namespace
 

@@ -26,10 +26,6 @@ protected:
         manager->statesBank = {menu, inGame, win, fail, ending};
         flow->StartTransition(inGame);
     }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        StateMachineTest::TearDown();
-    }
 };
 
 TEST_F(StateTransitionManagerTest, ARequestByNameEntersItsStateBeforeTheCallReturns) {
