@@ -23,8 +23,6 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
         [this](const RunEvents::StageChanged& e) { OnStage(e); });
     end_ = RunEvents::trackEnded().AddListener(
         [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
-    design_ = game::GameAnalytics::designEvent().AddListener(
-        [this](const game::GameAnalytics::DesignEvent& e) { OnDesignEvent(e); });
     money_ = game::EconomyEvents::moneyChanged().AddListener(
         [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
     endingStarted_ =
@@ -46,7 +44,6 @@ GameEventAdapter::~GameEventAdapter() {
     RunEvents::pickupTaken().RemoveListener(pickup_);
     RunEvents::stageChanged().RemoveListener(stage_);
     RunEvents::trackEnded().RemoveListener(end_);
-    game::GameAnalytics::designEvent().RemoveListener(design_);
     game::EconomyEvents::moneyChanged().RemoveListener(money_);
     EndingEvents::endingStarted().RemoveListener(endingStarted_);
     EndingEvents::dogDown().RemoveListener(dogDown_);
@@ -199,12 +196,6 @@ void GameEventAdapter::OnRunFailed(const RunEvents::RunFailed& failed) {
 void GameEventAdapter::ReportEndingMoment(std::string_view kind) {
     if (!started_) return;
     events_.Report(kind, {{"level", level_}}, true);
-}
-
-void GameEventAdapter::OnDesignEvent(const game::GameAnalytics::DesignEvent& design) {
-    if (!started_) return;
-    events_.Report("design",
-                   {{"level", level_}, {"name", design.name}, {"value", double{design.value}}});
 }
 
 void GameEventAdapter::OnPayout(const EndingEvents::Payout& payout) {

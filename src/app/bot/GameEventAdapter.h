@@ -9,7 +9,6 @@
 //   pickup     the runner touched a pickup: its type ("data" / "virus") and side
 //   stage      the dog changed stage: index, name and value
 //   track_end  the runner reached the end of the track
-//   design     a design event went to analytics (game::GameAnalytics): its name and value
 //   money      the player's money changed (game::EconomyEvents): the amount saved, the change
 //              asked for and whether it was a spend; at any moment, in or between levels
 //
@@ -42,7 +41,6 @@
 #include "engine/track/SplinePath.h"
 #include "game/economy/EconomyEvents.h"
 #include "game/ending/EndingEvents.h"
-#include "game/levels/GameAnalytics.h"
 #include "game/run/Player.h"
 #include "game/run/RunEvents.h"
 
@@ -92,7 +90,6 @@ private:
     void OnPickup(const game::RunEvents::PickupTaken& pickup);
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
-    void OnDesignEvent(const game::GameAnalytics::DesignEvent& design);
     void OnMoney(const game::EconomyEvents::MoneyChanged& change);
     void OnRunFailed(const game::RunEvents::RunFailed& failed);
     void ReportTrack(const engine::SplinePath& track);
@@ -118,7 +115,6 @@ private:
     engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
     engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
     engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
-    engine::ActionList<const game::GameAnalytics::DesignEvent&>::ListenerId design_ = 0;
     engine::ActionList<const game::EconomyEvents::MoneyChanged&>::ListenerId money_ = 0;
     engine::ActionList<>::ListenerId endingStarted_ = 0;
     engine::ActionList<>::ListenerId dogDown_ = 0;

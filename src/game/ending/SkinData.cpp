@@ -1,7 +1,7 @@
 #include "game/ending/SkinData.h"
 
 #include "game/framework/SaveData.h"
-#include "game/levels/GameAnalytics.h"
+#include "game/levels/Pondrel.h"
 #include "game/run/Player.h"
 
 namespace game {
@@ -40,7 +40,7 @@ void SkinData::SellByPlayerEvent() {
     if (hasInteracted) return;
     hasInteracted = true;
     SaveData::SetBool(HasInteractedKey(), true);
-    GameAnalytics::TrackDesignEvent(kSellEvent, 0);
+    Pondrel::Instance().TrackDesignEvent(kSellEvent, 0);
 }
 
 void SkinData::KeepByPlayer() {
@@ -49,7 +49,7 @@ void SkinData::KeepByPlayer() {
     if (!hasInteracted) {
         hasInteracted = true;
         SaveData::SetBool(HasInteractedKey(), true);
-        GameAnalytics::TrackDesignEvent(kKeepEvent, 1);
+        Pondrel::Instance().TrackDesignEvent(kKeepEvent, 1);
     }
     justUnlocked = true;
     SaveData::SetBool(JustUnlockedKey(), true);

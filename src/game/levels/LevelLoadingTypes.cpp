@@ -39,7 +39,12 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Field("coinsGainRange", &B::coinsGainRange)
         .Field("coinsGainEvolution", &B::coinsGainEvolution);
 
-    r.AddComponent<EventHandler>("EventHandler");
+    r.AddComponent<EventHandler>("EventHandler")
+        .Operation("Event_LevelStarted", &EventHandler::Event_LevelStarted)
+        .Operation("Event_LevelCompleted", &EventHandler::Event_LevelCompleted)
+        .Operation("Event_LevelFailed", &EventHandler::Event_LevelFailed)
+        .Operation("Event_GameplayStarted", &EventHandler::Event_GameplayStarted)
+        .Operation("Event_MainMenuLoaded", &EventHandler::Event_MainMenuLoaded);
     r.AddComponent<Reset>("Reset")
         .Field("onFadeOff", &Reset::onFadeOff)
         .Operation("RELOAD", &Reset::RELOAD);

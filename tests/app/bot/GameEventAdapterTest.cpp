@@ -14,7 +14,6 @@
 #include "app/bot/GameEventAdapter.h"
 #include "game/economy/EconomyEvents.h"
 #include "game/ending/EndingEvents.h"
-#include "game/levels/GameAnalytics.h"
 #include "game/run/RunEvents.h"
 
 namespace {
@@ -58,32 +57,6 @@ TEST_P(GameEventAdapterTest, ObstacleAndPickupLinesCarryTheLevelWhatAndSide) {
     EXPECT_EQ(pickup["level"], 2);
     EXPECT_EQ(pickup["type"], "data");
     EXPECT_EQ(pickup["side"], "right");
-}
-
-TEST_P(GameEventAdapterTest, DesignEventLineCarriesTheLevelNameAndValue) {
-    app::AutoplayEvents events(out, GetParam());
-    {
-        app::GameEventAdapter adapter(events);
-        adapter.BeginLevel(3);
-        adapter.StartLevel(engine);
-        game::GameAnalytics::TrackDesignEvent("SellSkinOnFirstView", 1);
-    }
-    // Gone with the adapter.
-    game::GameAnalytics::TrackDesignEvent("SellSkinOnFirstView", 1);
-
-    const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    if (GetParam() == app::AutoplayEvents::Format::Text) {
-        EXPECT_NE(lines[0].find("design level=3 name=SellSkinOnFirstView value=1"),
-                  std::string::npos)
-            << lines[0];
-        return;
-    }
-    const auto design = nlohmann::json::parse(lines[0]);
-    EXPECT_EQ(design["event"], "design");
-    EXPECT_EQ(design["level"], 3);
-    EXPECT_EQ(design["name"], "SellSkinOnFirstView");
-    EXPECT_EQ(design["value"], 1.0);
 }
 
 TEST_P(GameEventAdapterTest, MoneyLinesCarryTheAmountTheChangeAndWhetherItWasSpent) {

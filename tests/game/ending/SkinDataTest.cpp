@@ -17,7 +17,7 @@
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/StringScriptableData.h"
-#include "game/levels/GameAnalytics.h"
+#include "game/levels/RecordingKit.h"
 
 namespace {
 
@@ -33,18 +33,16 @@ struct Sent {
 
 class SkinDataTest : public testing_support::DataBankTest {
 protected:
-    std::vector<Sent> sent;
+    testing_support::RecordingKit kit;
 
-    void SetUp() override {
-        DataBankTest::SetUp();
-        listener_ = game::GameAnalytics::designEvent().AddListener(
-            [this](const game::GameAnalytics::DesignEvent& e) {
-                sent.push_back({std::string(e.name), e.value});
-            });
-    }
-    void TearDown() override {
-        game::GameAnalytics::designEvent().RemoveListener(listener_);
-        DataBankTest::TearDown();
+    // The design events the kit was sent, in order.
+    std::vector<Sent> sent() const {
+        std::vector<Sent> out;
+        for (const std::string& call : kit.Calls("TrackDesignEvent ")) {
+            const size_t space = call.rfind(' ');
+            out.push_back({call.substr(17, space - 17), std::stof(call.substr(space + 1))});
+        }
+        return out;
     }
 
     SkinData& Skin(const std::string& key, int start = 0, int end = 10) {
@@ -66,9 +64,6 @@ protected:
     static std::vector<bool> Flags(const SkinData& s) {
         return {s.owned, s.hasInteracted, s.justUnlocked};
     }
-
-private:
-    engine::ActionList<const game::GameAnalytics::DesignEvent&>::ListenerId listener_ = 0;
 };
 
 TEST_F(SkinDataTest, RangeEdgesAreIncluded) {
@@ -134,13 +129,13 @@ TEST_F(SkinDataTest, AnswersRecordFlagsAndSendOneDesignEventPerCollectible) {
         SaveData::Store().DeleteAll();
         SkinData& s = Skin(std::string("K") + std::to_string(&c - cases));
         s.InitSave();
-        sent.clear();
+        kit.calls.clear();
         for (char answer : c.answers) answer == 's' ? s.SellByPlayerEvent() : s.KeepByPlayer();
         EXPECT_EQ(Flags(s), c.flags);
         std::vector<int> stored;
         for (bool f : c.flags) stored.push_back(f ? 1 : 0);
         EXPECT_EQ(Stored(s), stored);
-        EXPECT_EQ(sent, c.events);
+        EXPECT_EQ(sent(), c.events);
         // What a later scene reads back.
         s.InitSave();
         EXPECT_EQ(Flags(s), c.flags);
@@ -254,7 +249,7 @@ TEST_F(SkinManagerTest, DrawReadsTheRunValueAndAnswersGoToTheDrawnCollectible) {
     ASSERT_EQ(m.GetFinalSkinData().get(), &big);
     EXPECT_FALSE(m.IsSkinAlreadyOwned());
     m.SkinSellButton();
-    EXPECT_EQ(sent, (std::vector<Sent>{{"SellSkinOnFirstView:save_Playerpref", 0}}));
+    EXPECT_EQ(sent(), (std::vector<Sent>{{"SellSkinOnFirstView:save_Playerpref", 0}}));
     m.SetSkinCollected();
     EXPECT_TRUE(m.IsSkinAlreadyOwned());
     EXPECT_TRUE(big.IsJustUnlocked());
