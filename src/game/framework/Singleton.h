@@ -3,6 +3,8 @@
 // scene has none, creates a bare scene object named after T with a new T on it. It therefore
 // never returns an empty reference, but a created instance has none of its designer fields set.
 // There is no duplicate check: a second active T is simply never returned while the first lives.
+// A subclass that wants one (a manager kept across scene loads) reads the slot as it stands with
+// RecordedInstance and claims it with RecordInstance, both at its own creation.
 //
 //   class EvolutionUnitManager : public Singleton<EvolutionUnitManager> { ... };
 //   EvolutionUnitManager::Instance().UpdateEvolutionUnit(5, color);
@@ -28,6 +30,13 @@ public:
         }
         return *m_instance.get();
     }
+
+protected:
+    // The slot as it stands, without finding or creating: nullptr when nothing was recorded or
+    // the recorded instance has been destroyed.
+    [[nodiscard]] static T* RecordedInstance() { return m_instance.get(); }
+    // Makes `instance` the one Instance returns until it is destroyed.
+    static void RecordInstance(T& instance) { m_instance = &instance; }
 
 private:
     inline static engine::Ref<T> m_instance;

@@ -1,7 +1,9 @@
 // Field and operation names are the C++ member names, so content reads like the code.
 #include "game/levels/LevelLoadingTypes.h"
 
+#include "game/levels/AdsManager.h"
 #include "game/levels/EventHandler.h"
+#include "game/levels/EveryNthLevel.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelsBalancing.h"
@@ -45,6 +47,23 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Operation("Event_LevelFailed", &EventHandler::Event_LevelFailed)
         .Operation("Event_GameplayStarted", &EventHandler::Event_GameplayStarted)
         .Operation("Event_MainMenuLoaded", &EventHandler::Event_MainMenuLoaded);
+    // LoadBanner takes a colour, which wiring can't pass; the manager requests its banner itself.
+    r.AddComponent<AdsManager>("AdsManager")
+        .Field("InterstitialEnabled", &AdsManager::InterstitialEnabled)
+        .Field("RewardedEnabled", &AdsManager::RewardedEnabled)
+        .Field("BannersEnabled", &AdsManager::BannersEnabled)
+        .Field("AdsEnabled", &AdsManager::AdsEnabled)
+        .Field("minTimeBetweenInterstitials", &AdsManager::minTimeBetweenInterstitials)
+        .Field("minTimeBetweenRewarded", &AdsManager::minTimeBetweenRewarded)
+        .Field("interstitialAdsDelayFromCreate", &AdsManager::interstitialAdsDelayFromCreate)
+        .Operation("TryShowInterstitial", &AdsManager::TryShowInterstitial)
+        .Operation("TryShowRewardVideo", &AdsManager::TryShowRewardVideo);
+    r.AddComponent<EveryNthLevel>("EveryNthLevel")
+        .Field("levelID", &EveryNthLevel::levelID)
+        .Required()
+        .Field("interval", &EveryNthLevel::interval)
+        .Field("onReached", &EveryNthLevel::onReached)
+        .Operation("Check", &EveryNthLevel::Check);
     r.AddComponent<Reset>("Reset")
         .Field("onFadeOff", &Reset::onFadeOff)
         .Operation("RELOAD", &Reset::RELOAD);
