@@ -47,7 +47,9 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Operation("Event_MainMenuLoaded", &EventHandler::Event_MainMenuLoaded);
     r.AddComponent<Reset>("Reset")
         .Field("onFadeOff", &Reset::onFadeOff)
-        .Operation("RELOAD", &Reset::RELOAD);
+        .Operation("RELOAD", &Reset::RELOAD)
+        .Operation("RELOAD_TRANSITION", &Reset::RELOAD_TRANSITION)
+        .Operation("RESET_SAVED_SETTINGS", &Reset::RESET_SAVED_SETTINGS);
 }
 
 }  // namespace game
