@@ -7,6 +7,7 @@
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/levels/StateMachineTypes.h"
+#include "game/levels/TransitionTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterLevelsTypes(registry);
     RegisterLevelLoadingTypes(registry);
     RegisterStateMachineTypes(registry);
+    RegisterTransitionTypes(registry);
     RegisterUtilsTypes(registry);
     RegisterEconomyTypes(registry);
     RegisterPresentationTypes(registry);

@@ -166,6 +166,11 @@ std::int64_t SaveData::GetLong(const std::string& key, std::int64_t defaultValue
     return value;
 }
 
+void SaveData::DeleteAll() {
+    Store().DeleteAll();
+    ++GetState().revision;
+}
+
 void SaveData::Save() {
     Store().Save();
 }

@@ -57,8 +57,8 @@ public:
     // built-in memory store for nullptr.
     static void SetStore(engine::KeyValueStore* store) noexcept;
     [[nodiscard]] static engine::KeyValueStore& Store();
-    // Changes at every write made through SaveData and whenever the store is swapped, so what
-    // shows a stored entry every frame reads the store only after it may have changed.
+    // Changes at every write or wipe made through SaveData and whenever the store is swapped, so
+    // what shows a stored entry every frame reads the store only after it may have changed.
     [[nodiscard]] static std::uint64_t Revision() noexcept;
 
     // --- Typed operations: each one store read or write ---
@@ -80,6 +80,10 @@ public:
     // accepted); an absent key gives the default back. Throws engine::FormatError, leaving the
     // entry as it is, when the text is not a decimal integer or does not fit in 64 bits.
     [[nodiscard]] static std::int64_t GetLong(const std::string& key, std::int64_t defaultValue);
+
+    // Deletes every entry of the store (the publisher kit's too). Values already read into
+    // memory are left as they are: whatever holds one reads the store again (a scene reload).
+    static void DeleteAll();
 
     // Commits the store to permanent storage. Writes are visible at once without it; the game
     // leaves committing to the store.

@@ -66,7 +66,9 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Operation("Check", &EveryNthLevel::Check);
     r.AddComponent<Reset>("Reset")
         .Field("onFadeOff", &Reset::onFadeOff)
-        .Operation("RELOAD", &Reset::RELOAD);
+        .Operation("RELOAD", &Reset::RELOAD)
+        .Operation("RELOAD_TRANSITION", &Reset::RELOAD_TRANSITION)
+        .Operation("RESET_SAVED_SETTINGS", &Reset::RESET_SAVED_SETTINGS);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Reset: the scene's reload actions, wired to the end of a level (a won level reloads the scene,
-// which builds the next one). The reload happens at the end of the frame it is asked in.
+// which builds the next one) and to the settings' wipe. A reload happens at the end of the frame
+// it is asked in.
 #pragma once
 
 #include "engine/core/ActionList.h"
@@ -14,6 +15,14 @@ public:
 
     // onFadeOff, then the active scene is loaded again.
     void RELOAD();
+    // The same under the scene's transition cover (TransitionScreenManager::Instance): the
+    // reload is asked for once the view is covered. Should this Reset be gone by then, the
+    // active scene is still loaded again (without its onFadeOff). Without a manager in the
+    // scene the singleton logs its error and this throws NullReferenceError.
+    void RELOAD_TRANSITION();
+    // Deletes every key of the persistent store, then loads the active scene again by its build
+    // index, so the new scene starts from an empty save (level 0, no money, no collectibles).
+    void RESET_SAVED_SETTINGS();
 };
 
 }  // namespace game

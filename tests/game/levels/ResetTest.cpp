@@ -1,15 +1,27 @@
-// The scene's reload action: what is wired to run first runs at once, and the scene is built again
-// at the end of the frame, not in the middle of the wiring that asked for it.
+// The scene's reload actions: what is wired to run first runs at once, and the scene is built
+// again at the end of the frame, not in the middle of the wiring that asked for it; under the
+// transition cover the reload waits for the view to be covered, and the new scene, starting
+// covered, uncovers itself; the settings' wipe leaves an empty store behind.
+#include "game/levels/Reset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/core/SceneObject.h"
-#include "game/levels/Reset.h"
+#include "engine/ui/Canvas.h"
+#include "game/framework/DataBank.h"
+#include "game/framework/SaveData.h"
+#include "game/levels/TransitionEvents.h"
+#include "game/levels/TransitionScreen.h"
+#include "game/levels/TransitionScreenManager.h"
 
 namespace {
+
+constexpr float kFrame = 1.0f / 60;
 
 TEST(ResetTest, ReloadRunsItsFadeThenBuildsTheActiveSceneAgainAtTheFrameEnd) {
     engine::Engine engine;
@@ -34,6 +46,101 @@ TEST(ResetTest, ReloadRunsItsFadeThenBuildsTheActiveSceneAgainAtTheFrameEnd) {
     EXPECT_EQ(engine.activeScene().buildIndex(), 1) << "the active scene, not the first one";
     EXPECT_NE(engine.Find("Reset"), nullptr);
     engine.Shutdown();
+}
+
+// A one-scene game with a Reset and a cover whose manager starts covered; the journal gets the
+// cover's announcements, the fades and the builds.
+class ResetUnderCoverTest : public ::testing::Test {
+protected:
+    static constexpr float kIn = 0.5f, kOut = 0.75f;
+    engine::Engine engine;
+    std::vector<std::string> journal;
+    int builds = 0;
+
+    void SetUp() override {
+        coveredId_ =
+            game::TransitionEvents::covered().AddListener([this] { journal.push_back("covered"); });
+        uncoveredId_ = game::TransitionEvents::uncovered().AddListener(
+            [this] { journal.push_back("uncovered"); });
+        engine.SetBuildList({{"game", [this](engine::Engine& e) { Build(e); }}});
+        engine.Boot(0);
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        game::TransitionEvents::covered().RemoveListener(coveredId_);
+        game::TransitionEvents::uncovered().RemoveListener(uncoveredId_);
+    }
+
+    void Build(engine::Engine& e) {
+        journal.push_back("built " + std::to_string(++builds));
+        auto& reset = e.CreateObject("Reset").AddComponent<game::Reset>();
+        reset.onFadeOff.AddListener([this] { journal.push_back("fade"); });
+        auto& root = e.CreateObject("Transitions");
+        root.AddComponent<engine::Canvas>();
+        root.AddComponent<game::TransitionScreenManager>().outOnCreate = true;
+        auto& cover = e.CreateObject("Cover", &root.transform());
+        cover.AddComponent<engine::ClipPlayer>().clips = {{.name = "In", .length = kIn},
+                                                          {.name = "Out", .length = kOut}};
+        auto& screen = cover.AddComponent<game::TransitionScreen>();
+        screen.inAnimClip = "In";
+        screen.outAnimClip = "Out";
+    }
+    engine::SceneObject* Cover() const { return engine.Find("Transitions/Cover"); }
+    void StepSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Step(kFrame);
+    }
+
+private:
+    engine::ActionList<>::ListenerId coveredId_ = 0, uncoveredId_ = 0;
+};
+
+TEST_F(ResetUnderCoverTest, TheSceneReloadsOnceCoveredAndTheNewSceneUncoversItself) {
+    struct Case {
+        const char* name;
+        bool resetGone;  // the Reset is destroyed while the cover comes in
+    };
+    for (const Case c : {Case{"reset kept", false}, Case{"reset gone", true}}) {
+        SCOPED_TRACE(c.name);
+        StepSeconds(kOut + 2 * kFrame);
+        ASSERT_EQ(Cover(), nullptr) << "the first scene's cover has lifted";
+        journal.clear();
+        const int built = builds;
+
+        auto* reset = engine.Find("Reset")->GetComponent<game::Reset>();
+        reset->RELOAD_TRANSITION();
+        ASSERT_NE(Cover(), nullptr);
+        if (c.resetGone) engine.Destroy(reset->object());
+        StepSeconds(kIn - 2 * kFrame);
+        EXPECT_EQ(builds, built) << "reloaded before the view was covered";
+        StepSeconds(3 * kFrame);
+        EXPECT_EQ(builds, built + 1);
+        ASSERT_NE(Cover(), nullptr) << "the new scene starts covered";
+        EXPECT_TRUE(Cover()->GetComponent<engine::ClipPlayer>()->IsPlaying("Out"));
+        StepSeconds(kOut + 2 * kFrame);
+        EXPECT_EQ(Cover(), nullptr) << "the new scene uncovered itself";
+
+        std::vector<std::string> expected{"covered", "fade", "built " + std::to_string(built + 1),
+                                          "uncovered"};
+        if (c.resetGone) expected.erase(expected.begin() + 1);
+        EXPECT_EQ(journal, expected);
+    }
+}
+
+TEST_F(ResetUnderCoverTest, TheSettingsWipeEmptiesTheStoreThenReloads) {
+    game::DataBank::ClearAllStoresForTests();
+    game::SaveData::SetInt("CurrentLevelID", 4);
+    game::SaveData::SetString("publisher.consent", "granted");
+    const auto revision = game::SaveData::Revision();
+    const int built = builds;
+
+    engine.Find("Reset")->GetComponent<game::Reset>()->RESET_SAVED_SETTINGS();
+    EXPECT_FALSE(game::SaveData::Store().HasKey("CurrentLevelID"));
+    EXPECT_FALSE(game::SaveData::Store().HasKey("publisher.consent"));
+    EXPECT_NE(game::SaveData::Revision(), revision) << "what shows a stored entry reads it again";
+    EXPECT_EQ(builds, built);
+    engine.Step(kFrame);
+    EXPECT_EQ(builds, built + 1);
+    game::DataBank::ClearAllStoresForTests();
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// TransitionScreen: the full-screen cover a scene change hides behind. Its object's ClipPlayer
+// holds two clips by name, one that covers the view and one that uncovers it; the manager
+// (TransitionScreenManager) shows the object, plays them and hides it again.
+#pragma once
+
+#include <string>
+
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class TransitionScreen : public engine::Component {
+public:
+    // Clip names on the object's ClipPlayer.
+    std::string inAnimClip;
+    std::string outAnimClip;
+    // The ClipPlayer on this object; found by Init.
+    engine::Ref<engine::ClipPlayer> anim;
+
+    // Finds the clip player and hides the cover (deactivates this object).
+    void Init();
+    // Play the clip named inAnimClip / outAnimClip from its start and return its length in
+    // seconds. An unknown name is logged by the player and gives 0; without a clip player (Init
+    // not run, or none on the object) they throw NullReferenceError.
+    float StartIn();
+    float StartOut();
+};
+
+}  // namespace game
