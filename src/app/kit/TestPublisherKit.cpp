@@ -92,8 +92,8 @@ TestPublisherKit::TestPublisherKit(KitSettings settings) : settings_(std::move(s
             throw std::runtime_error("cannot write the analytics file " + settings_.analyticsPath +
                                      ": " + std::strerror(errno));
     }
-    Write("SessionStarted",
-          {{"ads", settings_.ads}, {"available", settings_.availability.ToString()}});
+    sessionArgs_ = {{"ads", settings_.ads}, {"available", settings_.availability.ToString()}};
+    sessionLine_ = Write("SessionStarted", sessionArgs_);
 }
 
 TestPublisherKit::~TestPublisherKit() {

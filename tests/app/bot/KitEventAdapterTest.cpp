@@ -29,6 +29,7 @@ TEST_P(KitEventAdapterTest, EachAnalyticsLineIsReportedWithItsCallAndArgs) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(events.Count("analytics"), 4);
     EXPECT_NE(lines[0].find("SessionStarted"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("always"), std::string::npos) << "its args: " << lines[0];
     lines.erase(lines.begin());
     if (GetParam() == app::AutoplayEvents::Format::Json) {
         const nlohmann::json started = nlohmann::json::parse(lines[0]);

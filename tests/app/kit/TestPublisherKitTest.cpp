@@ -273,6 +273,26 @@ TEST_F(KitTest, TheAdvertCoversTheGameAndSurvivesASceneLoad) {
     EXPECT_EQ(opened, 2);
 }
 
+TEST_F(KitTest, AnotherEngineGetsAPanelOfItsOwn) {
+    TestPublisherKit kit(Kit({}, true, {}, 1));
+    {
+        engine::Engine other;
+        engine::Screen::SetSize(540, 960);
+        other.AddSystem<engine::UIEventSystem>(other, engine::Input::Simulate());
+        kit.ShowInterstitial("elsewhere", {});
+        other.Step(kFrame);
+        ASSERT_TRUE(kit.advertShowing());
+        EXPECT_EQ(kit.advertPanel()->object().scene(), &other.persistentScene());
+        other.Shutdown();
+    }
+    EXPECT_FALSE(kit.advertShowing());
+    kit.ShowInterstitial("here", {});
+    Step();
+    ASSERT_TRUE(kit.advertShowing());
+    EXPECT_EQ(kit.advertPanel()->object().scene(), &engine.persistentScene());
+    EXPECT_EQ(opened, 2);
+}
+
 TEST_F(KitTest, WithAdsOffNothingShowsAndNoBannerLoads) {
     TestPublisherKit kit(Kit({}, false));
     int lines = 0;
