@@ -7,10 +7,14 @@
 #include <stdexcept>
 
 #include "app/bot/ButtonPress.h"
+#include "app/kit/TestPublisherKit.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/session/GameHooks.h"
 #include "engine/core/Random.h"
+#include "game/ending/EndingEvents.h"
+#include "game/ending/SkinData.h"
+#include "game/framework/SaveData.h"
 
 namespace app {
 
@@ -34,10 +38,45 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
         sceneLoaded_ = true;
         ++scenesLoaded_;
     });
+    collectibleListener_ = game::EndingEvents::collectibleDrawn().AddListener(
+        [this](const game::EndingEvents::CollectibleDrawn& drawn) { drawnKey_.assign(drawn.key); });
 }
 
 Autoplay::~Autoplay() {
+    WatchKit(nullptr);
+    game::EndingEvents::collectibleDrawn().RemoveListener(collectibleListener_);
     engine_.sceneLoaded().RemoveListener(sceneListener_);
+}
+
+void Autoplay::WatchKit(TestPublisherKit* kit) {
+    if (kit_) kit_->advertShown().RemoveListener(advertListener_);
+    kit_ = kit;
+    advertShotPending_ = false;
+    if (!kit_) return;
+    advertListener_ = kit_->advertShown().AddListener([this](const TestPublisherKit::Advert& a) {
+        events_.Report("advert", {{"kind", TestPublisherKit::KindName(a.kind)},
+                                  {"placement", a.placement},
+                                  {"level", level_}});
+        advertShotPending_ = true;
+    });
+}
+
+void Autoplay::CloseAdvert() {
+    if (closingAdvert_) return;  // the frames of the tap itself
+    if (advertShotPending_) {
+        advertShotPending_ = false;
+        Screenshot(level_, "advert");
+    }
+    const std::optional<engine::Vector2> close = FindLabelledButton(engine_, "Close");
+    if (!close) return;
+    closingAdvert_ = true;
+    const bool steering = bot_.down();
+    bot_.Release(engine_);
+    events_.Report("press", {{"button", "Close"}, {"level", level_}});
+    Tap(*close, BotFinger::kFingerId, [this] { Frame(); });
+    // Back on the race; a finger put down on the ending's screen would press what is there.
+    if (steering && !flow_.ending()) bot_.Press(engine_);
+    closingAdvert_ = false;
 }
 
 void Autoplay::ReportSceneLoad() {
@@ -56,6 +95,7 @@ void Autoplay::Frame() {
     ++summary_.frames;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
     ReportSceneLoad();
+    if (kit_ && kit_->advertShowing()) CloseAdvert();
 }
 
 void Autoplay::LoadNextScene() {
@@ -116,16 +156,48 @@ void Autoplay::PressContinue() {
     // Looked for only once the game is in its ending: the frames of the race look for nothing.
     if (!flow_.ending() || continuePressed_) return;
     const std::optional<engine::Vector2> button = FindLabelledButton(engine_, "Continue");
-    if (!button) return;
+    if (!button && !FindSellKeepButtons(engine_).any()) return;
     if (continueSeenFrame_ == 0) continueSeenFrame_ = levelFrame_;
     constexpr float kEndingLookSeconds = 2.0f;
     if (static_cast<float>(levelFrame_ - continueSeenFrame_) < kEndingLookSeconds * settings_.fps)
         return;
+    if (!button) {
+        AnswerSellKeep();
+        return;
+    }
     Screenshot(level_, "ending");
     continuePressed_ = true;
     events_.Report("press", {{"button", "Continue"}, {"level", level_}});
     bot_.Release(engine_);
     Tap(*button, BotFinger::kFingerId, [this] { Frame(); });
+}
+
+void Autoplay::AnswerSellKeep() {
+    const std::optional<SellKeepPress> press =
+        ChooseSellKeepPress(settings_.choice, FindSellKeepButtons(engine_));
+    if (!press) return;
+    Screenshot(level_, "sellkeep");
+    continuePressed_ = true;
+    events_.Report("press", {{"button", press->button}, {"level", level_}});
+    bot_.Release(engine_);
+    Tap(press->point, BotFinger::kFingerId, [this] { Frame(); });
+    // The collectible's flags as the press left them (stored as 1 and 0; anything but 1 is off).
+    game::SkinData skin;
+    skin.save_StoreKey = drawnKey_;
+    const auto flag = [](const std::string& key) { return game::SaveData::GetInt(key, 0) == 1; };
+    if (drawnKey_.empty()) {
+        events_.Report(
+            "answer",
+            {{"choice", press->answer}, {"button", press->button}, {"level", level_}, {"key", ""}});
+        return;
+    }
+    events_.Report("answer", {{"choice", press->answer},
+                              {"button", press->button},
+                              {"level", level_},
+                              {"key", drawnKey_},
+                              {"owned", flag(drawnKey_)},
+                              {"answered", flag(skin.HasInteractedKey())},
+                              {"just_unlocked", flag(skin.JustUnlockedKey())}});
 }
 
 bool Autoplay::Shooting() const {
@@ -152,6 +224,7 @@ void Autoplay::StartLevel() {
     levelFrame_ = 0;
     continuePressed_ = false;
     continueSeenFrame_ = 0;
+    drawnKey_.clear();
     game_.BeginLevel(level_);
     flow_.BeginLevel(level_);
     steering_.seekFailure = level_ == settings_.failLevel;

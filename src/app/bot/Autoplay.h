@@ -17,10 +17,18 @@
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
 // Time effects and tutorial hints are reported by an EffectEventAdapter.
 //
+// Where the ending shows the sell-or-keep screen instead of Continue, the bot answers it after
+// the same look, as AutoplaySettings::choice says (SellKeepAnswer.h), and reports the answer
+// with the drawn collectible's key and its three stored flags right after the press.
+//
+// With the stand-in publisher kit watched (WatchKit), every advert the kit shows is reported
+// and closed by tapping its "Close" button once that shows, whatever the bot was doing; the
+// bot's steering finger, lifted for the tap, goes down again after it while the race is on.
+//
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
-// after every event reported worth one, of the ending screen as Continue is pressed, and of a
-// failed level as "Try again" is pressed; named
-// DIR/levelNN-<moment>.png.
+// after every event reported worth one, of the ending screen as Continue is pressed (or the
+// sell-or-keep screen as it is answered), of a test advert, and of a failed level as "Try
+// again" is pressed; named DIR/levelNN-<moment>.png.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +40,7 @@
 #include "app/bot/FlowEventAdapter.h"
 #include "app/bot/GameEventAdapter.h"
 #include "app/bot/GateSteering.h"
+#include "app/bot/SellKeepAnswer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -39,6 +48,7 @@
 namespace app {
 
 class RenderTarget;
+class TestPublisherKit;
 class SceneRenderer;
 
 struct AutoplaySettings {
@@ -50,6 +60,8 @@ struct AutoplaySettings {
     // for none.
     int failLevel = 0;
     std::string screenshotDir;  // "" : none
+    // The answer on the sell-or-keep screen.
+    SellKeepChoice choice = SellKeepChoice::Auto;
 };
 
 struct AutoplaySummary {
@@ -73,6 +85,10 @@ public:
     GateSteering& steering() { return steering_; }
     GameEventAdapter& game() { return game_; }
     EffectEventAdapter& effects() { return effects_; }
+
+    // Reports and closes the adverts `kit` shows (nullptr: none watched). The kit must outlive
+    // the watch (or this runner).
+    void WatchKit(TestPublisherKit* kit);
 
     // Plays every level. Throws std::runtime_error for an empty build list or a screenshot that
     // can't be written.
@@ -99,6 +115,10 @@ private:
     // In the game's ending, taps its Continue button once it has shown fully for
     // kEndingLookSeconds of game time: a player watches the unboxing before going on.
     void PressContinue();
+    // Answers the sell-or-keep screen with settings_.choice once the button it takes shows.
+    void AnswerSellKeep();
+    // While the kit shows an advert: its screenshot once, and a tap on Close once that shows.
+    void CloseAdvert();
     // Whether the run takes screenshots (a renderer, a target and a folder).
     [[nodiscard]] bool Shooting() const;
     void Screenshot(int level, const std::string& moment);
@@ -133,6 +153,14 @@ private:
     // Scenes loaded so far, and the count when the level playing started.
     uint64_t scenesLoaded_ = 0, levelStartLoads_ = 0;
     engine::ActionList<engine::Scene&>::ListenerId sceneListener_ = 0;
+    // The collectible drawn this level (its save key), for the sell-or-keep answer.
+    std::string drawnKey_;
+    uint64_t collectibleListener_ = 0;
+    // The kit watched, the advert shown since its last picture, and a Close tap under way.
+    TestPublisherKit* kit_ = nullptr;
+    uint64_t advertListener_ = 0;
+    bool advertShotPending_ = false;
+    bool closingAdvert_ = false;
 };
 
 }  // namespace app

@@ -163,6 +163,11 @@ void AutoplayEvents::Report(std::string_view kind, std::initializer_list<Field> 
     Emit(kind, nullptr, fields.begin(), fields.end(), worthAScreenshot);
 }
 
+void AutoplayEvents::ReportFields(std::string_view kind, std::span<const Field> fields,
+                                  bool worthAScreenshot) {
+    Emit(kind, nullptr, fields.data(), fields.data() + fields.size(), worthAScreenshot);
+}
+
 void AutoplayEvents::EndLevel(std::string_view reason, std::initializer_list<Field> fields) {
     const Field why("reason", reason);
     levelEnded_ = true;

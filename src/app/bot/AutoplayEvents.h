@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,9 @@ public:
     // Prints and counts one event. `kind` is a short snake_case word; field names likewise.
     void Report(std::string_view kind, std::initializer_list<Field> fields = {},
                 bool worthAScreenshot = false);
+    // The same, with fields only known at run time.
+    void ReportFields(std::string_view kind, std::span<const Field> fields,
+                      bool worthAScreenshot = false);
     // The game says the level is over; reports "level_end" with the reason and the fields.
     void EndLevel(std::string_view reason, std::initializer_list<Field> fields = {});
 

@@ -14,15 +14,25 @@ namespace app {
 
 const char* Usage() {
     return "usage:\n"
-           "  pupline [play] [--save FILE] [--content DIR] [--preview]\n"
+           "  pupline [play] [--save FILE] [--content DIR] [--preview] [--analytics FILE]\n"
+           "               [--no-ads] [--ads-available WHEN]\n"
            "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
            "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
            "                       ~/.local/share/pupline/save.db)\n"
            "      --preview        the built-in preview level, not the first scene (default: off)\n"
+           "      --analytics FILE the test kit's analytics (default: SAVE.analytics.jsonl beside "
+           "the save)\n"
+           "                       one JSON line a call, appended\n"
+           "      --no-ads         no test advert or banner ever shows (default: off)\n"
+           "      --ads-available WHEN  when the test kit has an advert (default: always)\n"
+           "                       always, never, or SECONDS of real time after the start and\n"
+           "                       after each advert closed\n"
            "  pupline autoplay [--levels N] [--seed S] [--save FILE] [--screenshots DIR] [--fps "
            "F]\n"
            "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
-           "                   [--content DIR]\n"
+           "                   [--content DIR] [--analytics FILE] [--no-ads] [--ads-available "
+           "WHEN]\n"
+           "                   [--choice keep|sell|auto]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -39,6 +49,11 @@ const char* Usage() {
            "obstacles\n"
            "                         until the run fails, then presses Try again (default: none)\n"
            "      --size WxH         the frame size (default: 540x960)\n"
+           "      --analytics FILE   as for play (default: beside --save; none on the save in "
+           "memory)\n"
+           "      --no-ads, --ads-available WHEN  as for play; the bot closes every test advert\n"
+           "      --choice C         the sell-or-keep answer: keep, sell or auto (default: auto)\n"
+           "                         auto keeps a new collectible and sells one already owned\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
            "      renders a scene to a PNG.\n"
@@ -50,6 +65,8 @@ const char* Usage() {
            "      --preview          the built-in preview level instead (default: off)\n"
            "  pupline check-content [DIR]\n"
            "      loads a content folder and prints every problem.\n"
+           "  pupline analytics [FILE]\n"
+           "      sums up a test kit analytics file (default: the one beside the user's save).\n"
            "  pupline --help\n"
            "      prints this.\n"
            "  --content DIR (play, autoplay, screenshot) and DIR (check-content): the content "
@@ -143,6 +160,8 @@ const char* CommandName(Command c) {
             return "screenshot";
         case Command::CheckContent:
             return "check-content";
+        case Command::Analytics:
+            return "analytics";
         case Command::Help:
             return "--help";
     }
@@ -167,6 +186,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             o.command = Command::Screenshot;
         else if (first == "check-content")
             o.command = Command::CheckContent;
+        else if (first == "analytics")
+            o.command = Command::Analytics;
         else if (first.starts_with("-"))
             o.command = Command::Play;  // `pupline --save F` plays
         else
@@ -186,6 +207,16 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             if (args[1].empty())
                 return {std::nullopt, "check-content needs a folder, not an empty path"};
             o.contentDir = args[1];
+        }
+        return {o, {}};
+    }
+    if (o.command == Command::Analytics) {
+        if (args.size() > 2) return {std::nullopt, "analytics takes at most one file"};
+        if (args.size() == 2) {
+            if (args[1].starts_with("--"))
+                return {std::nullopt, "unknown option '" + args[1] + "' for analytics"};
+            if (args[1].empty()) return {std::nullopt, "analytics needs a file, not an empty path"};
+            o.analyticsPath = args[1];
         }
         return {o, {}};
     }
@@ -225,7 +256,30 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             sawOut = p.Path(a, o.out, "a file");
         else if (a == "--preview" && (shot || play))
             o.preview = true;
-        else if (a.starts_with("-"))
+        else if (a == "--analytics" && (play || autoplay))
+            p.Path(a, o.analyticsPath, "a file");
+        else if (a == "--no-ads" && (play || autoplay))
+            o.noAds = true;
+        else if (a == "--ads-available" && (play || autoplay)) {
+            std::string text;
+            if (p.Value(a, text)) {
+                if (const auto when = AdsAvailability::Parse(text))
+                    o.adsAvailable = *when;
+                else
+                    p.Fail(
+                        "--ads-available takes always, never or seconds from 0 to 86400, "
+                        "not '" +
+                        text + "'");
+            }
+        } else if (a == "--choice" && autoplay) {
+            std::string text;
+            if (p.Value(a, text)) {
+                if (const auto choice = ParseSellKeepChoice(text))
+                    o.choice = *choice;
+                else
+                    p.Fail("--choice takes keep, sell or auto, not '" + text + "'");
+            }
+        } else if (a.starts_with("-"))
             p.Fail("unknown option '" + a + "' for " + CommandName(c));
         else
             p.Fail("unexpected argument '" + a + "' for " + CommandName(c));

@@ -7,14 +7,24 @@
 #include <span>
 #include <string>
 
+#include "app/bot/SellKeepAnswer.h"
+#include "app/kit/AdsAvailability.h"
+
 namespace app {
 
-enum class Command { Help, Play, Autoplay, Screenshot, CheckContent };
+enum class Command { Help, Play, Autoplay, Screenshot, CheckContent, Analytics };
 
 struct Options {
     Command command = Command::Play;
     std::string contentDir;  // default: the source tree's content/
     std::string savePath;    // "" : the user's save for play, a save in memory for autoplay
+
+    // play and autoplay: the stand-in publisher kit. analyticsPath "" : beside the save
+    // (DefaultAnalyticsPath), none for autoplay on its save in memory. For `analytics`: the
+    // file read ("" : the one beside the user's save).
+    std::string analyticsPath;
+    bool noAds = false;
+    AdsAvailability adsAvailable;
 
     // autoplay
     int levels = 1;
@@ -24,6 +34,7 @@ struct Options {
     bool json = false;
     float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
     int failLevel = 0;        // the level (from 1) the bot plays to fail; 0: none
+    SellKeepChoice choice = SellKeepChoice::Auto;  // the bot's sell-or-keep answer
 
     // screenshot
     int scene = 0;

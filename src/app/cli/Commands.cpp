@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fstream>
 
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
+#include "app/bot/KitEventAdapter.h"
+#include "app/kit/AnalyticsSummary.h"
 #include "app/render/Gl.h"
 #include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
@@ -57,6 +61,46 @@ int RunCheckContent(const Options& options) {
     return loader.errorCount() > 0 ? 1 : 0;
 }
 
+namespace {
+
+KitSettings KitSettingsFor(const Options& options, std::string analyticsPath) {
+    KitSettings kit;
+    kit.analyticsPath = std::move(analyticsPath);
+    kit.ads = !options.noAds;
+    kit.availability = options.adsAvailable;
+    return kit;
+}
+
+}  // namespace
+
+int RunAnalytics(const Options& options) {
+    const std::string path = options.analyticsPath.empty() ? DefaultAnalyticsPath(DefaultSavePath())
+                                                           : options.analyticsPath;
+    if (path.empty()) {
+        std::fprintf(stderr,
+                     "pupline analytics: neither XDG_DATA_HOME nor HOME is set; give the file as "
+                     "pupline analytics FILE\n");
+        return 1;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "pupline analytics: cannot read the analytics file %s: %s\n",
+                     path.c_str(), std::strerror(errno));
+        return 1;
+    }
+    const AnalyticsSummary summary = SummariseAnalytics(in);
+    if (in.bad()) {
+        std::fprintf(stderr, "pupline analytics: cannot read the analytics file %s: %s\n",
+                     path.c_str(), std::strerror(errno));
+        return 1;
+    }
+    for (const AnalyticsSummary::Skipped& s : summary.skipped)
+        std::fprintf(stderr, "pupline analytics: %s:%d: skipped, %s\n", path.c_str(), s.line,
+                     s.reason.c_str());
+    std::printf("%s", FormatAnalyticsSummary(summary, path).c_str());
+    return 0;
+}
+
 int RunPlay(const Options& options) {
     // The content first: the game never starts on content with errors, display or not.
     auto loaded = GameSession::Load(options.contentDir);
@@ -87,6 +131,9 @@ int RunPlay(const Options& options) {
     auto session = std::move(loaded);
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
     if (!session->OpenSave(savePath, "play")) return 1;
+    const std::string analytics =
+        options.analyticsPath.empty() ? DefaultAnalyticsPath(savePath) : options.analyticsPath;
+    if (!session->StartKit(KitSettingsFor(options, analytics), "play")) return 1;
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;
@@ -166,12 +213,17 @@ int RunAutoplay(const Options& options) {
     engine::Screen::SetSize(options.width, options.height);
     // Without --save the run plays on a save of its own, in memory.
     if (!session->OpenSave(options.savePath, "autoplay")) return 1;
+    const std::string analytics = options.analyticsPath.empty()
+                                      ? DefaultAnalyticsPath(options.savePath)
+                                      : options.analyticsPath;
+    if (!session->StartKit(KitSettingsFor(options, analytics), "autoplay")) return 1;
     AutoplaySettings settings;
     settings.levels = options.levels;
     settings.seed = options.seed.value_or(1);
     settings.fps = options.fps;
     settings.levelSeconds = options.levelSeconds;
     settings.failLevel = options.failLevel;
+    settings.choice = options.choice;
     settings.screenshotDir = options.screenshotDir;
     events.Report("autoplay",
                   {{"content", options.contentDir},
@@ -180,7 +232,10 @@ int RunAutoplay(const Options& options) {
                    {"seed", static_cast<int64_t>(settings.seed)},
                    {"fps", options.fps},
                    {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
+    // Every analytics line the kit makes is one of the run's.
+    KitEventAdapter kitLines(events, *session->kit());
     Autoplay run(session->engine(), events, settings, gl.renderer.get(), gl.target.get());
+    run.WatchKit(session->kit());
     AutoplaySummary summary;
     try {
         summary = run.Run();
@@ -221,6 +276,8 @@ int RunCommandLine(std::span<const std::string> args) {
             return RunScreenshot(o);
         case Command::CheckContent:
             return RunCheckContent(o);
+        case Command::Analytics:
+            return RunAnalytics(o);
     }
     return 2;
 }

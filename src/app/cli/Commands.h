@@ -9,6 +9,7 @@ int RunPlay(const Options& options);
 int RunAutoplay(const Options& options);
 int RunScreenshot(const Options& options);
 int RunCheckContent(const Options& options);
+int RunAnalytics(const Options& options);
 
 // Parses the arguments after the program name and runs the command they name.
 int RunCommandLine(std::span<const std::string> args);

@@ -10,6 +10,7 @@
 #include "engine/input/InputState.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/framework/SaveData.h"
+#include "game/levels/Pondrel.h"
 
 namespace app {
 
@@ -49,12 +50,26 @@ bool GameSession::OpenSave(const std::string& path, const char* command) {
     return true;
 }
 
+bool GameSession::StartKit(KitSettings settings, const char* command) {
+    try {
+        kit_ = std::make_unique<TestPublisherKit>(std::move(settings));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pupline %s: %s\n", command, e.what());
+        return false;
+    }
+    game::Pondrel::Install(kit_.get());
+    return true;
+}
+
 void GameSession::Save() {
     if (save_) save_->Save();
 }
 
 GameSession::~GameSession() {
+    // What the game says while it shuts down goes to no kit; the kit's adverts go with the engine.
+    if (kit_ && game::Pondrel::Installed() == kit_.get()) game::Pondrel::Install(nullptr);
     engine_.Shutdown();
+    kit_.reset();
     // The save goes with the session; the game must not write to it once it is gone.
     game::SaveData::SetStore(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/TestPublisherKit.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -42,10 +43,17 @@ public:
     // Writes out what the save still holds back (at the end of a command that played).
     void Save();
 
+    // Creates the stand-in publisher kit and installs it behind game::Pondrel, for the rest of
+    // the session (it is uninstalled before the engine shuts down). False, with the reason on
+    // stderr after "pupline <command>: ", when its analytics file can't be opened for append.
+    [[nodiscard]] bool StartKit(KitSettings settings, const char* command);
+    [[nodiscard]] TestPublisherKit* kit() { return kit_.get(); }
+
 private:
     GameSession() = default;
     engine::Engine engine_;
     std::unique_ptr<engine::KeyValueStore> save_;
+    std::unique_ptr<TestPublisherKit> kit_;
 };
 
 }  // namespace app

@@ -36,6 +36,12 @@ std::string DefaultSavePath() {
     return DefaultSavePath(Getenv);
 }
 
+std::string DefaultAnalyticsPath(const std::string& savePath) {
+    if (savePath.empty()) return {};
+    const std::filesystem::path save(savePath);
+    return (save.parent_path() / (save.stem().string() + ".analytics.jsonl")).string();
+}
+
 std::string DefaultCacheFolder(const EnvironmentLookup& getenv) {
     return UserFolder(getenv, "XDG_CACHE_HOME", ".cache").string();
 }

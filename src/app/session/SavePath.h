@@ -18,6 +18,10 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 [[nodiscard]] std::string DefaultSavePath(const EnvironmentLookup& getenv);
 [[nodiscard]] std::string DefaultSavePath();
 
+// The stand-in publisher kit's analytics file kept beside a save: its folder, its stem and
+// ".analytics.jsonl" (save.db -> save.analytics.jsonl); "" for "".
+[[nodiscard]] std::string DefaultAnalyticsPath(const std::string& savePath);
+
 // The user's cache folder for the game, or "" when neither XDG_CACHE_HOME (absolute) nor HOME is
 // set.
 [[nodiscard]] std::string DefaultCacheFolder(const EnvironmentLookup& getenv);

@@ -149,12 +149,108 @@ TEST(CommandLine, UsageShowsEachOptionsDefault) {
         {"--save FILE", "(default: "},
         {"--preview", "(default: off)"},
         {"--out FILE.png", "(required)"},
+        {"--analytics FILE", "(default: SAVE.analytics.jsonl beside the save)"},
+        {"--no-ads", "(default: off)"},
+        {"--ads-available WHEN", "(default: always)"},
+        {"--choice C", "(default: auto)"},
     };
     for (const auto& [option, text] : defaults)
         EXPECT_NE(lineOf(option).find(text), std::string::npos) << lineOf(option);
     EXPECT_EQ(autoplay.fps, 60);
     EXPECT_EQ(autoplay.levelSeconds, 60);
     EXPECT_NE(usage.find("(default: " + autoplay.contentDir + ")"), std::string::npos);
+}
+
+TEST(CommandLine, ThePublisherKitsOptions) {
+    using Mode = app::AdsAvailability::Mode;
+    struct Case {
+        std::vector<std::string> args;
+        std::string analytics;
+        bool noAds;
+        Mode mode;
+        float seconds;
+        app::SellKeepChoice choice;
+    };
+    const Case cases[] = {
+        {{"autoplay"}, "", false, Mode::Always, 0, app::SellKeepChoice::Auto},
+        {{"play", "--analytics", "a.jsonl", "--no-ads"},
+         "a.jsonl",
+         true,
+         Mode::Always,
+         0,
+         app::SellKeepChoice::Auto},
+        {{"autoplay", "--ads-available", "never", "--choice", "sell"},
+         "",
+         false,
+         Mode::Never,
+         0,
+         app::SellKeepChoice::Sell},
+        {{"autoplay", "--ads-available", "12.5", "--choice", "keep"},
+         "",
+         false,
+         Mode::AfterSeconds,
+         12.5f,
+         app::SellKeepChoice::Keep},
+        {{"play", "--ads-available", "0"},
+         "",
+         false,
+         Mode::AfterSeconds,
+         0,
+         app::SellKeepChoice::Auto},
+        {{"autoplay", "--ads-available", "always", "--choice", "auto"},
+         "",
+         false,
+         Mode::Always,
+         0,
+         app::SellKeepChoice::Auto},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->analyticsPath, c.analytics);
+        EXPECT_EQ(r.options->noAds, c.noAds);
+        EXPECT_EQ(r.options->adsAvailable.mode, c.mode);
+        EXPECT_EQ(r.options->adsAvailable.seconds, c.seconds);
+        EXPECT_EQ(r.options->choice, c.choice);
+    }
+    auto a = Parse({"analytics", "x.jsonl"});
+    ASSERT_TRUE(a.options) << a.error;
+    EXPECT_EQ(a.options->command, Command::Analytics);
+    EXPECT_EQ(a.options->analyticsPath, "x.jsonl");
+    EXPECT_EQ(Parse({"analytics"}).options->analyticsPath, "");
+
+    const std::pair<std::vector<std::string>, std::string> wrong[] = {
+        {{"autoplay", "--ads-available", "sometimes"},
+         "--ads-available takes always, never or seconds from 0 to 86400, not 'sometimes'"},
+        {{"play", "--ads-available", "-1"}, "not '-1'"},
+        {{"play", "--ads-available", "1e9"}, "not '1e9'"},
+        {{"play", "--ads-available", "inf"}, "not 'inf'"},
+        {{"play", "--ads-available"}, "--ads-available needs a value"},
+        {{"autoplay", "--choice", "maybe"}, "--choice takes keep, sell or auto, not 'maybe'"},
+        {{"play", "--choice", "keep"}, "unknown option '--choice' for play"},
+        {{"autoplay", "--analytics", ""}, "--analytics needs a file, not an empty path"},
+        {{"screenshot", "--out", "a.png", "--no-ads"}, "unknown option '--no-ads' for screenshot"},
+        {{"analytics", "a", "b"}, "analytics takes at most one file"},
+        {{"analytics", "--json"}, "unknown option '--json' for analytics"},
+        {{"analytics", ""}, "analytics needs a file, not an empty path"},
+    };
+    for (const auto& [args, message] : wrong) {
+        auto r = Parse(args);
+        EXPECT_FALSE(r.options) << message;
+        EXPECT_NE(r.error.find(message), std::string::npos) << "got: " << r.error;
+    }
+    const std::string usage = app::Usage();
+    for (const char* word : {"--analytics FILE", "--no-ads", "--ads-available WHEN", "--choice",
+                             "pupline analytics [FILE]"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+TEST(SavePath, TheAnalyticsFileLivesBesideTheSave) {
+    EXPECT_EQ(app::DefaultAnalyticsPath("/data/pupline/save.db"),
+              "/data/pupline/save.analytics.jsonl");
+    EXPECT_EQ(app::DefaultAnalyticsPath("my.save.db"), "my.save.analytics.jsonl");
+    EXPECT_EQ(app::DefaultAnalyticsPath("dir/save"), "dir/save.analytics.jsonl");
+    EXPECT_EQ(app::DefaultAnalyticsPath(""), "");
 }
 
 TEST(SavePath, SaveAndCacheFollowTheirXdgFolderThenHome) {

@@ -104,6 +104,49 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
 }
 
+// The stand-in kit's analytics file beside the save, appended by each session, reported in the
+// autoplay log, and summed up by `pupline analytics`, which skips a cut-off last line.
+TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp) {
+    const fs::path save = dir_ / "save.db";
+    const fs::path analytics = dir_ / "save.analytics.jsonl";
+    const std::string args = "autoplay --levels 1 --level-seconds 1 --json --save '" +
+                             save.string() + "' --ads-available never";
+    for (int session = 1; session <= 2; ++session) {
+        const Result r = Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = JsonLines(Slurp(analytics));
+        EXPECT_EQ(CountKind(lines, "SessionStarted"), session);
+        EXPECT_EQ(CountKind(lines, "LevelStarted"), session);
+        EXPECT_EQ(CountKind(JsonLines(r.out), "analytics"),
+                  static_cast<int>(lines.size()) / session)
+            << r.out;
+    }
+    const int lastLine = static_cast<int>(JsonLines(Slurp(analytics)).size()) + 1;
+    std::ofstream(analytics, std::ios::app) << R"({"time":"2026-12-24T10:31:02.123Z","event":"Lev)";
+    const Result sum = Run("analytics '" + analytics.string() + "'");
+    EXPECT_EQ(sum.exitCode, 0) << sum.err;
+    for (const char* row : {"sessions", "levels started", "adverts shown", "banners shown"})
+        EXPECT_NE(sum.out.find(row), std::string::npos) << row << " in\n" << sum.out;
+    EXPECT_NE(sum.err.find(analytics.string() + ":" + std::to_string(lastLine) + ": skipped"),
+              std::string::npos)
+        << sum.err;
+
+    const Result missing = Run("analytics '" + (dir_ / "none.jsonl").string() + "'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot read the analytics file " + (dir_ / "none.jsonl").string()),
+              std::string::npos)
+        << missing.err;
+    // A file where its folder should be.
+    const fs::path blocked = save / "a.jsonl";
+    const Result unwritable = Run("autoplay --analytics '" + blocked.string() + "'");
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("pupline autoplay: cannot write the analytics file " +
+                                  blocked.string() + ": "),
+              std::string::npos)
+        << unwritable.err;
+    EXPECT_EQ(unwritable.out.find("level_start"), std::string::npos) << "the game started";
+}
+
 // The game's run through the real executable, as a player meets it: each of three levels starts
 // in the menu, the bot presses Play, the game enters its in-game state and runs the level, the
 // end of the track leads into the ending, whose screen shows the payout, and its Continue button

@@ -1,0 +1,263 @@
+#include "app/kit/TestPublisherKit.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/kit/TestAdvertPanel.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kBannerSortingOrder = TestAdvertPanel::kSortingOrder - 100;
+constexpr float kBannerHeight = 0.08f;  // of the screen
+
+// UTC, ISO 8601 with milliseconds: 2026-12-24T10:31:02.123Z.
+std::string UtcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return text;
+}
+
+std::string HexColor(engine::Color c) {
+    const auto byte = [](float v) {
+        return static_cast<int>(
+            std::lround(engine::Mathf::Clamp01(std::isfinite(v) ? v : 0) * 255));
+    };
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b),
+                  byte(c.a));
+    return text;
+}
+
+engine::SceneObject& BuildBanner(engine::Engine& engine, engine::Color color) {
+    engine::Engine::CreationScope scope(engine);
+    engine::SceneObject& root = engine.CreateObject("TestBanner");
+    engine.DontDestroyOnLoad(root);
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
+    engine::SceneObject& strip = engine.CreateObject("Strip", &root.transform());
+    auto& rect = strip.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, kBannerHeight});
+    rect.SetSizeDelta({0, 0});
+    // Opaque, as a banner is drawn; it takes the presses on itself only.
+    color.a = 1;
+    strip.AddComponent<engine::Image>().SetColor(color);
+    engine::SceneObject& text = engine.CreateObject("Label", &strip.transform());
+    auto& textRect = text.AddComponent<engine::RectTransform>();
+    textRect.SetAnchors({0, 0}, {1, 1});
+    textRect.SetSizeDelta({0, 0});
+    auto& label = text.AddComponent<engine::TextLabel>();
+    label.SetText("Test banner");
+    label.SetFontSize(44);
+    const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    label.SetColor(luminance > 0.5f ? engine::Color::black() : engine::Color::white());
+    return root;
+}
+
+}  // namespace
+
+const char* TestPublisherKit::KindName(AdvertKind kind) {
+    return kind == AdvertKind::Rewarded ? "rewarded" : "interstitial";
+}
+
+TestPublisherKit::TestPublisherKit(KitSettings settings) : settings_(std::move(settings)) {
+    readyAt_ = Now() + (settings_.availability.mode == AdsAvailability::Mode::AfterSeconds
+                            ? settings_.availability.seconds
+                            : 0);
+    if (!settings_.analyticsPath.empty()) {
+        const std::filesystem::path path(settings_.analyticsPath);
+        std::error_code ec;
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+        file_ = std::fopen(settings_.analyticsPath.c_str(), "a");
+        if (!file_)
+            throw std::runtime_error("cannot write the analytics file " + settings_.analyticsPath +
+                                     ": " + std::strerror(errno));
+    }
+    sessionArgs_ = {{"ads", settings_.ads}, {"available", settings_.availability.ToString()}};
+    sessionLine_ = Write("SessionStarted", sessionArgs_);
+}
+
+TestPublisherKit::~TestPublisherKit() {
+    // The panel may outlive the kit in an engine that goes on: it must not call back.
+    if (TestAdvertPanel* panel = panel_.get()) {
+        panel->onOpened = nullptr;
+        panel->onClosed = nullptr;
+    }
+    if (file_) std::fclose(file_);
+}
+
+double TestPublisherKit::Now() {
+    return engine::Time::State().realtimeSinceStartup;
+}
+
+std::string TestPublisherKit::Write(std::string_view event, nlohmann::ordered_json args) {
+    nlohmann::ordered_json line;
+    line["time"] = UtcNow();
+    line["event"] = event;
+    line["args"] = std::move(args);
+    // A name that isn't valid UTF-8 is written with replacement characters rather than lost.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (file_) {
+        std::fputs(text.c_str(), file_);
+        std::fputc('\n', file_);
+        std::fflush(file_);
+    }
+    lineWritten_.Invoke(Line{event, line["args"], text});
+    return text;
+}
+
+void TestPublisherKit::LevelStarted(int levelId) {
+    Write("LevelStarted", {{"level", levelId}});
+}
+void TestPublisherKit::LevelCompleted() {
+    Write("LevelCompleted", nlohmann::ordered_json::object());
+}
+void TestPublisherKit::LevelFailed() {
+    Write("LevelFailed", nlohmann::ordered_json::object());
+}
+void TestPublisherKit::GameplayStarted() {
+    Write("GameplayStarted", nlohmann::ordered_json::object());
+}
+void TestPublisherKit::MainMenuLoaded() {
+    Write("MainMenuLoaded", nlohmann::ordered_json::object());
+}
+void TestPublisherKit::TrackDesignEvent(std::string_view eventName, float eventValue) {
+    Write("TrackDesignEvent", {{"name", eventName}, {"value", eventValue}});
+}
+
+bool TestPublisherKit::advertShowing() const {
+    const TestAdvertPanel* panel = panel_.get();
+    return panel && panel->showing();
+}
+
+bool TestPublisherKit::bannerShowing() const {
+    const engine::SceneObject* banner = banner_.get();
+    return banner && banner->activeSelf();
+}
+
+bool TestPublisherKit::Available() const {
+    if (!settings_.ads || advertShowing()) return false;
+    switch (settings_.availability.mode) {
+        case AdsAvailability::Mode::Always:
+            return true;
+        case AdsAvailability::Mode::Never:
+            return false;
+        case AdsAvailability::Mode::AfterSeconds:
+            return Now() >= readyAt_;
+    }
+    return false;
+}
+
+bool TestPublisherKit::IsInterstitialAvailable(std::string_view) {
+    return Available();
+}
+bool TestPublisherKit::IsRewardedVideoAdAvailable(std::string_view) {
+    return Available();
+}
+
+void TestPublisherKit::ShowInterstitial(std::string_view placementName, std::string_view) {
+    Show(AdvertKind::Interstitial, placementName);
+}
+
+void TestPublisherKit::ShowRewardedVideoAd(std::string_view placementName, std::string_view) {
+    Show(AdvertKind::Rewarded, placementName);
+}
+
+TestAdvertPanel* TestPublisherKit::Panel() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (!e) return nullptr;
+    if (!panel_ || panelEngine_ != e) {
+        TestAdvertPanel& panel = TestAdvertPanel::Build(*e);
+        panel.onOpened = [this] { Opened(); };
+        panel.onClosed = [this] { Closed(); };
+        panel_ = &panel;
+        panelEngine_ = e;
+    }
+    return panel_.get();
+}
+
+void TestPublisherKit::Show(AdvertKind kind, std::string_view placement) {
+    // A real kit shows nothing it hasn't loaded: the game asks first.
+    if (!Available()) {
+        engine::Log::Warning(std::string("the test kit has no ") + KindName(kind) +
+                             " advert to show for '" + std::string(placement) + "'");
+        return;
+    }
+    TestAdvertPanel* panel = Panel();
+    if (!panel) {
+        engine::Log::Error("the test kit cannot show an advert: no engine is running");
+        return;
+    }
+    Write(kind == AdvertKind::Rewarded ? "ShowRewardedVideoAd" : "ShowInterstitial",
+          {{"placement", placement}});
+    showingKind_ = kind;
+    showingPlacement_.assign(placement);
+    panel->Show(kind == AdvertKind::Rewarded ? "Test rewarded video" : "Test advert", placement,
+                settings_.advertSeconds);
+    advertShown_.Invoke(Advert{kind, showingPlacement_});
+}
+
+void TestPublisherKit::Opened() {
+    game::Pondrel::KitEvents& events = game::Pondrel::Instance().Events();
+    if (showingKind_ == AdvertKind::Rewarded)
+        events.onRewardedVideoAdStartedEvent.Invoke(showingPlacement_);
+    else
+        events.onInterstitialAdOpenedEvent.Invoke();
+}
+
+void TestPublisherKit::Closed() {
+    // The next advert takes its time to load.
+    if (settings_.availability.mode == AdsAvailability::Mode::AfterSeconds)
+        readyAt_ = Now() + settings_.availability.seconds;
+    Write("AdvertClosed", {{"kind", KindName(showingKind_)}, {"placement", showingPlacement_}});
+    game::Pondrel::KitEvents& events = game::Pondrel::Instance().Events();
+    if (showingKind_ == AdvertKind::Rewarded)
+        events.onRewardedVideoAdClosedEvent.Invoke(showingPlacement_);
+    else
+        events.onInterstitialAdClosedEvent.Invoke();
+}
+
+void TestPublisherKit::LoadBanner(engine::Color backgroundColor, std::string_view) {
+    Write("LoadBanner", {{"color", HexColor(backgroundColor)}});
+    if (!settings_.ads) return;
+    bannerLoaded_ = true;
+    bannerColor_ = backgroundColor;
+    // A banner loaded again in another colour is built again in it.
+    if (engine::SceneObject* old = banner_.get()) {
+        if (bannerEngine_ == engine::Engine::CurrentOrNull()) bannerEngine_->Destroy(*old);
+        banner_.Reset();
+    }
+    game::Pondrel::Instance().Events().onBannerAdLoadedEvent.Invoke(std::string());
+}
+
+void TestPublisherKit::ShowBanner(std::string_view) {
+    Write("ShowBanner", nlohmann::ordered_json::object());
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (!bannerLoaded_ || !e) return;
+    if (!banner_ || bannerEngine_ != e) {
+        banner_ = &BuildBanner(*e, bannerColor_);
+        bannerEngine_ = e;
+    }
+    banner_->SetActive(true);
+}
+
+}  // namespace app

@@ -1,0 +1,237 @@
+// The bot's answer on the sell-or-keep screen, and the test adverts it closes, on small scenes
+// built in code.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "EngineFixture.h"
+#include "app/bot/Autoplay.h"
+#include "app/bot/AutoplayEvents.h"
+#include "app/bot/SellKeepAnswer.h"
+#include "app/kit/TestPublisherKit.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/ending/EndingEvents.h"
+#include "game/framework/SaveData.h"
+#include "game/levels/StateTransitionManager.h"
+#include "game/levels/state_machine/FlowEvents.h"
+
+namespace {
+
+using app::SellKeepChoice;
+
+// Runs `onClick` when clicked.
+struct Clicked : engine::Component, engine::IPointerClickHandler {
+    std::function<void()> onClick;
+    void OnPointerClick(const engine::PointerEventData&) override {
+        if (onClick) onClick();
+    }
+};
+
+// A button labelled `label` at height `y` (0..1) of a full-screen canvas.
+Clicked& MakeButton(engine::Engine& e, engine::Transform& canvas, const std::string& label,
+                    float y) {
+    engine::SceneObject& button = e.CreateObject(label + "Button", &canvas);
+    auto& rect = button.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.5f, y}, {0.5f, y});
+    rect.SetSizeDelta({400, 120});
+    button.AddComponent<engine::Image>();
+    auto& clicked = button.AddComponent<Clicked>();
+    engine::SceneObject& text = e.CreateObject("Label", &button.transform());
+    auto& textRect = text.AddComponent<engine::RectTransform>();
+    textRect.SetAnchors({0, 0}, {1, 1});
+    textRect.SetSizeDelta({0, 0});
+    text.AddComponent<engine::TextLabel>().SetText(label);
+    return clicked;
+}
+
+engine::Transform& MakeCanvas(engine::Engine& e) {
+    engine::SceneObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    return canvas.transform();
+}
+
+class SellKeepTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(540, 960);
+        engine.AddSystem<engine::UIEventSystem>(engine, engine::Input::Simulate());
+        game::SaveData::SetStore(store_.get());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        game::SaveData::SetStore(nullptr);
+    }
+    std::unique_ptr<engine::KeyValueStore> store_ = engine::MakeMemoryStore();
+};
+
+TEST_F(SellKeepTest, TheBotPressesTheButtonItsChoiceTakes) {
+    struct Case {
+        SellKeepChoice choice;
+        bool owned;  // Owned shows in place of Keep
+        const char* pressed;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {SellKeepChoice::Auto, false, "Keep", "keep"},
+        {SellKeepChoice::Auto, true, "Sell", "sell"},
+        {SellKeepChoice::Keep, false, "Keep", "keep"},
+        {SellKeepChoice::Keep, true, "Owned", "keep"},
+        {SellKeepChoice::Sell, false, "Sell", "sell"},
+        {SellKeepChoice::Sell, true, "Sell", "sell"},
+    };
+    engine::Transform& canvas = MakeCanvas(engine);
+    MakeButton(engine, canvas, "Keep", 0.4f);
+    MakeButton(engine, canvas, "Owned", 0.4f);
+    MakeButton(engine, canvas, "Sell", 0.25f);
+    Step();
+    engine::SceneObject* keep = engine.Find("Canvas/KeepButton");
+    engine::SceneObject* owned = engine.Find("Canvas/OwnedButton");
+    ASSERT_TRUE(keep && owned);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(app::SellKeepChoiceName(c.choice)) + (c.owned ? " owned" : ""));
+        keep->SetActive(!c.owned);
+        owned->SetActive(c.owned);
+        const app::SellKeepButtons buttons = app::FindSellKeepButtons(engine);
+        EXPECT_EQ(bool(buttons.keep), !c.owned);
+        EXPECT_EQ(bool(buttons.owned), c.owned);
+        ASSERT_TRUE(buttons.sell);
+        const std::optional<app::SellKeepPress> press = ChooseSellKeepPress(c.choice, buttons);
+        ASSERT_TRUE(press);
+        EXPECT_EQ(press->button, c.pressed);
+        EXPECT_EQ(press->answer, c.answer);
+        const engine::Vector2 at = c.pressed == std::string("Sell") ? *buttons.sell
+                                   : c.owned                        ? *buttons.owned
+                                                                    : *buttons.keep;
+        EXPECT_EQ(press->point.x, at.x);
+        EXPECT_EQ(press->point.y, at.y);
+    }
+    // The button the choice takes has not popped in yet: nothing to press.
+    engine.Find("Canvas/SellButton")->SetActive(false);
+    owned->SetActive(true);
+    keep->SetActive(false);
+    EXPECT_FALSE(ChooseSellKeepPress(SellKeepChoice::Auto, app::FindSellKeepButtons(engine)));
+    EXPECT_FALSE(ChooseSellKeepPress(SellKeepChoice::Sell, app::FindSellKeepButtons(engine)));
+    EXPECT_TRUE(ChooseSellKeepPress(SellKeepChoice::Keep, app::FindSellKeepButtons(engine)));
+    EXPECT_EQ(app::ParseSellKeepChoice("sell"), SellKeepChoice::Sell);
+    EXPECT_FALSE(app::ParseSellKeepChoice("Sell"));
+}
+
+// A level as the game runs it, in short: in game from its fifth frame, an advert on the tenth,
+// the ending on the twentieth with the sell-or-keep screen, whose buttons store what the game's
+// do and end the level.
+constexpr const char* kKey = "skin_dog_7";
+app::TestPublisherKit* g_kit = nullptr;
+struct ShortLevel : engine::Component {
+    bool owned = false;
+    int frame = 0;
+    static void Enter(game::States state) {
+        game::FlowEvents::stateEntered().Invoke({"flow", game::StatesName(state)});
+    }
+    void OnUpdate() override {
+        ++frame;
+        if (frame == 5) Enter(game::States::InGame);
+        if (frame == 10) g_kit->ShowInterstitial("race", {});
+        if (frame != 20) return;
+        game::EndingEvents::collectibleDrawn().Invoke({"Dog", kKey, 0, 10});
+        Enter(game::States::Ending);
+        engine::Transform& canvas = MakeCanvas(engine());
+        MakeButton(engine(), canvas, owned ? "Owned" : "Keep", 0.4f).onClick = [] {
+            game::SaveData::SetInt(kKey, 1);
+            game::SaveData::SetInt(std::string(kKey) + "_hasInteracted", 1);
+            game::SaveData::SetInt(std::string(kKey) + "_justUnlocked", 1);
+            Enter(game::States::Win);
+        };
+        MakeButton(engine(), canvas, "Sell", 0.25f).onClick = [] {
+            game::SaveData::SetInt(std::string(kKey) + "_hasInteracted", 1);
+            Enter(game::States::Win);
+        };
+    }
+};
+
+TEST_F(SellKeepTest, AutoplayClosesTheAdvertAndAnswersWithTheCollectiblesFlags) {
+    struct Case {
+        SellKeepChoice choice;
+        bool owned;
+        const char* answer;
+        bool ownedAfter, answeredAfter, justUnlockedAfter;
+    };
+    const Case cases[] = {
+        {SellKeepChoice::Auto, false, "keep", true, true, true},
+        {SellKeepChoice::Auto, true, "sell", true, true, false},
+        {SellKeepChoice::Sell, false, "sell", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(app::SellKeepChoiceName(c.choice)) + (c.owned ? " owned" : ""));
+        store_ = engine::MakeMemoryStore();
+        game::SaveData::SetStore(store_.get());
+        if (c.owned) game::SaveData::SetInt(kKey, 1);
+        app::TestPublisherKit kit(app::KitSettings{});
+        g_kit = &kit;
+        int opened = 0, closed = 0;
+        auto& kitEvents = game::Pondrel::Instance().Events();
+        const auto o = kitEvents.onInterstitialAdOpenedEvent.AddListener([&] { ++opened; });
+        const auto x = kitEvents.onInterstitialAdClosedEvent.AddListener([&] { ++closed; });
+        const bool owned = c.owned;
+        engine.SetBuildList({{"level", [owned](engine::Engine& e) {
+                                  e.CreateObject("Level").AddComponent<ShortLevel>().owned = owned;
+                              }}});
+        std::FILE* out = std::tmpfile();
+        app::AutoplayEvents events(out, app::AutoplayEvents::Format::Json);
+        app::AutoplaySettings settings;
+        settings.levelSeconds = 20;
+        settings.choice = c.choice;
+        {
+            app::Autoplay run(engine, events, settings);
+            run.WatchKit(&kit);
+            EXPECT_EQ(run.Run().levels, 1);
+        }
+        kitEvents.onInterstitialAdOpenedEvent.RemoveListener(o);
+        kitEvents.onInterstitialAdClosedEvent.RemoveListener(x);
+        g_kit = nullptr;
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(kit.advertShowing());
+        EXPECT_EQ(events.Count("advert"), 1);
+        ASSERT_EQ(events.Count("answer"), 1);
+        std::fflush(out);
+        std::rewind(out);
+        std::vector<nlohmann::json> lines;
+        char text[1024];
+        while (std::fgets(text, sizeof text, out)) lines.push_back(nlohmann::json::parse(text));
+        std::fclose(out);
+        std::vector<std::string> presses;
+        for (const nlohmann::json& line : lines) {
+            if (line["event"] == "press") presses.push_back(line["button"]);
+            if (line["event"] == "advert") {
+                EXPECT_EQ(line["kind"], "interstitial");
+                EXPECT_EQ(line["placement"], "race");
+            }
+            if (line["event"] != "answer") continue;
+            EXPECT_EQ(line["choice"], c.answer);
+            EXPECT_EQ(line["key"], kKey);
+            EXPECT_EQ(line["owned"], c.ownedAfter);
+            EXPECT_EQ(line["answered"], c.answeredAfter);
+            EXPECT_EQ(line["just_unlocked"], c.justUnlockedAfter);
+        }
+        ASSERT_EQ(presses.size(), 2u);
+        EXPECT_EQ(presses[0], "Close");
+        EXPECT_EQ(presses[1], std::string(c.answer) == "keep" ? "Keep" : "Sell");
+        engine.Shutdown();
+    }
+}
+
+}  // namespace
