@@ -5,6 +5,7 @@
 #include "game/ending/EndingManager.h"
 #include "game/ending/EndingObject.h"
 #include "game/ending/MatrixManager.h"
+#include "game/ending/SellKeepCanvas.h"
 
 namespace game {
 
@@ -31,6 +32,26 @@ void RegisterEndingSequenceTypes(engine::TypeRegistry& r) {
     r.AddComponent<MatrixManager>("MatrixManager")
         .Field("matrixParticle", &MatrixManager::matrixParticle)
         .Operation("Toggle", &MatrixManager::Toggle);
+    using S = SellKeepCanvas;
+    r.AddComponent<S>("SellKeepCanvas")
+        .Field("nameText", &S::nameText)
+        .Required()
+        .Field("fakePeopleText", &S::fakePeopleText)
+        .Required()
+        .Field("sellButton", &S::sellButton)
+        .Required()
+        .Field("keepButton", &S::keepButton)
+        .Required()
+        .Field("fakeOwnedButton", &S::fakeOwnedButton)
+        .Required()
+        .Operation("StartUnboxing", &S::StartUnboxing)
+        .Operation("SellItemChoice", &S::SellItemChoice)
+        .Operation("KeepItemChoice", &S::KeepItemChoice)
+        .Operation("DisplayNameText", &S::DisplayNameText)
+        .Operation("DisplayFakePeopleText", &S::DisplayFakePeopleText)
+        .Operation("DisplayKeepButton", &S::DisplayKeepButton)
+        .Operation("DisplaySellButton", &S::DisplaySellButton)
+        .Operation("DisplayFakeOwnedButton", &S::DisplayFakeOwnedButton);
 }
 
 }  // namespace game
