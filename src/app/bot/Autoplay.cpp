@@ -152,24 +152,15 @@ void Autoplay::PressPlay() {
     }
 }
 
-void Autoplay::PressContinue() {
+void Autoplay::AnswerTheEnding() {
     // Looked for only once the game is in its ending: the frames of the race look for nothing.
-    if (!flow_.ending() || continuePressed_) return;
-    const std::optional<engine::Vector2> button = FindLabelledButton(engine_, "Continue");
-    if (!button && !FindSellKeepButtons(engine_).any()) return;
-    if (continueSeenFrame_ == 0) continueSeenFrame_ = levelFrame_;
+    if (!flow_.ending() || answered_) return;
+    if (!FindSellKeepButtons(engine_).any()) return;
+    if (answerSeenFrame_ == 0) answerSeenFrame_ = levelFrame_;
     constexpr float kEndingLookSeconds = 2.0f;
-    if (static_cast<float>(levelFrame_ - continueSeenFrame_) < kEndingLookSeconds * settings_.fps)
+    if (static_cast<float>(levelFrame_ - answerSeenFrame_) < kEndingLookSeconds * settings_.fps)
         return;
-    if (!button) {
-        AnswerSellKeep();
-        return;
-    }
-    Screenshot(level_, "ending");
-    continuePressed_ = true;
-    events_.Report("press", {{"button", "Continue"}, {"level", level_}});
-    bot_.Release(engine_);
-    Tap(*button, BotFinger::kFingerId, [this] { Frame(); });
+    AnswerSellKeep();
 }
 
 void Autoplay::AnswerSellKeep() {
@@ -177,10 +168,14 @@ void Autoplay::AnswerSellKeep() {
         ChooseSellKeepPress(settings_.choice, FindSellKeepButtons(engine_));
     if (!press) return;
     Screenshot(level_, "sellkeep");
-    continuePressed_ = true;
+    answered_ = true;
     events_.Report("press", {{"button", press->button}, {"level", level_}});
     bot_.Release(engine_);
     Tap(press->point, BotFinger::kFingerId, [this] { Frame(); });
+    // The click reaches the game with the frame after the finger's release; its answer is in
+    // once the game leaves its ending (within a second).
+    for (int waited = 0; flow_.ending() && waited < static_cast<int>(settings_.fps); ++waited)
+        Frame();
     // The collectible's flags as the press left them (stored as 1 and 0; anything but 1 is off).
     game::SkinData skin;
     skin.save_StoreKey = drawnKey_;
@@ -222,8 +217,8 @@ void Autoplay::StartLevel() {
     if (scenes == 0) throw std::runtime_error("the content's build list has no scene to play");
     ++level_;
     levelFrame_ = 0;
-    continuePressed_ = false;
-    continueSeenFrame_ = 0;
+    answered_ = false;
+    answerSeenFrame_ = 0;
     drawnKey_.clear();
     game_.BeginLevel(level_);
     flow_.BeginLevel(level_);
@@ -265,7 +260,7 @@ bool Autoplay::LevelPlaying() const {
 void Autoplay::PlayFrame() {
     Frame();
     ++levelFrame_;
-    PressContinue();
+    AnswerTheEnding();
     if (levelFrame_ == startShot_) Screenshot(level_, "start");
     if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
     if (!events_.screenshotRequested()) return;

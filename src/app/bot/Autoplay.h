@@ -4,7 +4,9 @@
 //
 // The bot plays as a player does. A level whose scene shows a "Play" button is started by
 // tapping it (ButtonPress.h); the game then runs the level through its own states; when its
-// ending screen shows a "Continue" button, the bot lifts its steering finger and taps it; the
+// ending shows the sell-or-keep screen, the bot lifts its steering finger and, after a look of
+// two seconds, answers it as AutoplaySettings::choice says (SellKeepAnswer.h), reporting the
+// answer with the drawn collectible's key and its three stored flags right after the press; the
 // level is over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
 // any AutoplayEvents::EndLevel), after which the game loads its next level by itself and the bot
 // waits for it; a level the game failed is tried again by pressing the Fail screen's "Try
@@ -17,17 +19,13 @@
 // finger is steered by GateSteering (the better gate ahead) through the game's steering response.
 // Time effects and tutorial hints are reported by an EffectEventAdapter.
 //
-// Where the ending shows the sell-or-keep screen instead of Continue, the bot answers it after
-// the same look, as AutoplaySettings::choice says (SellKeepAnswer.h), and reports the answer
-// with the drawn collectible's key and its three stored flags right after the press.
-//
 // With the stand-in publisher kit watched (WatchKit), every advert the kit shows is reported
 // and closed by tapping its "Close" button once that shows, whatever the bot was doing; the
 // bot's steering finger, lifted for the tap, goes down again after it while the race is on.
 //
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
-// after every event reported worth one, of the ending screen as Continue is pressed (or the
-// sell-or-keep screen as it is answered), of a test advert, and of a failed level as "Try
+// after every event reported worth one, of the sell-or-keep screen as it is answered, of a
+// test advert, and of a failed level as "Try
 // again" is pressed; named DIR/levelNN-<moment>.png.
 #pragma once
 
@@ -112,9 +110,9 @@ private:
     void WaitForTheGamesNextLevel();
     // Taps the level's Play button when the scene shows one, and waits for the game to start.
     void PressPlay();
-    // In the game's ending, taps its Continue button once it has shown fully for
-    // kEndingLookSeconds of game time: a player watches the unboxing before going on.
-    void PressContinue();
+    // In the game's ending, answers the sell-or-keep screen once its buttons have shown for
+    // kEndingLookSeconds of game time: a player watches the unboxing before choosing.
+    void AnswerTheEnding();
     // Answers the sell-or-keep screen with settings_.choice once the button it takes shows.
     void AnswerSellKeep();
     // While the kit shows an advert: its screenshot once, and a tap on Close once that shows.
@@ -142,10 +140,10 @@ private:
     // Frames after a level's start worth a picture.
     uint64_t startShot_ = 0, middleShot_ = 0;
     bool needsLoad_ = true;
-    // Whether this level's Continue button was pressed, and the level frame it was first seen
-    // at (0: not yet).
-    bool continuePressed_ = false;
-    uint64_t continueSeenFrame_ = 0;
+    // Whether this level's sell-or-keep screen was answered, and the level frame its buttons
+    // were first seen at (0: not yet).
+    bool answered_ = false;
+    uint64_t answerSeenFrame_ = 0;
     // The level just finished was failed: the next one starts with "Try again".
     bool retry_ = false;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.

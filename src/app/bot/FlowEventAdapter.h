@@ -4,6 +4,8 @@
 // and unsubscribes when it goes.
 //
 //   state   a state became current: its name, the level
+//   cover   the transition cover closed over the view ("covered", its middle action runs next)
+//           or lifted from it ("uncovered")
 #pragma once
 
 #include "app/bot/AutoplayEvents.h"
@@ -29,7 +31,7 @@ public:
     [[nodiscard]] bool flowing() const { return flowing_; }
     // Whether the game entered its in-game state since BeginLevel.
     [[nodiscard]] bool inGame() const { return inGame_; }
-    // Whether the game entered its ending state since BeginLevel (its screen waits for a press).
+    // Whether the game is in its ending state (its screen waits for a press).
     [[nodiscard]] bool ending() const { return ending_; }
     // Whether the level ended in the game's Fail state (since BeginLevel).
     [[nodiscard]] bool failed() const { return failed_; }
@@ -45,6 +47,7 @@ private:
     bool ending_ = false;
     bool failed_ = false;
     engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
+    engine::ActionList<>::ListenerId covered_ = 0, uncovered_ = 0;
 };
 
 }  // namespace app

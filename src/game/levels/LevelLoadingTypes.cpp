@@ -58,6 +58,9 @@ void RegisterLevelLoadingTypes(engine::TypeRegistry& r) {
         .Field("interstitialAdsDelayFromCreate", &AdsManager::interstitialAdsDelayFromCreate)
         .Operation("TryShowInterstitial", &AdsManager::TryShowInterstitial)
         .Operation("TryShowRewardVideo", &AdsManager::TryShowRewardVideo);
+    r.AddComponent<AdsRequest>("AdsRequest")
+        .Operation("TryShowInterstitial", &AdsRequest::TryShowInterstitial)
+        .Operation("TryShowRewardVideo", &AdsRequest::TryShowRewardVideo);
     r.AddComponent<EveryNthLevel>("EveryNthLevel")
         .Field("levelID", &EveryNthLevel::levelID)
         .Required()

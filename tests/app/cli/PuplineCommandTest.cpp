@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,16 +149,20 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
     EXPECT_EQ(unwritable.out.find("level_start"), std::string::npos) << "the game started";
 }
 
-// The game's run through the real executable, as a player meets it: each of three levels starts
+// The game's run through the real executable, as a player meets it: each of six levels starts
 // in the menu, the bot presses Play, the game enters its in-game state and runs the level, the
-// end of the track leads into the ending, whose screen shows the payout, and its Continue button
-// through Win to the next level, which the game loads by itself. A new process on the same save
-// starts on the level the last one saved.
+// end of the track leads into the ending, which pays out and unboxes a collectible, and the
+// sell-or-keep screen's answer (keep a new one, sell one already owned) through Win and under the
+// transition cover to the next level, which the game loads by itself. The save's collectible
+// keys follow the answers, the analytics file tells the same story, and a new process on the same
+// save starts on the level the last one saved.
 TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     const fs::path save = dir_ / "game-save.db";
-    constexpr int kLevels = 3;
-    const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
-                         " --level-seconds 60 --json --save '" + save.string() + "'");
+    const fs::path analytics = dir_ / "play.jsonl";
+    constexpr int kLevels = 6;
+    const Result r =
+        Run("autoplay --levels " + std::to_string(kLevels) + " --level-seconds 60 --json --save '" +
+            save.string() + "' --analytics '" + analytics.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto events = JsonLines(r.out);
     ASSERT_FALSE(events.empty());
@@ -164,51 +170,86 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     ASSERT_EQ(summary["event"], "summary");
     EXPECT_EQ(summary["levels"], kLevels);
 
-    // Per level, in order: Menu entered, Play pressed, InGame entered, a gate and an obstacle
-    // (somewhere in the run), the payout, Ending entered, Continue pressed, Win entered and the
-    // level over.
+    // Per level, in order: Menu entered, Play pressed, InGame entered, the payout, Ending
+    // entered, the answer pressed (a sale credits the payout again), Win entered and the level
+    // over. Between one level's end and the next level's start the cover closes once.
     std::vector<std::vector<std::string>> flow(kLevels + 1);
     std::vector<int> levelNumbers;
-    int obstacles = 0;
-    long long paid = 0;
+    std::map<std::string, std::string> answers;  // key -> the first answer
+    std::map<std::string, std::array<bool, 3>> flags;
+    int obstacles = 0, coversSinceEnd = -1, adverts = 0;
+    long long paid = 0, payout = 0;
     for (const auto& e : events) {
         const std::string kind = e["event"];
-        if (kind == "level_start") levelNumbers.push_back(e["level_number"].get<int>());
+        if (kind == "level_start") {
+            levelNumbers.push_back(e["level_number"].get<int>());
+            if (coversSinceEnd >= 0) {
+                EXPECT_EQ(coversSinceEnd, 1) << "level " << e["level"];
+            }
+            coversSinceEnd = -1;
+        }
+        if (kind == "cover" && e["state"] == "covered" && coversSinceEnd >= 0) ++coversSinceEnd;
         if (kind == "obstacle") ++obstacles;
+        if (kind == "advert") ++adverts;
         if (!e.contains("level") || !e["level"].is_number_integer()) continue;
         const int level = e["level"].get<int>();
         if (level < 1 || level > kLevels) continue;
         if (kind == "state") flow[level].push_back("state " + e["name"].get<std::string>());
-        if (kind == "press") flow[level].push_back("press " + e["button"].get<std::string>());
-        if (kind == "level_end") flow[level].push_back("end " + e["reason"].get<std::string>());
+        // An advert's Close, pressed whenever one shows, is counted apart.
+        if (kind == "press" && e["button"] != "Close")
+            flow[level].push_back("press " + e["button"].get<std::string>());
+        if (kind == "level_end") {
+            flow[level].push_back("end " + e["reason"].get<std::string>());
+            coversSinceEnd = 0;
+        }
         if (kind == "payout") {
             flow[level].push_back("payout");
             // Paid with the boost's authored 1: the value the run ended on.
             EXPECT_EQ(e["amount"], e["value"]) << e.dump();
             EXPECT_EQ(e["boost"], 1.0) << e.dump();
             EXPECT_GT(e["amount"].get<int>(), 0) << e.dump();
-            paid += e["amount"].get<int>();
+            payout = e["amount"].get<int>();
         }
-        // Drawn for the value the run ended on, and the money after the payout is what was
-        // paid so far (the save starts empty).
-        if (kind == "collectible") {
-            flow[level].push_back("collectible");
-            EXPECT_FALSE(e["key"].get<std::string>().empty()) << e.dump();
-            EXPECT_LE(e["starting_unit"].get<int>(), e["end_unit"].get<int>()) << e.dump();
-        }
+        // The money after each credit is what was paid so far (the save starts empty).
         if (kind == "money") {
             flow[level].push_back("money");
+            paid += payout;
             EXPECT_EQ(e["money"].get<long long>(), paid) << e.dump();
             EXPECT_EQ(e["spent"], false) << e.dump();
         }
+        if (kind == "answer") {
+            const std::string key = e["key"];
+            // Keep what is new, sell what is owned (kept before).
+            EXPECT_EQ(e["choice"].get<std::string>(), answers.count(key) ? "sell" : "keep")
+                << e.dump();
+            answers.emplace(key, e["choice"]);
+            flags[key] = {e["owned"].get<bool>(), e["answered"].get<bool>(),
+                          e["just_unlocked"].get<bool>()};
+            EXPECT_EQ(flags[key], (std::array<bool, 3>{true, true, true})) << e.dump();
+            flow[level].push_back("answer " + e["choice"].get<std::string>());
+        }
     }
+    int keeps = 0, sells = 0;
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(flow[level],
-                  (std::vector<std::string>{"state Menu", "press Play", "state InGame", "payout",
-                                            "money", "collectible", "state Ending",
-                                            "press Continue", "state Win", "end win"}));
+        const bool sold =
+            std::find(flow[level].begin(), flow[level].end(), "answer sell") != flow[level].end();
+        (sold ? sells : keeps)++;
+        std::vector<std::string> expected{"state Menu", "press Play", "state InGame",
+                                          "payout",     "money",      "state Ending"};
+        if (sold) {
+            expected.insert(expected.end(), {"press Sell", "money"});
+        } else {
+            expected.push_back("press Keep");
+        }
+        expected.insert(expected.end(),
+                        {"state Win", "end win", sold ? "answer sell" : "answer keep"});
+        EXPECT_EQ(flow[level], expected);
     }
+    EXPECT_GE(keeps, 1);
+    EXPECT_GE(sells, 1) << "no collectible came twice in " << kLevels << " levels";
+    EXPECT_EQ(adverts, kLevels / 2 - (kLevels % 2 == 0 ? 1 : 0))
+        << "an interstitial after every second level but the run's last";
     ASSERT_EQ(levelNumbers.size(), static_cast<size_t>(kLevels));
     for (int i = 1; i < kLevels; ++i)
         EXPECT_EQ(levelNumbers[i], levelNumbers[i - 1] + 1) << "the game did not move on";
@@ -218,9 +259,29 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     {
         const engine::SqliteStore store(save.string());
         EXPECT_EQ(store.GetInt("MoneyData_Value", -1), paid) << "the save holds other money";
+        for (const auto& [key, first] : answers) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(first, "keep") << "a collectible is sold only once it is owned";
+            EXPECT_EQ(store.GetInt(key, 0), 1);
+            EXPECT_EQ(store.GetInt(key + "_hasInteracted", 0), 1);
+            EXPECT_EQ(store.GetInt(key + "_justUnlocked", 0), 1);
+        }
     }
 
-    // The last Win saved the next level: a new process starts there.
+    // The analytics file: one level started and one completed per level, in order.
+    std::vector<std::string> story;
+    for (const auto& line : JsonLines(Slurp(analytics))) {
+        if (line["event"] == "LevelStarted")
+            story.push_back("started " + std::to_string(line["args"]["level"].get<int>()));
+        if (line["event"] == "LevelCompleted") story.push_back("completed");
+    }
+    std::vector<std::string> expectedStory;
+    for (int level : levelNumbers)
+        expectedStory.insert(expectedStory.end(),
+                             {"started " + std::to_string(level), "completed"});
+    EXPECT_EQ(story, expectedStory);
+
+    // The last answer saved the next level: a new process starts there.
     const Result again =
         Run("autoplay --levels 1 --level-seconds 1 --json --save '" + save.string() + "'");
     ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -338,7 +399,7 @@ TEST_F(PuplineCommandTest, AutoplayFailsALevelTriesAgainAndCompletesIt) {
                                                  "state Fail", "end fail", "press Try again"}));
     EXPECT_EQ(flow[2],
               (std::vector<std::string>{"state Menu", "press Play", "state InGame", "state Ending",
-                                        "press Continue", "state Win", "end win"}));
+                                        "press Keep", "state Win", "end win"}));
     ASSERT_EQ(fails.size(), 1u);
     EXPECT_EQ(fails[0]["level"], 1);
     EXPECT_EQ(fails[0]["value"], 0);

@@ -1,7 +1,8 @@
 // The authored game scene's ending, end to end: the ending stage stands past the end of the
 // built level's track; reaching the end stops the runner and plays the ending; 5 s later the
 // Ending state opens the ending screen with the payout, the stage gets its dog and unboxes, the
-// particles burst; and the screen's Continue button wins the level.
+// particles burst; the sell-or-keep screen shows the drawn dog, and each answer moves the level
+// on once, reports it completed once, and reloads the scene under the cover.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,10 +23,16 @@
 #include "game/ending/EndingManager.h"
 #include "game/ending/EndingObject.h"
 #include "game/ending/MatrixManager.h"
+#include "game/ending/SellKeepCanvas.h"
+#include "game/ending/SkinDataBank.h"
+#include "game/ending/SkinManager.h"
 #include "game/framework/DataBank.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/UnitConversion.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/RecordingKit.h"
 #include "game/levels/StateTransitionManager.h"
+#include "game/levels/TransitionEvents.h"
 #include "game/levels/state_machine/FlowEvents.h"
 #include "game/presentation/ButtonHolding.h"
 #include "game/run/Player.h"
@@ -125,14 +132,83 @@ TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
     EXPECT_TRUE(game::MatrixManager::Instance().matrixParticle->isEmitting());
     Step();
     EXPECT_TRUE(stage.myAnimator->IsInState("Unlock"));
-
-    // Continue wins the level.
-    game::ButtonHolding* continueButton = nullptr;
-    for (game::ButtonHolding* b : engine->FindObjectsOfType<game::ButtonHolding>())
-        if (b->object().name == "ContinueButton") continueButton = b;
-    ASSERT_NE(continueButton, nullptr);
-    continueButton->onClickEvent.Invoke();
-    EXPECT_EQ(states.back(), "Win");
 }
+
+// The three answers as the scene wires them, on a level played to its sell-or-keep screen. The
+// owned case owns every collectible before the scene loads, so the drawn one shows as owned.
+struct Answer {
+    const char* name;
+    const char* button;  // the ButtonHolding's object
+    bool ownedBefore;
+    int paidTimes;           // the payout credited once at the ending, again for a sale
+    std::vector<int> flags;  // owned, answered, just unlocked after the answer
+};
+
+class EndingAnswerTest : public EndingContentTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
+    const Answer& a = GetParam();
+    testing_support::RecordingKit kit;
+    ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"));
+    if (a.ownedBefore)
+        for (const auto& skin : library.Find<game::SkinDataBank>("DogCatalogue")->skinDatasList)
+            game::SaveData::SetBool(skin->save_StoreKey, true);
+    engine::Screen::SetSize(540, 960);
+    engine->SetBuildList({*loader.FindScene("game")});
+    engine::Input::Simulate();
+    engine->Boot(0);
+    Step();
+    game::StateTransitionManager::Instance().SetState(game::States::InGame);
+    game::PlayerController::Instance()->MoveTo(0.995, false);
+    while (states.back() != "Ending") Step();
+    const int level = game::LevelLoader::Instance()->GetLevelNumber();
+    const int paid = game::SaveData::GetInt("MoneyData_Value", 0);
+    ASSERT_GT(paid, 0);
+
+    // The screen reveals itself after the unboxing: keep or owned, and sell.
+    game::SellKeepCanvas& screen = game::SellKeepCanvas::Instance();
+    Step(150);
+    const game::SkinData& drawn = *game::SkinManager::Instance().GetFinalSkinData();
+    EXPECT_EQ(screen.nameText->text(), drawn.skinName);
+    EXPECT_EQ(screen.keepButton->activeSelf(), !a.ownedBefore);
+    EXPECT_EQ(screen.fakeOwnedButton->activeSelf(), a.ownedBefore);
+    EXPECT_TRUE(screen.sellButton->activeSelf());
+
+    game::ButtonHolding* button = nullptr;
+    for (game::ButtonHolding* b : engine->FindObjectsOfType<game::ButtonHolding>())
+        if (b->object().name == a.button) button = b;
+    ASSERT_NE(button, nullptr) << a.button;
+    button->onClickEvent.Invoke();
+    EXPECT_EQ(states.back(), "Win");
+    EXPECT_EQ(game::LevelLoader::Instance()->GetLevelNumber(), level + 1);
+    EXPECT_EQ(game::SaveData::GetInt("MoneyData_Value", 0), paid * a.paidTimes);
+    EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u);
+    EXPECT_EQ((std::vector<int>{game::SaveData::GetInt(drawn.save_StoreKey, 0),
+                                game::SaveData::GetInt(drawn.HasInteractedKey(), 0),
+                                game::SaveData::GetInt(drawn.JustUnlockedKey(), 0)}),
+              a.flags);
+    EXPECT_FALSE(screen.sellButton->activeSelf()) << "a second press could answer again";
+
+    // Under the cover the scene loads again, on the next level, and uncovers itself.
+    int covered = 0, uncovered = 0;
+    const auto c = game::TransitionEvents::covered().AddListener([&] { ++covered; });
+    const auto u = game::TransitionEvents::uncovered().AddListener([&] { ++uncovered; });
+    Step(180);
+    game::TransitionEvents::covered().RemoveListener(c);
+    game::TransitionEvents::uncovered().RemoveListener(u);
+    EXPECT_EQ(covered, 1);
+    EXPECT_EQ(uncovered, 1);
+    EXPECT_EQ(states.back(), "Menu");
+    EXPECT_EQ(kit.Calls("LevelStarted"),
+              (std::vector<std::string>{"LevelStarted " + std::to_string(level),
+                                        "LevelStarted " + std::to_string(level + 1)}));
+    EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u) << "reported once, whatever the reload";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndingAnswerTest,
+                         ::testing::Values(Answer{"Keep", "KeepButton", false, 1, {1, 1, 1}},
+                                           Answer{"Sell", "SellButton", false, 2, {0, 1, 0}},
+                                           Answer{"Owned", "OwnedButton", true, 1, {1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

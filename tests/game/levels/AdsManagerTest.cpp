@@ -317,6 +317,27 @@ TEST_F(AdsManagerTest, ReloadsKeepTheFirstManagerItsStateAndOneSubscription) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+// After a reload the scene's own manager is a copy on its way out, so a scene asks through its
+// AdsRequest, which reaches the manager that lives.
+TEST_F(AdsManagerTest, AReloadedScenesRequestReachesTheManagerThatLives) {
+    engine.SetBuildList({{"game", [](engine::Engine& e) {
+                              e.CreateObject("Ads").AddComponent<AdsManager>();
+                              e.CreateObject("Level").AddComponent<game::AdsRequest>();
+                          }}});
+    engine.Boot(0);
+    engine.LoadScene(0);
+    Step(2);
+    game::AdsRequest* request = engine.FindObjectOfType<game::AdsRequest>();
+    ASSERT_NE(request, nullptr);
+    const engine::TypeInfo* type = testing_support::GameRegistry().TypeOf(*request);
+    ASSERT_NE(type, nullptr);
+    for (const char* op : {"TryShowInterstitial", "TryShowRewardVideo"})
+        type->FindOperation(op)->call(*request, engine::ArgValue(std::string("level_end")));
+    EXPECT_EQ(kit.Calls("Show"),
+              (Lines{"ShowInterstitial level_end", "ShowRewardedVideoAd level_end"}));
+    EXPECT_EQ(engine.FindObjectsOfType<AdsManager>().size(), 1u);
+}
+
 TEST_F(AdsManagerTest, ADestroyedManagerUnsubscribesAndTheNextOneTakesOver) {
     AdsManager& placed = Place();
     engine.DestroyImmediate(placed.object());
