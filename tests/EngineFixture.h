@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ protected:
     }
     // As many frames as come nearest to `seconds`.
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Steps until `done` holds (at most `limit` frames); the frames it took, or -1.
+    int StepUntil(const std::function<bool()>& done, int limit = 600) {
+        for (int frames = 1; frames <= limit; ++frames) {
+            Step();
+            if (done()) return frames;
+        }
+        return -1;
+    }
     engine::SceneObject& Create(const std::string& name, engine::Transform* parent = nullptr) {
         return engine.CreateObject(name, parent);
     }

@@ -3,8 +3,9 @@
 // scene has none, creates a bare scene object named after T with a new T on it. It therefore
 // never returns an empty reference, but a created instance has none of its designer fields set.
 // There is no duplicate check: a second active T is simply never returned while the first lives.
-// A subclass that wants one (a manager kept across scene loads) reads the slot as it stands with
-// RecordedInstance and claims it with RecordInstance, both at its own creation.
+// A subclass that wants one (a manager kept across scene loads) calls ClaimInstanceOrDestroy at
+// its own creation, or reads the slot as it stands with RecordedInstance and claims it with
+// RecordInstance.
 //
 //   class EvolutionUnitManager : public Singleton<EvolutionUnitManager> { ... };
 //   EvolutionUnitManager::Instance().UpdateEvolutionUnit(5, color);
@@ -37,6 +38,17 @@ protected:
     [[nodiscard]] static T* RecordedInstance() { return m_instance.get(); }
     // Makes `instance` the one Instance returns until it is destroyed.
     static void RecordInstance(T& instance) { m_instance = &instance; }
+    // Claims the slot for this T, unless another live T holds it: then this object is destroyed
+    // (at the end of the frame) and false is returned, and the caller does nothing more.
+    bool ClaimInstanceOrDestroy() {
+        T& self = static_cast<T&>(*this);
+        if (T* recorded = RecordedInstance(); recorded && recorded != &self) {
+            engine().Destroy(object());
+            return false;
+        }
+        RecordInstance(self);
+        return true;
+    }
 
 private:
     inline static engine::Ref<T> m_instance;

@@ -9,12 +9,7 @@ namespace game {
 void AdsManager::OnCreate() {
     // A copy in a reloaded scene (or a second one placed by mistake) would subscribe the kit's
     // events again and survive the next load too; it goes before doing anything.
-    AdsManager* recorded = RecordedInstance();
-    if (recorded && recorded != this) {
-        engine().Destroy(object());
-        return;
-    }
-    RecordInstance(*this);
+    if (!ClaimInstanceOrDestroy()) return;
 
     if (interstitialAdsDelayFromCreate > 0)
         minTimeBetweenInterstitials = interstitialAdsDelayFromCreate;

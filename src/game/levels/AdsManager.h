@@ -13,7 +13,6 @@
 
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "engine/core/ActionList.h"
 #include "engine/math/Math.h"
@@ -78,20 +77,6 @@ private:
     Listener rewardedStarted_ = 0;
     Listener bannerLoaded_ = 0;
     bool subscribed_ = false;
-};
-
-// AdsRequest: how a scene's wiring asks for an advert. The manager that lives is the first
-// scene's, moved out of the scene, and every later load's copy is gone by the time anything is
-// wired to it, so a reloaded scene's actions can't point at the manager itself. This component
-// stays in its scene and hands the placement name to whichever manager lives.
-class AdsRequest : public engine::Component {
-public:
-    bool TryShowInterstitial(std::string placementName) {
-        return AdsManager::Instance().TryShowInterstitial(std::move(placementName));
-    }
-    bool TryShowRewardVideo(std::string placementName) {
-        return AdsManager::Instance().TryShowRewardVideo(std::move(placementName));
-    }
 };
 
 }  // namespace game

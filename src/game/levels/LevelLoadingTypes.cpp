@@ -2,6 +2,7 @@
 #include "game/levels/LevelLoadingTypes.h"
 
 #include "game/levels/AdsManager.h"
+#include "game/levels/AdsRequest.h"
 #include "game/levels/EventHandler.h"
 #include "game/levels/EveryNthLevel.h"
 #include "game/levels/Level.h"

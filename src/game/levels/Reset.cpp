@@ -10,7 +10,7 @@ namespace game {
 
 void Reset::RELOAD() {
     onFadeOff.Invoke();
-    engine().LoadScene(engine().activeScene().buildIndex());
+    ReloadActiveScene(engine());
 }
 
 void Reset::RELOAD_TRANSITION() {
@@ -22,13 +22,17 @@ void Reset::RELOAD_TRANSITION() {
         if (Reset* reset = self.get())
             reset->RELOAD();
         else
-            reloading->LoadScene(reloading->activeScene().buildIndex());
+            ReloadActiveScene(*reloading);
     });
 }
 
 void Reset::RESET_SAVED_SETTINGS() {
     SaveData::DeleteAll();
-    engine().LoadScene(engine().activeScene().buildIndex());
+    ReloadActiveScene(engine());
+}
+
+void Reset::ReloadActiveScene(engine::Engine& e) {
+    e.LoadScene(e.activeScene().buildIndex());
 }
 
 }  // namespace game

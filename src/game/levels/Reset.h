@@ -5,6 +5,7 @@
 
 #include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 
 namespace game {
 
@@ -23,6 +24,10 @@ public:
     // Deletes every key of the persistent store, then loads the active scene again by its build
     // index, so the new scene starts from an empty save (level 0, no money, no collectibles).
     void RESET_SAVED_SETTINGS();
+
+private:
+    // Static: the transition's reload may run after this Reset has gone.
+    static void ReloadActiveScene(engine::Engine& e);
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // TransitionEvents: the transition cover's milestones, for whoever follows the game from outside
-// the scene (the headless bot waits for a reload's cover to lift before it presses on).
+// the scene.
 // Process-wide, like RunEvents: a listener added once hears every scene's cover; whoever adds one
 // removes it again before it goes.
 //

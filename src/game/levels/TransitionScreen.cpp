@@ -1,9 +1,40 @@
 #include "game/levels/TransitionScreen.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
 namespace game {
+
+namespace {
+
+std::string PathOf(const engine::SceneObject& object) {
+    std::string path = object.name;
+    for (const engine::SceneObject* p = object.parent(); p; p = p->parent())
+        path = p->name + "/" + path;
+    return path;
+}
+
+}  // namespace
 
 void TransitionScreen::Init() {
     anim = GetComponent<engine::ClipPlayer>();
+    if (const engine::ClipPlayer* player = anim.get()) {
+        struct Named {
+            const char* field;
+            const std::string& clip;
+        };
+        for (const Named n : {Named{"inAnimClip", inAnimClip}, Named{"outAnimClip", outAnimClip}}) {
+            const bool held = std::ranges::any_of(
+                player->clips, [&](const engine::AnimationClip& c) { return c.name == n.clip; });
+            if (!held)
+                engine::Log::Error("TransitionScreen on '" + PathOf(object()) + "': " + n.field +
+                                   " names the clip '" + n.clip +
+                                   "', which its ClipPlayer doesn't hold; that half of the "
+                                   "cover takes no time");
+        }
+    }
     object().SetActive(false);
 }
 

@@ -19,11 +19,13 @@ public:
     // The ClipPlayer on this object; found by Init.
     engine::Ref<engine::ClipPlayer> anim;
 
-    // Finds the clip player and hides the cover (deactivates this object).
+    // Finds the clip player and hides the cover (deactivates this object). A clip name the
+    // player doesn't hold is logged as an error naming the object and the field.
     void Init();
     // Play the clip named inAnimClip / outAnimClip from its start and return its length in
-    // seconds. An unknown name is logged by the player and gives 0; without a clip player (Init
-    // not run, or none on the object) they throw NullReferenceError.
+    // seconds. A missing clip skips that half: it takes no time (the player logs it again), and
+    // the cover still hides at the end, it never sticks. Without a clip player (Init not run, or
+    // none on the object) they throw NullReferenceError.
     float StartIn();
     float StartOut();
 };

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/levels/TransitionEvents.h"
 
 namespace game {
@@ -44,13 +43,41 @@ void TransitionScreenManager::TriggerTransition(engine::Ref<ScriptableEvent> opt
 }
 
 void TransitionScreenManager::TriggerTransition(engine::Ref<State> optionalState) {
+    if (!stateMachine) {
+        engine::Log::Error(Describe() +
+                           ": TriggerTransition has no stateMachine to request the state from; "
+                           "the cover plays in and out with nothing in between");
+        Begin({});
+        return;
+    }
     // The routine belongs to this manager, so `this` outlives every call of the action.
-    Begin([this, optionalState] { (*stateMachine).StartTransition(optionalState.get()); });
+    Begin([this, optionalState] {
+        if (StateMachineDescription* machine = stateMachine.get())
+            machine->StartTransition(optionalState.get());
+        else
+            engine::Log::Error(Describe() +
+                               ": stateMachine was gone by the time the view was covered; no "
+                               "state was requested");
+    });
 }
 
-void TransitionScreenManager::TriggerTransitionAction(engine::Ref<engine::Object> target,
-                                                      const std::string& operation) {
-    Begin(ResolveAction(target, operation));
+void TransitionScreenManager::TriggerTransitionAction(engine::Ref<TransitionAction> wired) {
+    if (!wired) {
+        engine::Log::Error(Describe() +
+                           ": TriggerTransitionAction was given no TransitionAction; the cover "
+                           "plays in and out with nothing in between");
+        Begin({});
+        return;
+    }
+    Begin([this, wired] {
+        if (TransitionAction* a = wired.get())
+            a->action.Invoke();
+        else
+            engine::Log::Error(Describe() +
+                               ": the TransitionAction given to TriggerTransitionAction was "
+                               "destroyed before the view was covered; nothing was run under "
+                               "the cover");
+    });
 }
 
 void TransitionScreenManager::Begin(std::function<void()> middle) {
@@ -75,40 +102,6 @@ engine::Routine TransitionScreenManager::Uncover() {
 void TransitionScreenManager::HideCover() {
     (*transitionScreen).object().SetActive(false);
     TransitionEvents::uncovered().Invoke();
-}
-
-std::function<void()> TransitionScreenManager::ResolveAction(engine::Ref<engine::Object> target,
-                                                             const std::string& operation) const {
-    const engine::Object* t = target.get();
-    if (!t) {
-        engine::Log::Error(Describe() + ": TriggerTransitionAction has no target to call '" +
-                           operation +
-                           "' on; the cover plays in and out with nothing in between. Wire "
-                           "the object the operation belongs to");
-        return {};
-    }
-    // A component is known by its object's name; an asset or an object by its own.
-    const auto* component = dynamic_cast<const engine::Component*>(t);
-    const std::string& label = component ? component->object().name : t->name;
-    const engine::TypeInfo* type = engine().types().TypeOf(*t);
-    const engine::OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
-    if (!op || op->argKind != engine::ArgKind::None || op->takesTwo()) {
-        engine::Log::Error(Describe() + ": TriggerTransitionAction's target '" + label + "' (" +
-                           (type ? type->name : std::string("of no registered type")) +
-                           ") has no operation '" + operation +
-                           "' that takes no argument; the cover plays in and out with nothing "
-                           "in between");
-        return {};
-    }
-    return [this, target, op, operation] {
-        if (engine::Object* o = target.get())
-            op->call(*o, engine::ArgValue{});
-        else
-            engine::Log::Error(Describe() + ": the target of TriggerTransitionAction '" +
-                               operation +
-                               "' was destroyed before the view was covered; "
-                               "nothing was run under the cover");
-    };
 }
 
 std::string TransitionScreenManager::Describe() const {

@@ -1,5 +1,5 @@
 // TransitionScreenManager: covers the view, runs one action while it is covered (a function, a
-// data-bank event, a state request or a wired operation), then uncovers it. A scene reloaded
+// data-bank event, a state request or a wired action list), then uncovers it. A scene reloaded
 // under the cover can start covered (outOnCreate) and play only the out half, so the change of
 // scene reads as one wipe.
 //
@@ -18,6 +18,7 @@
 #include "engine/core/SceneSingleton.h"
 #include "engine/ui/Canvas.h"
 #include "game/framework/ScriptableEvent.h"
+#include "game/levels/TransitionAction.h"
 #include "game/levels/TransitionScreen.h"
 #include "game/levels/state_machine/State.h"
 #include "game/levels/state_machine/StateMachineDescription.h"
@@ -52,22 +53,19 @@ public:
     // Invokes the event, if there is one then.
     void TriggerTransition(engine::Ref<ScriptableEvent> optionalEvent);
     // stateMachine.StartTransition(optionalState): an empty state is the state machine's logged
-    // error; an empty stateMachine is the engine's null-reference error, and that transition
-    // stops covered.
+    // error. Without a stateMachine (then, or by the time the view is covered) an error is logged
+    // and the cover plays in and out with nothing in between.
     void TriggerTransition(engine::Ref<State> optionalState);
-    // Content's function form: the registered operation `operation`, taking no argument, of
-    // `target` (a component, an asset or a scene object), looked up now. A missing target or an
-    // operation the target's type lacks is logged as an error, and the cover plays in and out
-    // with nothing in between; so is a target gone by the time the view is covered.
-    void TriggerTransitionAction(engine::Ref<engine::Object> target, const std::string& operation);
+    // Content's wired form: runs `wired`'s action list. An empty reference, or one whose object
+    // is gone by the time the view is covered, is logged as an error and the cover plays in and
+    // out with nothing in between.
+    void TriggerTransitionAction(engine::Ref<TransitionAction> wired);
 
 private:
     void Begin(std::function<void()> middle);
     engine::Routine Transition(std::function<void()> middle);
     engine::Routine Uncover();
     void HideCover();
-    [[nodiscard]] std::function<void()> ResolveAction(engine::Ref<engine::Object> target,
-                                                      const std::string& operation) const;
     [[nodiscard]] std::string Describe() const;
 };
 

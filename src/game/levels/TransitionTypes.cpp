@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/levels/TransitionAction.h"
 #include "game/levels/TransitionScreen.h"
 #include "game/levels/TransitionScreenManager.h"
 
@@ -42,6 +43,8 @@ void RegisterTransitionTypes(engine::TypeRegistry& r) {
         .Field("inAnimClip", &TransitionScreen::inAnimClip)
         .Field("outAnimClip", &TransitionScreen::outAnimClip)
         .CheckOnObject(&CheckScreen);
+
+    r.AddComponent<TransitionAction>("TransitionAction").Field("action", &TransitionAction::action);
 
     using M = TransitionScreenManager;
     r.AddComponent<M>("TransitionScreenManager")

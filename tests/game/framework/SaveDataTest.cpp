@@ -141,6 +141,25 @@ TEST_F(SaveDataTest, WithoutAStoreSetSaveDataUsesItsOwnMemoryStore) {
     EXPECT_FALSE(SaveData::Store().HasKey("CurrentLevelID")) << "tests start from an empty save";
 }
 
+TEST_F(SaveDataTest, DeleteAllEmptiesTheStoreOfEveryKindAndBumpsTheRevision) {
+    SaveData::SetInt("CurrentLevelID", 4);
+    SaveData::SetFloat("f", 2.5f);
+    SaveData::SetLong("big", -42);
+    store.SetString("publisher.consent", "granted");  // written past SaveData
+    const auto revision = SaveData::Revision();
+
+    SaveData::DeleteAll();
+    for (const char* key : {"CurrentLevelID", "f", "big", "publisher.consent"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_NE(SaveData::Revision(), revision) << "what shows a stored entry reads it again";
+    EXPECT_EQ(SaveData::GetInt("CurrentLevelID", 0), 0);
+
+    // On an empty store it is harmless and still tells readers to look again.
+    const auto emptied = SaveData::Revision();
+    SaveData::DeleteAll();
+    EXPECT_NE(SaveData::Revision(), emptied);
+}
+
 // --- Type table ---
 
 TEST_F(SaveDataTest, TheTypeTableHoldsIntFloatAndBoolButNoTextsOrLongs) {

@@ -1,6 +1,7 @@
 // Scene singletons: Singleton<T> (find lazily, create a bare object when missing, find again
-// after the instance is gone), the engine's SceneSingleton<T>, ComponentSingleton<T> (duplicates
-// remove themselves, keepAlive survives loads) and DataAssetSingleton<T>.
+// after the instance is gone; the claim a manager kept across loads makes), the engine's
+// SceneSingleton<T>, ComponentSingleton<T> (duplicates remove themselves, keepAlive survives loads)
+// and DataAssetSingleton<T>.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -16,10 +17,17 @@ struct TestManager : Singleton<TestManager> {
     int created = 0;
     void OnCreate() override { ++created; }
 };
+// Kept across loads the way the advert manager is: the first claims the slot, later ones go.
+struct ClaimingManager : Singleton<ClaimingManager> {
+    bool claimed = false;
+    void OnCreate() override { claimed = ClaimInstanceOrDestroy(); }
+    static ClaimingManager* Recorded() { return RecordedInstance(); }
+};
 }  // namespace game
 
 namespace {
 
+using game::ClaimingManager;
 using game::TestManager;
 using testing_support::DataBankTest;
 
@@ -66,6 +74,27 @@ TEST_F(Singletons, SingletonFindsCreatesAndFindsAgainAfterReload) {
     EXPECT_EQ(created.created, 1);
     EXPECT_TRUE(created.object().activeInHierarchy());
     EXPECT_EQ(&TestManager::Instance(), &created);
+}
+
+TEST_F(Singletons, TheFirstToClaimTheSlotKeepsItAndALaterOneDestroysItself) {
+    EXPECT_EQ(ClaimingManager::Recorded(), nullptr) << "nothing recorded, and nothing created";
+    ClaimingManager& first = Create("First").AddComponent<ClaimingManager>();
+    EXPECT_TRUE(first.claimed);
+    EXPECT_EQ(ClaimingManager::Recorded(), &first);
+
+    ClaimingManager& second = Create("Second").AddComponent<ClaimingManager>();
+    EXPECT_FALSE(second.claimed);
+    EXPECT_EQ(&ClaimingManager::Instance(), &first);
+    Step();
+    EXPECT_EQ(engine.Find("Second"), nullptr) << "the duplicate destroyed its own object";
+    EXPECT_NE(engine.Find("First"), nullptr);
+
+    // Once the holder is gone the slot reads empty, and the next one claims it.
+    engine.DestroyImmediate(first.object());
+    EXPECT_EQ(ClaimingManager::Recorded(), nullptr);
+    ClaimingManager& third = Create("Third").AddComponent<ClaimingManager>();
+    EXPECT_TRUE(third.claimed);
+    EXPECT_EQ(&ClaimingManager::Instance(), &third);
 }
 
 TEST_F(Singletons, SceneSingletonLogsAndIsEmptyWhenTheSceneHasNone) {

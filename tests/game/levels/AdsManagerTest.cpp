@@ -13,6 +13,7 @@
 #include "EngineFixture.h"
 #include "engine/core/Time.h"
 #include "game/GameRegistry.h"
+#include "game/levels/AdsRequest.h"
 #include "game/levels/Pondrel.h"
 #include "game/levels/RecordingKit.h"
 #include "game/presentation/MyTimeManager.h"
@@ -74,6 +75,7 @@ struct Spacing {
     float firstAt;      // real seconds since start
     float secondAfter;  // real seconds after the first
     bool secondShown;
+    float timeScale = 1;  // while waiting for the second
 };
 
 class AdsSpacingTest : public AdsManagerTest, public ::testing::WithParamInterface<Spacing> {};
@@ -91,8 +93,10 @@ TEST_P(AdsSpacingTest, TheFirstAlwaysPassesAndTheNextWaitsStrictlyLonger) {
 
     StepReal(c.firstAt);
     EXPECT_TRUE(TryShow(ads, c.kind, "first"));
+    Time::SetTimeScale(c.timeScale);
     StepReal(c.secondAfter);
     EXPECT_EQ(TryShow(ads, c.kind, "second"), c.secondShown);
+    Time::SetTimeScale(1);
 
     Lines shown{std::string(show) + " first"};
     if (c.secondShown) shown.push_back(std::string(show) + " second");
@@ -103,14 +107,19 @@ TEST_P(AdsSpacingTest, TheFirstAlwaysPassesAndTheNextWaitsStrictlyLonger) {
 
 INSTANTIATE_TEST_SUITE_P(
     AdsManager, AdsSpacingTest,
-    ::testing::Values(Spacing{"Interstitial20sLater", Kind::Interstitial, 0, 0, 20, false},
-                      Spacing{"InterstitialExactly30sLater", Kind::Interstitial, 0, 10, 30, false},
-                      Spacing{"Interstitial31sLater", Kind::Interstitial, 0, 7, 31, true},
-                      Spacing{"Delay45NotOnTheFirst", Kind::Interstitial, 45, 0, 31, false},
-                      Spacing{"Delay45Exactly45sLater", Kind::Interstitial, 45, 2, 45, false},
-                      Spacing{"Delay45Then46sLater", Kind::Interstitial, 45, 2, 46, true},
-                      Spacing{"Rewarded30sLater", Kind::Rewarded, 45, 3, 30, false},
-                      Spacing{"Rewarded31sLaterDelayIgnored", Kind::Rewarded, 45, 3, 31, true}),
+    ::testing::Values(
+        Spacing{"Interstitial20sLater", Kind::Interstitial, 0, 0, 20, false},
+        Spacing{"InterstitialExactly30sLater", Kind::Interstitial, 0, 10, 30, false},
+        Spacing{"Interstitial31sLater", Kind::Interstitial, 0, 7, 31, true},
+        Spacing{"Delay45NotOnTheFirst", Kind::Interstitial, 45, 0, 31, false},
+        Spacing{"Delay45Exactly45sLater", Kind::Interstitial, 45, 2, 45, false},
+        Spacing{"Delay45Then46sLater", Kind::Interstitial, 45, 2, 46, true},
+        Spacing{"Rewarded30sLater", Kind::Rewarded, 45, 3, 30, false},
+        Spacing{"Rewarded31sLaterDelayIgnored", Kind::Rewarded, 45, 3, 31, true},
+        // Real time, not game time: a stopped or hurried game changes nothing.
+        Spacing{"Interstitial31sLaterAtTimeScale0", Kind::Interstitial, 0, 1, 31, true, 0},
+        Spacing{"Interstitial20sLaterAtTimeScale2", Kind::Interstitial, 0, 1, 20, false, 2},
+        Spacing{"Rewarded31sLaterAtTimeScale0", Kind::Rewarded, 0, 1, 31, true, 0}),
     [](const ::testing::TestParamInfo<Spacing>& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, DelayFromCreateReplacesTheSpacingAtCreation) {
@@ -239,6 +248,33 @@ TEST_F(AdsManagerTest, AnAdvertStopsTimeAndClosingRunsItAtNormalSpeedAfterAHeldS
         Step(30);
         EXPECT_EQ(Time::timeScale(), 1) << "nothing puts the held slow motion back";
     }
+}
+
+// --- No kit installed ---
+
+using AdsWithoutAKitTest = testing_support::EngineTest;
+
+TEST_F(AdsWithoutAKitTest, NoAdvertIsEverAvailableAndTheOtherCallsAreHarmless) {
+    ASSERT_EQ(Pondrel::Installed(), nullptr);
+    AdsManager& ads = Create("Ads").AddComponent<AdsManager>();  // asks for a banner
+    StepSeconds(1);
+    EXPECT_FALSE(ads.TryShowInterstitial("level_end"));
+    EXPECT_FALSE(ads.TryShowRewardVideo("level_end"));
+    EXPECT_EQ(ads._lastInterstitialTime, kLowest);
+    EXPECT_EQ(ads._lastRewardedTime, kLowest);
+
+    Pondrel& kit = Pondrel::Instance();
+    Pondrel::Analytics& analytics = kit.DefaultAnalytics();
+    EXPECT_NO_THROW({
+        analytics.LevelStarted(3);
+        analytics.LevelCompleted();
+        analytics.LevelFailed();
+        analytics.GameplayStarted();
+        analytics.MainMenuLoaded();
+        kit.TrackDesignEvent("Dog_Husky", 1);
+        kit.ShowInterstitial("level_end");
+        kit.ShowBanner();
+    });
 }
 
 // --- Banner ---

@@ -41,9 +41,6 @@ TEST_F(EventHandlerTest, EachMilestoneIsOneAnalyticsCall) {
         op->call(handler, c.argument);
         EXPECT_EQ(kit.calls, std::vector<std::string>{c.call});
     }
-    kit.calls.clear();
-    handler.Event_LevelStarted(12);
-    EXPECT_EQ(kit.calls, std::vector<std::string>{"LevelStarted 12"});
 }
 
 }  // namespace

@@ -49,38 +49,45 @@ TEST_F(EveryNthLevelTest, WithoutALevelNumberItIsANullReference) {
     EXPECT_EQ(reached, 0);
 }
 
-// The wiring the game scene is meant to get: an interstitial after every second level.
+// The wiring the game scene is meant to get: an interstitial after every second level, asked
+// for through the scene's AdsRequest, since the manager that lives is an earlier load's.
 constexpr const char* kAssets = R"({"assets": [{"type": "IntScriptableData", "name": "LevelID"}]})";
 constexpr const char* kScene = R"({"scene": "Game", "objects": [
-  {"name": "Ads", "components": [{"type": "AdsManager", "id": "ads",
+  {"name": "Ads", "components": [{"type": "AdsManager",
      "fields": {"minTimeBetweenInterstitials": 0.5}}]},
-  {"name": "LevelEnd", "components": [{"type": "EveryNthLevel", "id": "everyOther",
-     "fields": {"levelID": {"asset": "LevelID"},
-                "onReached": [{"target": {"ref": "ads"}, "op": "TryShowInterstitial",
-                               "arg": "level_end"}]}}]}]})";
+  {"name": "LevelEnd", "components": [{"type": "AdsRequest", "id": "ads"},
+    {"type": "EveryNthLevel", "fields": {"levelID": {"asset": "LevelID"},
+       "onReached": [{"target": {"ref": "ads"}, "op": "TryShowInterstitial",
+                      "arg": "level_end"}]}}]}]})";
 constexpr const char* kMissingLevel = R"({"scene": "Broken", "objects": [
   {"name": "LevelEnd", "components": [{"type": "EveryNthLevel", "fields": {"interval": 3}}]}]})";
 
-TEST_F(EveryNthLevelTest, WiredToTheAdvertsItShowsAnInterstitialEverySecondLevel) {
+TEST_F(EveryNthLevelTest, WiredToTheAdvertsItShowsAnInterstitialEverySecondLevelAcrossReloads) {
     testing_support::RecordingKit kit;
     engine::AssetLibrary library;
     engine::ContentLoader loader{testing_support::GameRegistry(), library, {.logProblems = false}};
     ASSERT_TRUE(loader.Load({{"assets.json", kAssets}, {"game.json", kScene}}))
         << testing_support::AllProblems(loader);
     engine.SetBuildList({*loader.FindScene("Game")});
-    engine.LoadSceneNow(0);
+    engine.Boot(0);
     auto* levelID = library.Find<game::IntScriptableData>("LevelID");
-    auto* every = engine.FindObjectOfType<game::EveryNthLevel>();
-    ASSERT_TRUE(levelID && every);
+    ASSERT_NE(levelID, nullptr);
 
+    std::vector<std::string> shownAfter;
     for (int finished = 1; finished <= 4; ++finished) {
+        SCOPED_TRACE(finished);
         levelID->SetValue(finished);
-        every->Check();
+        const size_t before = kit.Calls("ShowInterstitial").size();
+        engine::Require(engine.FindObjectOfType<game::EveryNthLevel>(), "EveryNthLevel").Check();
+        if (kit.Calls("ShowInterstitial").size() > before)
+            shownAfter.push_back(std::to_string(finished));
         StepSeconds(1);
+        engine.LoadScene(0);  // the won level reloads the scene, which builds the next one
+        Step();
     }
-    EXPECT_EQ(
-        kit.Calls("ShowInterstitial"),
-        (std::vector<std::string>{"ShowInterstitial level_end", "ShowInterstitial level_end"}));
+    EXPECT_EQ(shownAfter, (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(kit.Calls("ShowInterstitial"),
+              (std::vector<std::string>(2, "ShowInterstitial level_end")));
 
     EXPECT_FALSE(loader.Load({{"broken.json", kMissingLevel}}));
     EXPECT_NE(testing_support::AllProblems(loader).find("EveryNthLevel.levelID"), std::string::npos)

@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "game/framework/DataBank.h"
+#include "game/DataBankFixture.h"
 #include "game/framework/SaveData.h"
-#include "game/levels/TransitionEvents.h"
-#include "game/levels/TransitionScreen.h"
-#include "game/levels/TransitionScreenManager.h"
+#include "game/levels/CoverFixture.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 TEST(ResetTest, ReloadRunsItsFadeThenBuildsTheActiveSceneAgainAtTheFrameEnd) {
     engine::Engine engine;
@@ -50,48 +44,27 @@ TEST(ResetTest, ReloadRunsItsFadeThenBuildsTheActiveSceneAgainAtTheFrameEnd) {
 
 // A one-scene game with a Reset and a cover whose manager starts covered; the journal gets the
 // cover's announcements, the fades and the builds.
-class ResetUnderCoverTest : public ::testing::Test {
+class ResetUnderCoverTest : public testing_support::DataBankTest {
 protected:
-    static constexpr float kIn = 0.5f, kOut = 0.75f;
-    engine::Engine engine;
+    static constexpr float kIn = testing_support::kCoverIn, kOut = testing_support::kCoverOut;
     std::vector<std::string> journal;
+    testing_support::CoverJournal covers{&journal};
     int builds = 0;
 
     void SetUp() override {
-        coveredId_ =
-            game::TransitionEvents::covered().AddListener([this] { journal.push_back("covered"); });
-        uncoveredId_ = game::TransitionEvents::uncovered().AddListener(
-            [this] { journal.push_back("uncovered"); });
+        DataBankTest::SetUp();
         engine.SetBuildList({{"game", [this](engine::Engine& e) { Build(e); }}});
         engine.Boot(0);
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        game::TransitionEvents::covered().RemoveListener(coveredId_);
-        game::TransitionEvents::uncovered().RemoveListener(uncoveredId_);
     }
 
     void Build(engine::Engine& e) {
         journal.push_back("built " + std::to_string(++builds));
         auto& reset = e.CreateObject("Reset").AddComponent<game::Reset>();
         reset.onFadeOff.AddListener([this] { journal.push_back("fade"); });
-        auto& root = e.CreateObject("Transitions");
-        root.AddComponent<engine::Canvas>();
-        root.AddComponent<game::TransitionScreenManager>().outOnCreate = true;
-        auto& cover = e.CreateObject("Cover", &root.transform());
-        cover.AddComponent<engine::ClipPlayer>().clips = {{.name = "In", .length = kIn},
-                                                          {.name = "Out", .length = kOut}};
-        auto& screen = cover.AddComponent<game::TransitionScreen>();
-        screen.inAnimClip = "In";
-        screen.outAnimClip = "Out";
+        testing_support::BuildCover(
+            e, [](const testing_support::BuiltCover& b) { b.manager->outOnCreate = true; });
     }
     engine::SceneObject* Cover() const { return engine.Find("Transitions/Cover"); }
-    void StepSeconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Step(kFrame);
-    }
-
-private:
-    engine::ActionList<>::ListenerId coveredId_ = 0, uncoveredId_ = 0;
 };
 
 TEST_F(ResetUnderCoverTest, TheSceneReloadsOnceCoveredAndTheNewSceneUncoversItself) {
@@ -127,7 +100,6 @@ TEST_F(ResetUnderCoverTest, TheSceneReloadsOnceCoveredAndTheNewSceneUncoversItse
 }
 
 TEST_F(ResetUnderCoverTest, TheSettingsWipeEmptiesTheStoreThenReloads) {
-    game::DataBank::ClearAllStoresForTests();
     game::SaveData::SetInt("CurrentLevelID", 4);
     game::SaveData::SetString("publisher.consent", "granted");
     const auto revision = game::SaveData::Revision();
@@ -140,7 +112,6 @@ TEST_F(ResetUnderCoverTest, TheSettingsWipeEmptiesTheStoreThenReloads) {
     EXPECT_EQ(builds, built);
     engine.Step(kFrame);
     EXPECT_EQ(builds, built + 1);
-    game::DataBank::ClearAllStoresForTests();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "ContentProblems.h"
@@ -60,13 +59,6 @@ protected:
     }
     float CanvasWidth() const {
         return engine.Find("TransitionCover")->GetComponent<engine::Canvas>()->rect().width;
-    }
-    int StepUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int frames = 1; frames <= limit; ++frames) {
-            Step();
-            if (done()) return frames;
-        }
-        return -1;
     }
     game::Reset& SceneReset() const {
         return engine::Require(engine.FindObjectOfType<game::Reset>(), "Reset in the game scene");

@@ -1,102 +1,67 @@
 // The transition cover: its in clip, the action run while the view is covered, its out clip and
 // the hidden cover, all in scaled game time; what each form of TriggerTransition runs (and what
-// an empty action does instead of leaving the view covered); and the cover at creation.
+// a missing action does instead of leaving the view covered); the cover at creation, and a clip
+// name its player doesn't hold.
 #include "game/levels/TransitionScreenManager.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ContentProblems.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameRegistry.h"
 #include "game/framework/EventProvider.h"
 #include "game/framework/ScriptableEvent.h"
-#include "game/levels/TransitionEvents.h"
+#include "game/levels/CoverFixture.h"
+#include "game/levels/TransitionAction.h"
 #include "game/levels/TransitionScreen.h"
 #include "game/levels/state_machine/StateMachineFixture.h"
 
 namespace {
 
 using game::TransitionScreenManager;
-
-// A target for the wired form: one operation without an argument, one with.
-struct Pinger : engine::Component {
-    std::vector<std::string>* journal = nullptr;
-    void Ping() { journal->push_back("ran"); }
-    void Say(const std::string& text) { journal->push_back(text); }
-};
+using testing_support::kCoverIn;
+using testing_support::kCoverOut;
+using testing_support::Probe;
+using Lines = std::vector<std::string>;
 
 class TransitionScreenManagerTest : public testing_support::StateMachineTest {
 protected:
-    static constexpr float kIn = 0.5f, kOut = 0.75f;
-    engine::TypeRegistry types;
     engine::SceneObject* root = nullptr;
     engine::SceneObject* cover = nullptr;
     game::TransitionScreen* screen = nullptr;
     TransitionScreenManager* manager = nullptr;
-    int covered = 0, uncovered = 0;
+    testing_support::CoverJournal covers{&journal};
 
     void SetUp() override {
         StateMachineTest::SetUp();
         AddGameTransitions();
         StartManager();
-        types.AddComponent<Pinger>("Pinger")
-            .Operation("Ping", &Pinger::Ping)
-            .Operation("Say", &Pinger::Say);
-        engine.SetContent(types, engine::AssetLibrary::Global());
-        coveredId_ = game::TransitionEvents::covered().AddListener([this] {
-            ++covered;
-            journal.push_back("covered");
-        });
-        uncoveredId_ = game::TransitionEvents::uncovered().AddListener([this] {
-            ++uncovered;
-            journal.push_back("uncovered");
-        });
         journal.clear();
     }
-    void TearDown() override {
-        game::TransitionEvents::covered().RemoveListener(coveredId_);
-        game::TransitionEvents::uncovered().RemoveListener(uncoveredId_);
-        StateMachineTest::TearDown();
-    }
 
-    // A manager on a canvas, with a cover child whose clips "In" and "Out" last kIn and kOut;
-    // their components are created together, as a template's are.
+    // The cover, its manager wired to the game's flow.
     TransitionScreenManager& Build(bool outOnCreate, bool assignCover = false) {
-        engine::Engine::CreationScope scope(engine);
-        root = &Create("Transitions");
-        root->AddComponent<engine::Canvas>();
-        manager = &root->AddComponent<TransitionScreenManager>();
-        manager->outOnCreate = outOnCreate;
-        manager->stateMachine = flow;
-        cover = &Create("Cover", &root->transform());
-        auto& clips = cover->AddComponent<engine::ClipPlayer>();
-        clips.clips = {{.name = "In", .length = kIn}, {.name = "Out", .length = kOut}};
-        screen = &cover->AddComponent<game::TransitionScreen>();
-        screen->inAnimClip = "In";
-        screen->outAnimClip = "Out";
-        if (assignCover) manager->transitionScreen = screen;
+        const testing_support::BuiltCover built =
+            testing_support::BuildCover(engine, [&](const testing_support::BuiltCover& b) {
+                b.manager->outOnCreate = outOnCreate;
+                b.manager->stateMachine = flow;
+                if (assignCover) b.manager->transitionScreen = b.screen;
+            });
+        root = built.root;
+        cover = built.cover;
+        screen = built.screen;
+        manager = built.manager;
         return *manager;
     }
     bool CanvasEnabled() const { return root->GetComponent<engine::Canvas>()->enabled(); }
-    // Steps until `done` holds (at most `limit` frames); the frames it took, or -1.
-    int StepUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int frames = 1; frames <= limit; ++frames) {
-            Step();
-            if (done()) return frames;
-        }
-        return -1;
-    }
-
-private:
-    engine::ActionList<>::ListenerId coveredId_ = 0, uncoveredId_ = 0;
 };
 
 TEST_F(TransitionScreenManagerTest, AStateIsRequestedOnceCoveredAndTheCoverHiddenAfterBothClips) {
@@ -105,7 +70,8 @@ TEST_F(TransitionScreenManagerTest, AStateIsRequestedOnceCoveredAndTheCoverHidde
         float stateAfter;   // seconds of real time
         float hiddenAfter;  // the same
     };
-    for (const Case c : {Case{1, kIn, kIn + kOut}, Case{0.5f, 2 * kIn, 2 * (kIn + kOut)}}) {
+    for (const Case c : {Case{1, kCoverIn, kCoverIn + kCoverOut},
+                         Case{0.5f, 2 * kCoverIn, 2 * (kCoverIn + kCoverOut)}}) {
         SCOPED_TRACE("time scale " + std::to_string(c.timeScale));
         Build(false);
         flow->StartTransition(menu);
@@ -122,7 +88,7 @@ TEST_F(TransitionScreenManagerTest, AStateIsRequestedOnceCoveredAndTheCoverHidde
         const int hiddenFrames = stateFrames + StepUntil([&] { return !cover->activeSelf(); });
         EXPECT_NEAR(hiddenFrames * kFrame, c.hiddenAfter, kFrame * 1.01f);
         EXPECT_TRUE(CanvasEnabled()) << "the canvas stays enabled";
-        EXPECT_EQ(journal, (std::vector<std::string>{"covered", "current InGame", "uncovered"}));
+        EXPECT_EQ(journal, (Lines{"covered", "current InGame", "uncovered"}));
 
         engine::Time::SetTimeScale(1);
         engine.DestroyImmediate(*root);
@@ -139,30 +105,31 @@ TEST_F(TransitionScreenManagerTest, ATimeScaleOfZeroHoldsTheTransition) {
     EXPECT_TRUE(journal.empty());
 
     engine::Time::SetTimeScale(1);
-    EXPECT_NEAR(StepUntil([&] { return CurrentState() == inGame; }) * kFrame, kIn, kFrame * 1.01f);
+    EXPECT_NEAR(StepUntil([&] { return CurrentState() == inGame; }) * kFrame, kCoverIn,
+                kFrame * 1.01f);
 }
 
 TEST_F(TransitionScreenManagerTest, EachFormRunsItsActionOnceCoveredOrLogsWhatIsMissing) {
+    auto& probe = Create("Probe").AddComponent<Probe>();
     auto& invoked = MakeAsset<game::ScriptableEvent>("CoverMiddle");
-    game::EventProvider<>::RegisterEvent(invoked.Key(),
-                                         {this, 1, [this] { journal.push_back("ran"); }});
-    auto& pinger = Create("Pinger").AddComponent<Pinger>();
-    pinger.journal = &journal;
+    game::EventProvider<>::RegisterEvent(invoked.Key(), {this, 1, [&probe] { probe.Ping(); }});
+    auto& wiredToProbe = Create("ToProbe").AddComponent<game::TransitionAction>();
+    wiredToProbe.action.AddWired(Wire(probe, Probe::PingOp()));
     // The wired form as content calls it, through its registration.
     const engine::OperationInfo* wired =
         testing_support::GameRegistry().Find<TransitionScreenManager>()->FindOperation(
             "TriggerTransitionAction");
-    ASSERT_TRUE(wired && wired->takesTwo());
-    auto wire = [wired](engine::Object* target, const char* op) {
-        return [wired, target, op](TransitionScreenManager& m) {
-            wired->call2(m, engine::Ref<engine::Object>(target), std::string(op));
+    ASSERT_TRUE(wired && wired->argKind == engine::ArgKind::Object && !wired->takesTwo());
+    auto wire = [wired](engine::Object* given) {
+        return [wired, given](TransitionScreenManager& m) {
+            wired->call(m, engine::Ref<engine::Object>(given));
         };
     };
 
     struct Case {
         const char* name;
         std::function<void(TransitionScreenManager&)> trigger;
-        bool runs;
+        bool pings;
         const char* error;  // logged when the transition is asked for; "" for none
     };
     const std::vector<Case> cases = {
@@ -174,25 +141,28 @@ TEST_F(TransitionScreenManagerTest, EachFormRunsItsActionOnceCoveredOrLogsWhatIs
          false, ""},
         {"event", [&](TransitionScreenManager& m) { m.TriggerTransition(&invoked); }, true, ""},
         {"function",
-         [this](TransitionScreenManager& m) {
-             m.TriggerTransition([this] { journal.push_back("ran"); });
-         },
+         [&probe](TransitionScreenManager& m) { m.TriggerTransition([&probe] { probe.Ping(); }); },
          true, ""},
         {"empty function",
          [](TransitionScreenManager& m) { m.TriggerTransition(std::function<void()>()); }, false,
          "TriggerTransition was given an empty action"},
-        {"wired", wire(&pinger, "Ping"), true, ""},
-        {"wired without target", wire(nullptr, "Ping"), false,
-         "TriggerTransitionAction has no target to call 'Ping'"},
-        {"wired unknown operation", wire(&pinger, "Pong"), false,
-         "'Pinger' (Pinger) has no operation 'Pong' that takes no argument"},
-        {"wired operation taking an argument", wire(&pinger, "Say"), false,
-         "has no operation 'Say' that takes no argument"},
+        {"state without a state machine",
+         [](TransitionScreenManager& m) {
+             m.stateMachine.Reset();
+             m.TriggerTransition(engine::Ref<game::State>());
+         },
+         false, "TransitionScreenManager on 'Transitions': TriggerTransition has no stateMachine"},
+        {"wired", wire(&wiredToProbe), true, ""},
+        {"wired, no action", wire(nullptr), false,
+         "TriggerTransitionAction was given no TransitionAction"},
+        {"wired to what is no action", wire(&probe), false,
+         "TriggerTransitionAction was given no TransitionAction"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(false);
-        journal.clear();
+        probe.notes.clear();
+        testing_support::CoverJournal noted(&probe.notes);
         engine::LogCapture log;
         c.trigger(*manager);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), *c.error ? 1 : 0);
@@ -200,27 +170,104 @@ TEST_F(TransitionScreenManagerTest, EachFormRunsItsActionOnceCoveredOrLogsWhatIs
             EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
         }
         EXPECT_TRUE(cover->activeSelf());
-        Step(static_cast<int>(kIn / kFrame) - 1);
-        EXPECT_TRUE(journal.empty()) << "nothing runs before the view is covered";
-        EXPECT_GT(StepUntil([&] { return !cover->activeSelf(); }), 0)
-            << "the cover is hidden again";
-        std::vector<std::string> expected{"covered", "uncovered"};
-        if (c.runs) expected.insert(expected.begin() + 1, "ran");
-        EXPECT_EQ(journal, expected);
+        Step(static_cast<int>(kCoverIn / kFrame) - 1);
+        EXPECT_TRUE(probe.notes.empty()) << "nothing runs before the view is covered";
+        EXPECT_NEAR((StepUntil([&] { return !cover->activeSelf(); }) +
+                     static_cast<int>(kCoverIn / kFrame) - 1) *
+                        kFrame,
+                    kCoverIn + kCoverOut, kFrame * 1.01f)
+            << "the cover is hidden again after both halves";
+        Lines expected{"covered", "uncovered"};
+        if (c.pings) expected.insert(expected.begin() + 1, "ping");
+        EXPECT_EQ(probe.notes, expected);
+        EXPECT_EQ(CurrentState(), menu);
         engine.DestroyImmediate(*root);
     }
 }
 
-TEST_F(TransitionScreenManagerTest, AWiredTargetGoneBeforeTheViewIsCoveredRunsNothing) {
+TEST_F(TransitionScreenManagerTest, AnEmptyStateIsTheStateMachinesErrorAndTheCoverStillLifts) {
     Build(false);
-    auto& pinger = Create("Pinger").AddComponent<Pinger>();
-    pinger.journal = &journal;
-    manager->TriggerTransitionAction(&pinger, "Ping");
-    engine.Destroy(pinger.object());
+    manager->TriggerTransition(engine::Ref<game::State>());
     engine::LogCapture log;
-    StepUntil([&] { return !cover->activeSelf(); });
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "was destroyed before the view was covered"));
-    EXPECT_EQ(journal, (std::vector<std::string>{"covered", "uncovered"}));
+    const int hidden = StepUntil([&] { return !cover->activeSelf(); });
+    EXPECT_NEAR(hidden * kFrame, kCoverIn + kCoverOut, kFrame * 1.01f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[ERROR] Can't transition to a null state."));
+    EXPECT_EQ(CurrentState(), menu);
+    EXPECT_EQ(journal, (Lines{"covered", "uncovered"}));
+}
+
+TEST_F(TransitionScreenManagerTest, AnActionOrStateMachineGoneBeforeTheViewIsCoveredRunsNothing) {
+    auto& probe = Create("Probe").AddComponent<Probe>();
+    struct Case {
+        const char* name;
+        std::function<void(TransitionScreenManager&)> triggerThenLose;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"action destroyed",
+         [&](TransitionScreenManager& m) {
+             auto& wired = Create("ToProbe").AddComponent<game::TransitionAction>();
+             wired.action.AddWired(Wire(probe, Probe::PingOp()));
+             m.TriggerTransitionAction(&wired);
+             engine.Destroy(wired.object());
+         },
+         "was destroyed before the view was covered"},
+        {"state machine removed",
+         [&](TransitionScreenManager& m) {
+             m.TriggerTransition(engine::Ref<game::State>(inGame));
+             m.stateMachine.Reset();
+         },
+         "stateMachine was gone by the time the view was covered"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(false);
+        journal.clear();
+        c.triggerThenLose(*manager);
+        engine::LogCapture log;
+        EXPECT_GT(StepUntil([&] { return !cover->activeSelf(); }), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+        EXPECT_TRUE(probe.notes.empty());
+        EXPECT_EQ(CurrentState(), menu);
+        EXPECT_EQ(journal, (Lines{"covered", "uncovered"}));
+        engine.DestroyImmediate(*root);
+    }
+}
+
+// A designer's wired form: a press hands the manager a TransitionAction, whose list is checked
+// like every other wiring, so a mistyped operation is a load problem, not a player's.
+constexpr const char* kWired = R"({"scene": "Wired", "objects": [
+  {"name": "Transitions", "components": [{"type": "Canvas"},
+     {"type": "TransitionScreenManager", "id": "cover"}]},
+  {"name": "ToMenu", "components": [{"type": "TransitionAction", "id": "toMenu",
+     "fields": {"action": [{"target": {"ref": "cover"}, "op": "%s"}]}}]},
+  {"name": "Press", "components": [{"type": "TransitionAction",
+     "fields": {"action": [{"target": {"ref": "cover"}, "op": "TriggerTransitionAction",
+                            "arg": {"ref": "toMenu"}}]}}]}]})";
+
+TEST_F(TransitionScreenManagerTest, AWiredActionIsCheckedWhenTheContentLoads) {
+    struct Case {
+        const char* op;
+        const char* problem;  // "" for none
+    };
+    for (const Case c : {Case{"TriggerTransition", ""},
+                         Case{"TriggerTransiton", "has no operation 'TriggerTransiton'"}}) {
+        SCOPED_TRACE(c.op);
+        engine::AssetLibrary library;
+        engine::ContentLoader loader{
+            testing_support::GameRegistry(), library, {.logProblems = false}};
+        std::string scene = kWired;
+        scene.replace(scene.find("%s"), 2, c.op);
+        const bool loaded = loader.Load({{"wired.json", scene}});
+        const std::string problems = testing_support::AllProblems(loader);
+        EXPECT_EQ(loaded, !*c.problem) << problems;
+        if (*c.problem) {
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
+            EXPECT_NE(problems.find("ToMenu"), std::string::npos) << problems;
+        }
+    }
 }
 
 TEST_F(TransitionScreenManagerTest, TheCoverIsFoundOrAssignedAndShownAtCreationOnlyToUncover) {
@@ -237,9 +284,9 @@ TEST_F(TransitionScreenManagerTest, TheCoverIsFoundOrAssignedAndShownAtCreationO
             EXPECT_EQ(CanvasEnabled(), outOnCreate);
             if (outOnCreate) {
                 EXPECT_TRUE(screen->anim->IsPlaying("Out"));
-                EXPECT_NEAR(StepUntil([&] { return !cover->activeSelf(); }) * kFrame, kOut,
+                EXPECT_NEAR(StepUntil([&] { return !cover->activeSelf(); }) * kFrame, kCoverOut,
                             kFrame * 1.01f);
-                EXPECT_EQ(journal, std::vector<std::string>{"uncovered"});
+                EXPECT_EQ(journal, Lines{"uncovered"});
             } else {
                 EXPECT_EQ(StepUntil([&] { return cover->activeSelf() || CanvasEnabled(); }, 120),
                           -1)
@@ -251,16 +298,47 @@ TEST_F(TransitionScreenManagerTest, TheCoverIsFoundOrAssignedAndShownAtCreationO
     }
 }
 
+TEST_F(TransitionScreenManagerTest, AClipItsPlayerLacksIsNamedAtCreationAndThatHalfTakesNoTime) {
+    struct Case {
+        const char* field;
+        std::string game::TransitionScreen::*clip;
+        float hiddenAfter;
+    };
+    for (const Case c : {Case{"inAnimClip", &game::TransitionScreen::inAnimClip, kCoverOut},
+                         Case{"outAnimClip", &game::TransitionScreen::outAnimClip, kCoverIn}}) {
+        SCOPED_TRACE(c.field);
+        engine::LogCapture log;
+        const testing_support::BuiltCover built =
+            testing_support::BuildCover(engine, [&](const testing_support::BuiltCover& b) {
+                b.manager->stateMachine = flow;
+                b.screen->*c.clip = "Wipe";
+            });
+        root = built.root;
+        cover = built.cover;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                 "TransitionScreen on 'Transitions/Cover': " +
+                                     std::string(c.field) + " names the clip 'Wipe'"));
+
+        built.manager->TriggerTransition(engine::Ref<game::State>(inGame));
+        EXPECT_NEAR(StepUntil([&] { return !cover->activeSelf(); }) * kFrame, c.hiddenAfter,
+                    kFrame * 1.01f)
+            << "the cover hides, it never sticks";
+        EXPECT_EQ(CurrentState(), inGame);
+        flow->StartTransition(menu);
+        engine.DestroyImmediate(*root);
+    }
+}
+
 TEST_F(TransitionScreenManagerTest, OverlappingTransitionsEachRunTheirActionAndTheFirstHides) {
     Build(false);
     manager->TriggerTransition([this] { journal.push_back("first"); });
     Step(10);
     manager->TriggerTransition([this] { journal.push_back("second"); });
     const int firstEnds = StepUntil([&] { return !cover->activeSelf(); });
-    EXPECT_NEAR((firstEnds + 10) * kFrame, kIn + kOut, kFrame * 1.01f);
-    StepUntil([&] { return uncovered == 2; });
-    EXPECT_EQ(journal, (std::vector<std::string>{"covered", "first", "covered", "second",
-                                                 "uncovered", "uncovered"}));
+    EXPECT_NEAR((firstEnds + 10) * kFrame, kCoverIn + kCoverOut, kFrame * 1.01f);
+    StepUntil([&] { return covers.uncovered == 2; });
+    EXPECT_EQ(journal, (Lines{"covered", "first", "covered", "second", "uncovered", "uncovered"}));
 }
 
 TEST_F(TransitionScreenManagerTest, AManagerWithoutItsCanvasOrCoverFailsAtCreation) {
