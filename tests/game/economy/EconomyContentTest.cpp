@@ -2,17 +2,12 @@
 // popup shows and fades, and popups or bound labels missing their parts are reported at load.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ContentProblems.h"
 #include "engine/animation/Animator.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/ui/TextLabel.h"
-#include "game/DataBankFixture.h"
-#include "game/GameRegistry.h"
+#include "game/GameSceneFixture.h"
 #include "game/economy/MoneyData.h"
 #include "game/economy/MoneyManager.h"
 #include "game/economy/MoneyParticleManager.h"
@@ -21,21 +16,11 @@
 
 namespace {
 
-class EconomyContentTest : public testing_support::DataBankTest {
-protected:
-    engine::AssetLibrary library;
-    engine::ContentLoader loader{testing_support::GameRegistry(), library, {.logProblems = false}};
-};
+class EconomyContentTest : public testing_support::GameSceneTest {};
 
 TEST_F(EconomyContentTest, GameSceneShowsTheSavedMoneyAndPopsEveryChangeOfTheValue) {
-    ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"))
-        << testing_support::AllProblems(loader);
     game::SaveData::SetInt("MoneyData_Value", 2500);
-    engine::Screen::SetSize(540, 960);
-    engine::Input::Simulate();
-    engine.SetContent(testing_support::GameRegistry(), library);
-    engine.SetBuildList({*loader.FindScene("game")});
-    engine.LoadSceneNow(0);
+    BootGameScene();
     Step(2);
 
     auto* money = library.Find<game::MoneyData>("MoneyData");

@@ -5,20 +5,13 @@
 // on once, reports it completed once, and reloads the scene under the cover.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/TextLabel.h"
-#include "game/GameRegistry.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameSceneFixture.h"
 #include "game/ending/EndingGainManager.h"
 #include "game/ending/EndingManager.h"
 #include "game/ending/EndingObject.h"
@@ -26,7 +19,6 @@
 #include "game/ending/SellKeepCanvas.h"
 #include "game/ending/SkinDataBank.h"
 #include "game/ending/SkinManager.h"
-#include "game/framework/DataBank.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/UnitConversion.h"
 #include "game/levels/LevelLoader.h"
@@ -34,55 +26,29 @@
 #include "game/levels/StateTransitionManager.h"
 #include "game/levels/TransitionEvents.h"
 #include "game/levels/state_machine/FlowEvents.h"
-#include "game/presentation/ButtonHolding.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class EndingContentTest : public ::testing::Test {
+class EndingContentTest : public testing_support::GameSceneTest {
 protected:
-    engine::MemoryStore save;
-    engine::AssetLibrary library;
-    engine::ContentLoader loader{testing_support::GameRegistry(), library, {.logProblems = false}};
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
     std::vector<std::string> states;
     engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
 
     void SetUp() override {
-        game::DataBank::ClearAllStoresForTests();
-        game::SaveData::SetStore(&save);
+        GameSceneTest::SetUp();
         entered_ = game::FlowEvents::stateEntered().AddListener(
             [this](const game::FlowEvents::StateEntered& e) { states.emplace_back(e.state); });
     }
     void TearDown() override {
         game::FlowEvents::stateEntered().RemoveListener(entered_);
-        engine->Shutdown();
-        engine.reset();
-        game::SaveData::SetStore(nullptr);
-        game::DataBank::ClearAllStoresForTests();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
-    }
-    template <class T>
-    T& Find() {
-        T* found = engine->FindObjectOfType<T>();
-        if (!found) throw std::runtime_error("the scene has no active component of the type");
-        return *found;
+        GameSceneTest::TearDown();
     }
 };
 
 TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
-    ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"));
-    const engine::SceneDescription* scene = loader.FindScene("game");
-    ASSERT_NE(scene, nullptr);
-    engine::Screen::SetSize(540, 960);
-    engine->SetBuildList({*scene});
-    engine::Input::Simulate();
-    engine->Boot(0);
+    BootGameScene();
     Step();
     ASSERT_EQ(states, (std::vector<std::string>{"Menu"}));
 
@@ -135,11 +101,13 @@ TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
 }
 
 // The three answers as the scene wires them, on a level played to its sell-or-keep screen. The
-// owned case owns every collectible before the scene loads, so the drawn one shows as owned.
+// owned case owns every collectible before the scene loads, so the drawn one shows as owned. An
+// early answer comes as soon as Keep (or Owned) has popped in, before Sell has.
 struct Answer {
     const char* name;
     const char* button;  // the ButtonHolding's object
     bool ownedBefore;
+    bool early;
     int paidTimes;           // the payout credited once at the ending, again for a sale
     std::vector<int> flags;  // owned, answered, just unlocked after the answer
 };
@@ -149,36 +117,37 @@ class EndingAnswerTest : public EndingContentTest, public ::testing::WithParamIn
 TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
     const Answer& a = GetParam();
     testing_support::RecordingKit kit;
-    ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"));
     if (a.ownedBefore)
         for (const auto& skin : library.Find<game::SkinDataBank>("DogCatalogue")->skinDatasList)
             game::SaveData::SetBool(skin->save_StoreKey, true);
-    engine::Screen::SetSize(540, 960);
-    engine->SetBuildList({*loader.FindScene("game")});
-    engine::Input::Simulate();
-    engine->Boot(0);
+    BootGameScene();
     Step();
-    game::StateTransitionManager::Instance().SetState(game::States::InGame);
-    game::PlayerController::Instance()->MoveTo(0.995, false);
-    while (states.back() != "Ending") Step();
+    ASSERT_TRUE(PlayToEnding());
+    ASSERT_EQ(states.back(), "Ending");
     const int level = game::LevelLoader::Instance()->GetLevelNumber();
     const int paid = game::SaveData::GetInt("MoneyData_Value", 0);
     ASSERT_GT(paid, 0);
 
     // The screen reveals itself after the unboxing: keep or owned, and sell.
     game::SellKeepCanvas& screen = game::SellKeepCanvas::Instance();
-    Step(150);
+    engine::SceneObject& sell = *screen.sellButton;
+    if (a.early) {
+        const engine::SceneObject& first =
+            a.ownedBefore ? *screen.fakeOwnedButton : *screen.keepButton;
+        for (int frames = 0; !first.activeSelf() && frames < 180; ++frames) Step();
+        Step(3);
+        ASSERT_TRUE(first.activeInHierarchy());
+        ASSERT_FALSE(sell.activeSelf()) << "Sell pops in 0.2 s after the first button";
+    } else {
+        Step(150);
+        EXPECT_EQ(screen.keepButton->activeSelf(), !a.ownedBefore);
+        EXPECT_EQ(screen.fakeOwnedButton->activeSelf(), a.ownedBefore);
+        EXPECT_TRUE(sell.activeSelf());
+    }
     const game::SkinData& drawn = *game::SkinManager::Instance().GetFinalSkinData();
     EXPECT_EQ(screen.nameText->text(), drawn.skinName);
-    EXPECT_EQ(screen.keepButton->activeSelf(), !a.ownedBefore);
-    EXPECT_EQ(screen.fakeOwnedButton->activeSelf(), a.ownedBefore);
-    EXPECT_TRUE(screen.sellButton->activeSelf());
 
-    game::ButtonHolding* button = nullptr;
-    for (game::ButtonHolding* b : engine->FindObjectsOfType<game::ButtonHolding>())
-        if (b->object().name == a.button) button = b;
-    ASSERT_NE(button, nullptr) << a.button;
-    button->onClickEvent.Invoke();
+    Click(a.button);
     EXPECT_EQ(states.back(), "Win");
     EXPECT_EQ(game::LevelLoader::Instance()->GetLevelNumber(), level + 1);
     EXPECT_EQ(game::SaveData::GetInt("MoneyData_Value", 0), paid * a.paidTimes);
@@ -187,13 +156,23 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
                                 game::SaveData::GetInt(drawn.HasInteractedKey(), 0),
                                 game::SaveData::GetInt(drawn.JustUnlockedKey(), 0)}),
               a.flags);
-    EXPECT_FALSE(screen.sellButton->activeSelf()) << "a second press could answer again";
 
     // Under the cover the scene loads again, on the next level, and uncovers itself.
     int covered = 0, uncovered = 0;
     const auto c = game::TransitionEvents::covered().AddListener([&] { ++covered; });
     const auto u = game::TransitionEvents::uncovered().AddListener([&] { ++uncovered; });
-    Step(180);
+
+    // A finger on Sell's place once it would have popped in, before the cover comes: nothing
+    // there answers again.
+    Step(24);
+    EXPECT_FALSE(sell.activeInHierarchy()) << "a second press could answer again";
+    Tap(sell.GetComponent<engine::RectTransform>()->screenRect().center());
+    Step();
+    EXPECT_EQ(game::LevelLoader::Instance()->GetLevelNumber(), level + 1);
+    EXPECT_EQ(game::SaveData::GetInt("MoneyData_Value", 0), paid * a.paidTimes);
+    EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u);
+
+    Step(153);
     game::TransitionEvents::covered().RemoveListener(c);
     game::TransitionEvents::uncovered().RemoveListener(u);
     EXPECT_EQ(covered, 1);
@@ -205,10 +184,13 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
     EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u) << "reported once, whatever the reload";
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, EndingAnswerTest,
-                         ::testing::Values(Answer{"Keep", "KeepButton", false, 1, {1, 1, 1}},
-                                           Answer{"Sell", "SellButton", false, 2, {0, 1, 0}},
-                                           Answer{"Owned", "OwnedButton", true, 1, {1, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EndingAnswerTest,
+    ::testing::Values(Answer{"Keep", "KeepButton", false, false, 1, {1, 1, 1}},
+                      Answer{"Sell", "SellButton", false, false, 2, {0, 1, 0}},
+                      Answer{"Owned", "OwnedButton", true, false, 1, {1, 0, 0}},
+                      Answer{"KeepBeforeSellShows", "KeepButton", false, true, 1, {1, 1, 1}},
+                      Answer{"OwnedBeforeSellShows", "OwnedButton", true, true, 1, {1, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,95 +1,135 @@
-// The authored sell-or-keep panel in the game scene: built hidden, with its three buttons'
-// labels; revealed by the unboxing; its sell button answers and hides itself and the owned
-// button; its keep button keeps the dog and moves the level on.
+// The authored sell-or-keep panel on its own, beside a skin manager with the shipped catalogue:
+// built hidden, with its three buttons' labels and no answer of its own (the scene wires them);
+// the unboxing reveals the drawn dog's name, Keep, Sell and the share line in turn; and on a
+// portrait screen each element sits where it was authored, above the advert banner, none over
+// another.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ContentProblems.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/Screen.h"
-#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "game/DataBankFixture.h"
-#include "game/GameRegistry.h"
+#include "game/GameSceneFixture.h"
 #include "game/ending/SellKeepCanvas.h"
 #include "game/ending/SkinManager.h"
-#include "game/framework/SaveData.h"
-#include "game/levels/LevelLoader.h"
-#include "game/levels/RecordingKit.h"
-#include "game/presentation/ButtonHolding.h"
 
 namespace {
 
-class SellKeepContentTest : public testing_support::DataBankTest {
+class SellKeepContentTest : public testing_support::GameSceneTest {
 protected:
-    testing_support::RecordingKit kit;
-    engine::AssetLibrary library;
-    engine::ContentLoader loader{testing_support::GameRegistry(), library, {.logProblems = false}};
+    game::SellKeepCanvas* screen = nullptr;
 
-    static std::string Label(const engine::SceneObject& button) {
-        const engine::Transform* label = button.transform().Find("Label");
-        return label ? label->object().GetComponent<engine::TextLabel>()->text() : "(no label)";
+    // The panel, and the skin manager its unboxing reads, as a scene of their own.
+    void BuildPanel() {
+        ASSERT_TRUE(loader.Load({{"unboxing.json", R"({"scene": "unboxing", "objects": [
+          {"name": "Skins", "components": [{"type": "SkinManager", "fields": {
+            "mySkinDataBank": {"asset": "DogCatalogue"},
+            "playerCalendarYear": {"asset": "PlayerEvolutionUnit"},
+            "playerCurrentThematic": {"asset": "PlayerThematic"}}}]},
+          {"prefab": "SellKeepPanel", "name": "SellKeepPanel"}]})"}}))
+            << testing_support::AllProblems(loader);
+        engine::Screen::SetSize(kWidth, kHeight);
+        engine.SetContent(testing_support::GameRegistry(), library);
+        engine.SetBuildList({*loader.FindScene("unboxing")});
+        engine.Boot(0);
+        Step();
+        screen = &Find<game::SellKeepCanvas>();
     }
-    static void Click(const engine::SceneObject& button) {
-        button.GetComponent<game::ButtonHolding>()->onClickEvent.Invoke();
+    std::vector<engine::SceneObject*> Elements() const {
+        return {&screen->nameText->object(), screen->keepButton.get(),
+                screen->fakeOwnedButton.get(), screen->sellButton.get(),
+                &screen->fakePeopleText->object()};
+    }
+    // Which of name, keep, owned, sell and share line are active.
+    std::vector<bool> Shown() const {
+        std::vector<bool> shown;
+        for (const engine::SceneObject* o : Elements()) shown.push_back(o->activeInHierarchy());
+        return shown;
     }
 };
 
-TEST_F(SellKeepContentTest, ThePanelStartsHiddenRevealsTheDrawnDogAndItsButtonsAnswer) {
-    ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"))
-        << testing_support::AllProblems(loader);
-    engine::Screen::SetSize(540, 960);
-    engine::Input::Simulate();
-    engine.SetContent(testing_support::GameRegistry(), library);
-    engine.SetBuildList({*loader.FindScene("game")});
-    engine.LoadSceneNow(0);
-    Step(2);
+TEST_F(SellKeepContentTest, BuiltHiddenWithTheButtonsLabelledAndTheAnswersLeftToTheScene) {
+    BuildPanel();
+    EXPECT_EQ(Shown(), std::vector<bool>(5, false));
+    EXPECT_EQ(Label("KeepButton"), "Keep");
+    EXPECT_EQ(Label("OwnedButton"), "Owned");
+    EXPECT_EQ(Label("SellButton"), "Sell");
+    for (const char* button : {"KeepButton", "OwnedButton", "SellButton"})
+        EXPECT_EQ(Button(button).onClickEvent.wiredCount(), 0u) << button;
+}
 
-    const engine::Prefab* prefab = loader.FindPrefab("SellKeepPanel");
-    ASSERT_NE(prefab, nullptr);
-    engine::SceneObject& panel = engine.Instantiate(*prefab);
-    Step();
-    auto* screen = panel.GetComponent<game::SellKeepCanvas>();
-    ASSERT_NE(screen, nullptr);
-    engine::SceneObject& keep = *screen->keepButton;
-    engine::SceneObject& owned = *screen->fakeOwnedButton;
-    engine::SceneObject& sell = *screen->sellButton;
-    engine::SceneObject& name = screen->nameText->object();
-    engine::SceneObject& people = screen->fakePeopleText->object();
-    for (const engine::SceneObject* o : {&keep, &owned, &sell, &name, &people})
-        EXPECT_FALSE(o->activeSelf()) << o->name;
-    EXPECT_EQ(Label(keep), "Keep");
-    EXPECT_EQ(Label(owned), "Owned");
-    EXPECT_EQ(Label(sell), "Sell");
-
+TEST_F(SellKeepContentTest, TheUnboxingRevealsTheNameKeepSellAndTheShareInTurn) {
+    BuildPanel();
     game::SkinManager& skins = game::SkinManager::Instance();
     skins.SetFinalSkin();
     const game::SkinData& drawn = *skins.GetFinalSkinData();
     screen->StartUnboxing();
-    StepSeconds(2);
     EXPECT_EQ(screen->nameText->text(), drawn.skinName);
-    for (const engine::SceneObject* o : {&keep, &sell, &name, &people})
-        EXPECT_TRUE(o->activeSelf()) << o->name;
-    EXPECT_FALSE(owned.activeSelf()) << "a new dog";
+    EXPECT_EQ(screen->fakePeopleText->text(),
+              std::to_string(drawn.peopleOwningPercentage) + "% OF PEOPLE DISCOVERED THIS ITEM");
+    struct Moment {
+        float seconds;  // since the unboxing began
+        std::vector<bool> shown;
+    };
+    const Moment moments[] = {
+        {0.3f, {true, false, false, false, false}},
+        {0.5f, {true, true, false, false, false}},
+        {0.7f, {true, true, false, true, false}},
+        {0.9f, {true, true, false, true, true}},
+    };
+    float at = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.seconds);
+        StepSeconds(m.seconds - at);
+        at = m.seconds;
+        EXPECT_EQ(Shown(), m.shown);
+    }
+}
 
-    Click(sell);
-    EXPECT_FALSE(sell.activeSelf());
-    EXPECT_FALSE(owned.activeSelf());
-    EXPECT_TRUE(keep.activeSelf()) << "keeping is still open after a sale";
-    EXPECT_EQ(kit.Calls("TrackDesignEvent"),
-              (std::vector<std::string>{"TrackDesignEvent SellSkinOnFirstView:save_Playerpref 0"}));
-    EXPECT_TRUE(kit.Calls("LevelCompleted").empty());
+TEST_F(SellKeepContentTest, EachElementSitsAtItsAnchorOnTheScreenAndNoneOverlapsAnother) {
+    BuildPanel();
+    const engine::Rect screenArea(0, 0, kWidth, kHeight);
+    const engine::SceneObject& buttons = screen->keepButton->transform().parent()->object();
+    EXPECT_EQ(buttons.name, "Buttons");
+    const engine::Rect spanned = buttons.GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_EQ(spanned.min(), screenArea.min()) << "the buttons lie out on the whole screen";
+    EXPECT_EQ(spanned.size(), screenArea.size());
 
-    game::LevelLoader& levels = *game::LevelLoader::Instance();
-    const int level = levels.GetLevelNumber();
-    Click(keep);
-    EXPECT_FALSE(keep.activeSelf());
-    EXPECT_EQ(levels.GetLevelNumber(), level + 1);
-    EXPECT_EQ(game::SaveData::GetInt(drawn.save_StoreKey, 0), 1);
-    EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u);
+    // The authored places, as fractions of the screen, and sizes in the canvas's 1080 x 1920.
+    struct Place {
+        const char* name;
+        float y;
+        engine::Vector2 size;
+    };
+    const Place places[] = {{"Name", 0.7f, {1000, 160}},
+                            {"KeepButton", 0.25f, {560, 160}},
+                            {"OwnedButton", 0.25f, {560, 160}},
+                            {"SellButton", 0.14f, {480, 140}},
+                            {"People", 0.37f, {1000, 80}}};
+    const float scale = screenArea.width / 1080;
+    std::vector<engine::Rect> rects;
+    for (const engine::SceneObject* o : Elements())
+        rects.push_back(o->GetComponent<engine::RectTransform>()->screenRect());
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(places[i].name);
+        EXPECT_EQ(Elements()[i]->name, places[i].name);
+        EXPECT_NEAR(rects[i].center().x, screenArea.center().x, 1e-3f);
+        EXPECT_NEAR(rects[i].center().y, screenArea.yMin() + places[i].y * screenArea.height,
+                    1e-3f);
+        EXPECT_NEAR(rects[i].width, places[i].size.x * scale, 1e-3f);
+        EXPECT_NEAR(rects[i].height, places[i].size.y * scale, 1e-3f);
+        EXPECT_GT(rects[i].yMin(), 0.08f * kHeight) << "clear of the advert banner";
+    }
+    // Keep and Owned share their place, one shown at a time.
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            if (i == 1 && j == 2) continue;
+            EXPECT_FALSE(rects[i].Overlaps(rects[j])) << places[i].name << ", " << places[j].name;
+        }
+    }
 }
 
 TEST_F(SellKeepContentTest, AScreenMissingAnElementIsAnErrorOfThatField) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/DataBankFixture.h"
 #include "game/GameRegistry.h"
+#include "game/GameSceneFixture.h"
 #include "game/ending/DogCollectingObject.h"
 #include "game/ending/SkinDataBank.h"
 #include "game/ending/SkinManager.h"
@@ -152,16 +152,10 @@ TEST_F(SkinCatalogueCheckTest, AnEmptyEntryIsReported) {
         << AllProblems(loader);
 }
 
-class ShippedCatalogueTest : public testing_support::DataBankTest {
+class ShippedCatalogueTest : public testing_support::GameSceneTest {
 protected:
-    engine::AssetLibrary library;
-    engine::ContentLoader loader{Registry(), library, {.logProblems = false}};
-
     void SetUp() override {
-        DataBankTest::SetUp();
-        ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"))
-            << AllProblems(loader);
-        ASSERT_EQ(loader.problems().size(), 0u) << AllProblems(loader);
+        GameSceneTest::SetUp();
         bank = library.Find<game::SkinDataBank>("DogCatalogue");
         ASSERT_NE(bank, nullptr);
     }
@@ -226,10 +220,7 @@ TEST_F(ShippedCatalogueTest, EachModelIsItsOwnIdlesAndTurnsToTheWorldAxes) {
 }
 
 TEST_F(ShippedCatalogueTest, TheGameSceneDrawsACollectibleForAnyRunValue) {
-    const engine::SceneDescription* scene = loader.FindScene("game");
-    ASSERT_NE(scene, nullptr);
-    engine.SetBuildList({*scene});
-    engine.LoadSceneNow(0);
+    BootGameScene();
     game::SkinManager& manager = game::SkinManager::Instance();
     ASSERT_EQ(manager.mySkinDataBank.get(), bank);
     EXPECT_EQ(manager.playerCurrentThematic->Value(), game::NullableString("DOG"));

@@ -5,23 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/store/MemoryStore.h"
 #include "game/DataBankFixture.h"
-#include "game/GameRegistry.h"
-#include "game/framework/DataBank.h"
-#include "game/framework/SaveData.h"
+#include "game/GameSceneFixture.h"
 #include "game/levels/StateTransitionManager.h"
 #include "game/run/CharacterAnimations.h"
 #include "game/run/GroundChecker.h"
@@ -310,39 +303,18 @@ TEST_F(CharacterAnimationsTest, TheGroundProbeLooksThroughTriggersAtTheTagOfWhat
     EXPECT_FALSE(checker.IsGrounded());
 }
 
-// The game scene as shipped, on an in-memory save.
-class ShippedRunnerTest : public ::testing::Test {
+// The game scene as shipped.
+class ShippedRunnerTest : public testing_support::GameSceneTest {
 protected:
-    engine::MemoryStore save;
-    engine::AssetLibrary library;
-    engine::ContentLoader loader{testing_support::GameRegistry(), library, {.logProblems = false}};
-    std::unique_ptr<engine::Engine> engine;
-
     void SetUp() override {
-        game::DataBank::ClearAllStoresForTests();
-        game::SaveData::SetStore(&save);
-        engine = std::make_unique<engine::Engine>();
-        ASSERT_TRUE(loader.LoadFolder(std::filesystem::path(PUPLINE_CONTENT_DIR) / "game"));
-        const engine::SceneDescription* scene = loader.FindScene("game");
-        ASSERT_NE(scene, nullptr);
-        engine->SetBuildList({*scene});
-        engine::Input::Simulate();
-        engine->Boot(0);
-    }
-    void TearDown() override {
-        engine->Shutdown();
-        engine.reset();
-        game::SaveData::SetStore(nullptr);
-        game::DataBank::ClearAllStoresForTests();
-    }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
+        GameSceneTest::SetUp();
+        BootGameScene();
     }
 };
 
 TEST_F(ShippedRunnerTest, TheRunnersAnimatorRunsWithTheRaceAndDancesWhenTheLevelIsWon) {
     Step(1);
-    engine::SceneObject* art = engine->Find("Player/Art");
+    engine::SceneObject* art = engine.Find("Player/Art");
     ASSERT_NE(art, nullptr);
     auto* anim = art->GetComponent<CharacterAnimations>();
     ASSERT_NE(anim, nullptr);
