@@ -20,6 +20,7 @@
 #include "BenchSession.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
+#include "app/bot/KitEventAdapter.h"
 #include "app/bot/SteadyFrames.h"
 #include "app/session/GameSession.h"
 
@@ -31,7 +32,10 @@ void PlayFrames(benchmark::State& state, app::GameSession& session, std::FILE* o
     app::AutoplaySettings settings;
     settings.levels = 1 << 30;
     settings.levelSeconds = 3600;
+    // The kit's lines and adverts as the command has them.
+    app::KitEventAdapter kitLines(events, *session.kit());
     app::Autoplay run(session.engine(), events, settings);
+    run.WatchKit(session.kit());
     app::SteadyFrames frames(session.engine());
     run.StartLevel();
     uint64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, steadyAllocating = 0;

@@ -71,6 +71,8 @@ std::unique_ptr<app::GameSession> OpenAutoplaySession(int times) {
     if (!session) throw std::runtime_error("the content did not load");
     engine::Screen::SetSize(540, 960);
     if (!session->OpenSave("", "bench")) throw std::runtime_error("no save");
+    // The kit as the command installs it (banner, adverts), its analytics written nowhere.
+    if (!session->StartKit(app::KitSettings{}, "bench")) throw std::runtime_error("no kit");
     return session;
 }
 

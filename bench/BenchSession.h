@@ -16,8 +16,8 @@ namespace bench {
 const std::filesystem::path& ContentWithLevelsTimes(int times);
 
 // A session on the content at `times` (see above) opened as the autoplay command opens it: loaded
-// into an emptied global library and data bank, a 540 x 960 screen, a save in memory. Throws
-// when the content does not load.
+// into an emptied global library and data bank, a 540 x 960 screen, a save in memory and the
+// stand-in publisher kit (writing no analytics file). Throws when the content does not load.
 std::unique_ptr<app::GameSession> OpenAutoplaySession(int times);
 // Closes a session OpenAutoplaySession opened: the session goes, then what it loaded into the
 // global library, so the next one starts from nothing. `session` is empty after.

@@ -1,7 +1,7 @@
 // Frame cost of the renderer at 540 x 960 into an offscreen framebuffer, finished on the GPU
 // (Mesa's software rasteriser on a machine without one): one frame of the game's first level two
-// seconds into the race, and one of the preview level (about a hundred meshes, world labels,
-// particles, a trail and a HUD). Budget: under 8 ms a frame.
+// seconds into the race, under the kit's banner, and one of the preview level (about a hundred
+// meshes, world labels, particles, a trail and a HUD). Budget: under 8 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,15 +13,10 @@
 #include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
+#include "app/session/GameSession.h"
 #include "app/session/PreviewLevel.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
-#include "engine/input/Input.h"
-#include "engine/ui/UIEventSystem.h"
-#include "game/GameTypes.h"
-#include "game/framework/DataBank.h"
 
 namespace {
 
@@ -52,25 +47,9 @@ void RenderGameLevelFrame(benchmark::State& state) {
     std::unique_ptr<app::SceneRenderer> renderer;
     if (!CreateRenderer(state, context, renderer)) return;
     app::RenderTarget target(540, 960);
-    // The game's content in a registry and library of this benchmark's own.
-    static engine::TypeRegistry registry;
-    static engine::AssetLibrary library;
-    static engine::ContentLoader* content = [] {
-        engine::RegisterEngineTypes(registry);
-        game::RegisterGameTypes(registry);
-        auto* loader = new engine::ContentLoader(registry, library, {.logProblems = true});
-        loader->LoadFolder(std::string(PUPLINE_CONTENT_DIR) + "/game");
-        return loader;
-    }();
-    if (!content->FindScene("game")) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
-    game::DataBank::ClearAllStoresForTests();
-    engine::Engine e;
-    e.SetContent(registry, library);
-    e.SetBuildList({*content->FindScene("game")});
-    e.AddSystem<engine::UIEventSystem>(e, engine::Input::Simulate());
+    // Opened as autoplay opens it, so the kit's banner is drawn over the level.
+    std::unique_ptr<app::GameSession> session = bench::OpenAutoplaySession(1);
+    engine::Engine& e = session->engine();
     e.Boot(0);
     bench::StartRaceFromMenu(e, 1.0f / 60);
     for (int i = 0; i < 120; ++i) e.Step(1.0f / 60);
@@ -79,7 +58,7 @@ void RenderGameLevelFrame(benchmark::State& state) {
     glFinish();
     MeasureFrames(state, *renderer, e);
     state.SetLabel(context->rendererName());
-    e.Shutdown();
+    bench::CloseAutoplaySession(session);
 }
 BENCHMARK(RenderGameLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "app/bot/ButtonPress.h"
 #include "app/kit/TestPublisherKit.h"
@@ -67,7 +68,9 @@ void Autoplay::CloseAdvert() {
         advertShotPending_ = false;
         Screenshot(level_, "advert");
     }
-    const std::optional<engine::Vector2> close = FindLabelledButton(engine_, "Close");
+    const engine::SceneObject* button = kit_->closeButton();
+    if (!button) return;
+    const std::optional<engine::Vector2> close = ButtonPoint(engine_, *button);
     if (!close) return;
     closingAdvert_ = true;
     const bool steering = bot_.down();
@@ -112,15 +115,15 @@ void Autoplay::WaitForTheGamesNextLevel() {
         const std::optional<engine::Vector2> again =
             WaitForLabelledButton(engine_, "Try again", frame, lookFrames);
         if (!again)
-            throw std::runtime_error("the game failed level " + std::to_string(level_ - 1) +
+            throw std::runtime_error("the game failed level " + std::to_string(level_) +
                                      " but shows no Try again button");
-        Screenshot(level_ - 1, "try-again");
-        events_.Report("press", {{"button", "Try again"}, {"level", level_ - 1}});
+        Screenshot(level_, "try-again");
+        events_.Report("press", {{"button", "Try again"}, {"level", level_}});
         Tap(*again, BotFinger::kFingerId, frame);
     }
     for (uint64_t frame = 0; scenesLoaded_ == levelStartLoads_; ++frame) {
         if (frame >= framesPerLevel_)
-            throw std::runtime_error("the game ended level " + std::to_string(level_ - 1) +
+            throw std::runtime_error("the game ended level " + std::to_string(level_) +
                                      " but loaded no next level within " +
                                      std::to_string(settings_.levelSeconds) + " s");
         Frame();
@@ -155,8 +158,11 @@ void Autoplay::PressPlay() {
 void Autoplay::AnswerTheEnding() {
     // Looked for only once the game is in its ending: the frames of the race look for nothing.
     if (!flow_.ending() || answered_) return;
-    if (!FindSellKeepButtons(engine_).any()) return;
-    if (answerSeenFrame_ == 0) answerSeenFrame_ = levelFrame_;
+    // Looked for until they show, then not again until the look is over.
+    if (answerSeenFrame_ == 0) {
+        if (!FindSellKeepButtons(engine_).any()) return;
+        answerSeenFrame_ = levelFrame_;
+    }
     constexpr float kEndingLookSeconds = 2.0f;
     if (static_cast<float>(levelFrame_ - answerSeenFrame_) < kEndingLookSeconds * settings_.fps)
         return;
@@ -176,23 +182,24 @@ void Autoplay::AnswerSellKeep() {
     // once the game leaves its ending (within a second).
     for (int waited = 0; flow_.ending() && waited < static_cast<int>(settings_.fps); ++waited)
         Frame();
-    // The collectible's flags as the press left them (stored as 1 and 0; anything but 1 is off).
-    game::SkinData skin;
-    skin.save_StoreKey = drawnKey_;
-    const auto flag = [](const std::string& key) { return game::SaveData::GetInt(key, 0) == 1; };
-    if (drawnKey_.empty()) {
-        events_.Report(
-            "answer",
-            {{"choice", press->answer}, {"button", press->button}, {"level", level_}, {"key", ""}});
-        return;
+    if (flow_.ending())
+        throw std::runtime_error("pressing " + std::string(press->button) +
+                                 " did not answer level " + std::to_string(level_) +
+                                 "'s sell-or-keep screen");
+    // The collectible's flags as the answer left them; no key, no flags.
+    std::vector<AutoplayEvents::Field> fields{{"choice", press->answer},
+                                              {"button", press->button},
+                                              {"level", level_},
+                                              {"key", drawnKey_}};
+    if (!drawnKey_.empty()) {
+        const auto flag = [](const std::string& key) {
+            return game::SaveData::GetBool(key, false);
+        };
+        fields.emplace_back("owned", flag(drawnKey_));
+        fields.emplace_back("answered", flag(game::SkinData::HasInteractedKeyOf(drawnKey_)));
+        fields.emplace_back("just_unlocked", flag(game::SkinData::JustUnlockedKeyOf(drawnKey_)));
     }
-    events_.Report("answer", {{"choice", press->answer},
-                              {"button", press->button},
-                              {"level", level_},
-                              {"key", drawnKey_},
-                              {"owned", flag(drawnKey_)},
-                              {"answered", flag(skin.HasInteractedKey())},
-                              {"just_unlocked", flag(skin.JustUnlockedKey())}});
+    events_.ReportFields("answer", fields);
 }
 
 bool Autoplay::Shooting() const {
@@ -215,26 +222,33 @@ void Autoplay::Screenshot(int level, const std::string& moment) {
 void Autoplay::StartLevel() {
     const int scenes = static_cast<int>(engine_.buildList().size());
     if (scenes == 0) throw std::runtime_error("the content's build list has no scene to play");
-    ++level_;
-    levelFrame_ = 0;
-    answered_ = false;
-    answerSeenFrame_ = 0;
-    drawnKey_.clear();
-    game_.BeginLevel(level_);
-    flow_.BeginLevel(level_);
-    steering_.seekFailure = level_ == settings_.failLevel;
-    effects_.BeginLevel(level_);
-    if (level_ == 1) {
+    // What happens between two levels (the finished one's advert, its Try again, the cover
+    // closing) is told with the finished level; the next one begins once its scene has come.
+    const auto begin = [this] {
+        ++level_;
+        levelFrame_ = 0;
+        answered_ = false;
+        answerSeenFrame_ = 0;
+        drawnKey_.clear();
+        game_.BeginLevel(level_);
+        flow_.BeginLevel(level_);
+        steering_.seekFailure = level_ == settings_.failLevel;
+        effects_.BeginLevel(level_);
+    };
+    if (level_ == 0) {
+        begin();
         engine::Random::InitState(settings_.seed);
         framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
         startShot_ = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
         middleShot_ = std::max<uint64_t>(startShot_ + 1, framesPerLevel_ / 2);
         engine_.Boot(0);
         nextScene_ = 1 % scenes;
-    } else if (needsLoad_) {
-        LoadNextScene();
     } else {
-        WaitForTheGamesNextLevel();
+        if (needsLoad_)
+            LoadNextScene();
+        else
+            WaitForTheGamesNextLevel();
+        begin();
     }
     levelStartLoads_ = scenesLoaded_;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);

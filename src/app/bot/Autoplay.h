@@ -5,9 +5,10 @@
 // The bot plays as a player does. A level whose scene shows a "Play" button is started by
 // tapping it (ButtonPress.h); the game then runs the level through its own states; when its
 // ending shows the sell-or-keep screen, the bot lifts its steering finger and, after a look of
-// two seconds, answers it as AutoplaySettings::choice says (SellKeepAnswer.h), reporting the
-// answer with the drawn collectible's key and its three stored flags right after the press; the
-// level is over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
+// two seconds, answers it as AutoplaySettings::choice says (SellKeepAnswer.h), and reports the
+// answer with the drawn collectible's key and its three stored flags as read once the game has
+// left its ending (a press that leaves the game in it throws std::runtime_error); the level is
+// over when the game says so (Win or Fail entered, reported by a FlowEventAdapter, or
 // any AutoplayEvents::EndLevel), after which the game loads its next level by itself and the bot
 // waits for it; a level the game failed is tried again by pressing the Fail screen's "Try
 // again" button (the same level then plays as the run's next one). A scene without the game's
@@ -22,6 +23,8 @@
 // With the stand-in publisher kit watched (WatchKit), every advert the kit shows is reported
 // and closed by tapping its "Close" button once that shows, whatever the bot was doing; the
 // bot's steering finger, lifted for the tap, goes down again after it while the race is on.
+// What comes between two levels (an advert, Try again, the cover closing) is reported with the
+// level just finished; the next level's number starts with its level_start.
 //
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
 // after every event reported worth one, of the sell-or-keep screen as it is answered, of a

@@ -9,20 +9,39 @@
 
 namespace app {
 
+std::optional<engine::Vector2> LabelledButtonPoint(const engine::UIEventSystem& ui,
+                                                   engine::TextLabel& text) {
+    if (!text.isActiveAndEnabled()) return std::nullopt;
+    // A player waits for a button fading in to show before pressing it.
+    if (text.drawColor().a < 0.99f) return std::nullopt;
+    const engine::RectTransform* rect = text.object().GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    const engine::Vector2 centre = rect->screenRect().center();
+    const engine::SceneObject* hit = ui.Raycast(centre);
+    // The ray may stop on the label itself or on the button it sits on.
+    if (hit && text.object().transform().IsChildOf(hit->transform())) return centre;
+    return std::nullopt;
+}
+
 std::optional<engine::Vector2> FindLabelledButton(engine::Engine& engine, std::string_view label) {
     const engine::UIEventSystem* ui = engine.GetSystem<engine::UIEventSystem>();
     if (!ui) return std::nullopt;
     for (engine::TextLabel* text : engine.ComponentsOfType<engine::TextLabel>()) {
-        if (!text || !text->isActiveAndEnabled() || text->text() != label) continue;
-        // A player waits for a button fading in to show before pressing it.
-        if (text->drawColor().a < 0.99f) continue;
-        const engine::RectTransform* rect = text->object().GetComponent<engine::RectTransform>();
-        if (!rect) continue;
-        const engine::Vector2 centre = rect->screenRect().center();
-        const engine::SceneObject* hit = ui->Raycast(centre);
-        // The ray may stop on the label itself or on the button it sits on.
-        if (hit && text->object().transform().IsChildOf(hit->transform())) return centre;
+        if (!text || text->text() != label) continue;
+        if (const std::optional<engine::Vector2> at = LabelledButtonPoint(*ui, *text)) return at;
     }
+    return std::nullopt;
+}
+
+std::optional<engine::Vector2> ButtonPoint(engine::Engine& engine,
+                                           const engine::SceneObject& button) {
+    const engine::UIEventSystem* ui = engine.GetSystem<engine::UIEventSystem>();
+    if (!ui || !button.activeInHierarchy()) return std::nullopt;
+    const engine::RectTransform* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    const engine::Vector2 centre = rect->screenRect().center();
+    const engine::SceneObject* hit = ui->Raycast(centre);
+    if (hit && hit->transform().IsChildOf(button.transform())) return centre;
     return std::nullopt;
 }
 

@@ -10,7 +10,10 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace app {
 
@@ -18,6 +21,16 @@ namespace app {
 // nothing when no such button shows now (none, hidden, fading, covered or not taking hits).
 [[nodiscard]] std::optional<engine::Vector2> FindLabelledButton(engine::Engine& engine,
                                                                 std::string_view label);
+
+// The screen point (pixels) at the centre of `button` (an object with a RectTransform) when a
+// tap there would reach it (on it or on a child of it), or nothing.
+[[nodiscard]] std::optional<engine::Vector2> ButtonPoint(engine::Engine& engine,
+                                                         const engine::SceneObject& button);
+
+// The screen point of the button `text` labels when a tap there would reach it (FindLabelledButton
+// for a label already found).
+[[nodiscard]] std::optional<engine::Vector2> LabelledButtonPoint(const engine::UIEventSystem& ui,
+                                                                 engine::TextLabel& text);
 
 // Looks for the button labelled `label` until it shows, calling `step` (one frame) between
 // looks, at most `maxFrames` times. Its screen point, or nothing when it did not show in time.

@@ -24,8 +24,21 @@ const char* SellKeepChoiceName(SellKeepChoice choice) {
 }
 
 SellKeepButtons FindSellKeepButtons(engine::Engine& engine) {
-    return {FindLabelledButton(engine, "Keep"), FindLabelledButton(engine, "Owned"),
-            FindLabelledButton(engine, "Sell")};
+    SellKeepButtons found;
+    const engine::UIEventSystem* ui = engine.GetSystem<engine::UIEventSystem>();
+    if (!ui) return found;
+    // One look at every label for the three: the ending asks every frame until it answers.
+    for (engine::TextLabel* text : engine.ComponentsOfType<engine::TextLabel>()) {
+        if (!text) continue;
+        const std::string_view label = text->text();
+        std::optional<engine::Vector2>* slot = label == "Keep"    ? &found.keep
+                                               : label == "Owned" ? &found.owned
+                                               : label == "Sell"  ? &found.sell
+                                                                  : nullptr;
+        if (!slot || *slot) continue;
+        *slot = LabelledButtonPoint(*ui, *text);
+    }
+    return found;
 }
 
 std::optional<SellKeepPress> ChooseSellKeepPress(SellKeepChoice choice, const SellKeepButtons& b) {

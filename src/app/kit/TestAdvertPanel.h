@@ -38,6 +38,8 @@ public:
     // Takes the panel down (the Close button's click), then runs onClosed.
     void Close();
     [[nodiscard]] bool showing() const { return object().activeSelf(); }
+    // The Close button (shown once the advert has been up for its time).
+    [[nodiscard]] engine::SceneObject* closeButton() const { return closeButton_.get(); }
 
     void OnUpdate() override;
 

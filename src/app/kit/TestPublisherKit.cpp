@@ -149,6 +149,12 @@ bool TestPublisherKit::advertShowing() const {
     return panel && panel->showing();
 }
 
+engine::SceneObject* TestPublisherKit::closeButton() const {
+    if (!advertShowing()) return nullptr;
+    engine::SceneObject* close = panel_.get()->closeButton();
+    return close && close->activeSelf() ? close : nullptr;
+}
+
 bool TestPublisherKit::bannerShowing() const {
     const engine::SceneObject* banner = banner_.get();
     return banner && banner->activeSelf();

@@ -85,6 +85,9 @@ public:
     [[nodiscard]] TestAdvertPanel* advertPanel() const { return panel_.get(); }
     [[nodiscard]] engine::SceneObject* banner() const { return banner_.get(); }
     [[nodiscard]] bool bannerShowing() const;
+    // The advert's Close button once it shows, nullptr before that and with no advert up.
+    [[nodiscard]] engine::SceneObject* closeButton() const;
+    [[nodiscard]] bool closeButtonShowing() const { return closeButton() != nullptr; }
 
     // game::PublisherKit
     void LevelStarted(int levelId) override;

@@ -46,8 +46,16 @@ public:
     bool hasInteracted = false;
     bool justUnlocked = false;
 
-    [[nodiscard]] std::string HasInteractedKey() const { return save_StoreKey + "_hasInteracted"; }
-    [[nodiscard]] std::string JustUnlockedKey() const { return save_StoreKey + "_justUnlocked"; }
+    // The keys of the answered and just-unlocked flags of the collectible stored under
+    // `storeKey`, for readers of the save that have no SkinData at hand.
+    [[nodiscard]] static std::string HasInteractedKeyOf(std::string_view storeKey) {
+        return std::string(storeKey) + "_hasInteracted";
+    }
+    [[nodiscard]] static std::string JustUnlockedKeyOf(std::string_view storeKey) {
+        return std::string(storeKey) + "_justUnlocked";
+    }
+    [[nodiscard]] std::string HasInteractedKey() const { return HasInteractedKeyOf(save_StoreKey); }
+    [[nodiscard]] std::string JustUnlockedKey() const { return JustUnlockedKeyOf(save_StoreKey); }
 
     // Reads the three flags (owned, hasInteracted, justUnlocked), storing 0 under each key that
     // is absent.

@@ -17,7 +17,9 @@
 #include "HeapWatch.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
+#include "app/bot/KitEventAdapter.h"
 #include "app/bot/SteadyFrames.h"
+#include "app/kit/TestPublisherKit.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Screen.h"
@@ -47,13 +49,17 @@ protected:
 TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
     session_ = app::GameSession::Load(PUPLINE_CONTENT_DIR);
     ASSERT_TRUE(session_ && session_->OpenSave("", "test"));
+    // The kit as the command installs it: the banner drawn, adverts shown and closed.
+    ASSERT_TRUE(session_->StartKit(app::KitSettings{}, "test"));
     ASSERT_NE(out_, nullptr);
     engine::Engine& e = session_->engine();
     engine::Screen::SetSize(540, 960);
     app::AutoplayEvents events(out_, GetParam());
     app::AutoplaySettings settings;
     settings.levels = 6;
+    app::KitEventAdapter kitLines(events, *session_->kit());
     app::Autoplay run(e, events, settings);
+    run.WatchKit(session_->kit());
 
     app::SteadyFrames frames(e);
     uint64_t steadyFrames = 0, steadyAllocations = 0, firstAllocating = 0, startAllocations = 0;
@@ -79,6 +85,8 @@ TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
     EXPECT_GT(steadyFrames, 5000u);
     EXPECT_EQ(events.Count("gate"), 44) << "the steady frames take the levels' gates";
     EXPECT_GT(events.Count("stage"), 6);
+    EXPECT_GT(events.Count("analytics"), 0);
+    EXPECT_EQ(events.Count("advert"), (settings.levels - 1) / 2) << "the adverts were played too";
     EXPECT_EQ(steadyAllocations, 0u)
         << "the first steady frame allocating is frame " << firstAllocating;
 }

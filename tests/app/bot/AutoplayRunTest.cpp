@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/JsonLines.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/GameEventAdapter.h"
@@ -71,15 +72,7 @@ protected:
         std::fclose(out);
     }
     // Every event printed so far.
-    std::vector<nlohmann::json> Printed() {
-        std::fflush(out);
-        std::rewind(out);
-        std::vector<nlohmann::json> all;
-        char line[4096];
-        while (std::fgets(line, sizeof line, out)) all.push_back(nlohmann::json::parse(line));
-        std::fseek(out, 0, SEEK_END);
-        return all;
-    }
+    std::vector<nlohmann::json> Printed() { return testing_support::JsonLines(out); }
     static std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& all,
                                               const std::string& kind) {
         std::vector<nlohmann::json> out;

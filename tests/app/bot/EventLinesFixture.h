@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "app/JsonLines.h"
 #include "app/bot/AutoplayEvents.h"
 
 namespace testing_support {
@@ -23,14 +24,7 @@ protected:
         std::fclose(out);
     }
     // Every line written so far, each with its newline.
-    std::vector<std::string> Lines() {
-        std::fflush(out);
-        std::rewind(out);
-        std::vector<std::string> lines;
-        char line[512];
-        while (std::fgets(line, sizeof line, out)) lines.emplace_back(line);
-        return lines;
-    }
+    std::vector<std::string> Lines() { return TextLines(out); }
 };
 
 }  // namespace testing_support

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
+#include "app/JsonLines.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/SellKeepAnswer.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/ending/EndingEvents.h"
+#include "game/ending/SkinData.h"
 #include "game/framework/SaveData.h"
 #include "game/levels/StateTransitionManager.h"
 #include "game/levels/state_machine/FlowEvents.h"
@@ -137,6 +140,8 @@ constexpr const char* kKey = "skin_dog_7";
 app::TestPublisherKit* g_kit = nullptr;
 struct ShortLevel : engine::Component {
     bool owned = false;
+    // Buttons whose clicks the game never hears.
+    bool deaf = false;
     int frame = 0;
     static void Enter(game::States state) {
         game::FlowEvents::stateEntered().Invoke({"flow", game::StatesName(state)});
@@ -149,14 +154,17 @@ struct ShortLevel : engine::Component {
         game::EndingEvents::collectibleDrawn().Invoke({"Dog", kKey, 0, 10});
         Enter(game::States::Ending);
         engine::Transform& canvas = MakeCanvas(engine());
-        MakeButton(engine(), canvas, owned ? "Owned" : "Keep", 0.4f).onClick = [] {
+        Clicked& keep = MakeButton(engine(), canvas, owned ? "Owned" : "Keep", 0.4f);
+        Clicked& sell = MakeButton(engine(), canvas, "Sell", 0.25f);
+        if (deaf) return;
+        keep.onClick = [] {
             game::SaveData::SetInt(kKey, 1);
-            game::SaveData::SetInt(std::string(kKey) + "_hasInteracted", 1);
-            game::SaveData::SetInt(std::string(kKey) + "_justUnlocked", 1);
+            game::SaveData::SetInt(game::SkinData::HasInteractedKeyOf(kKey), 1);
+            game::SaveData::SetInt(game::SkinData::JustUnlockedKeyOf(kKey), 1);
             Enter(game::States::Win);
         };
-        MakeButton(engine(), canvas, "Sell", 0.25f).onClick = [] {
-            game::SaveData::SetInt(std::string(kKey) + "_hasInteracted", 1);
+        sell.onClick = [] {
+            game::SaveData::SetInt(game::SkinData::HasInteractedKeyOf(kKey), 1);
             Enter(game::States::Win);
         };
     }
@@ -207,11 +215,7 @@ TEST_F(SellKeepTest, AutoplayClosesTheAdvertAndAnswersWithTheCollectiblesFlags) 
         EXPECT_FALSE(kit.advertShowing());
         EXPECT_EQ(events.Count("advert"), 1);
         ASSERT_EQ(events.Count("answer"), 1);
-        std::fflush(out);
-        std::rewind(out);
-        std::vector<nlohmann::json> lines;
-        char text[1024];
-        while (std::fgets(text, sizeof text, out)) lines.push_back(nlohmann::json::parse(text));
+        const std::vector<nlohmann::json> lines = testing_support::JsonLines(out);
         std::fclose(out);
         std::vector<std::string> presses;
         for (const nlohmann::json& line : lines) {
@@ -232,6 +236,33 @@ TEST_F(SellKeepTest, AutoplayClosesTheAdvertAndAnswersWithTheCollectiblesFlags) 
         EXPECT_EQ(presses[1], std::string(c.answer) == "keep" ? "Keep" : "Sell");
         engine.Shutdown();
     }
+}
+
+// A press the game does not take leaves it in its ending: the run stops there, saying so, rather
+// than report an answer that was never given.
+TEST_F(SellKeepTest, AnAnswerTheGameDoesNotTakeStopsTheRun) {
+    app::TestPublisherKit kit(app::KitSettings{});
+    g_kit = &kit;
+    engine.SetBuildList({{"level", [](engine::Engine& e) {
+                              e.CreateObject("Level").AddComponent<ShortLevel>().deaf = true;
+                          }}});
+    app::AutoplayEvents events(nullptr);
+    app::AutoplaySettings settings;
+    settings.levelSeconds = 20;
+    settings.choice = SellKeepChoice::Sell;
+    {
+        app::Autoplay run(engine, events, settings);
+        run.WatchKit(&kit);
+        try {
+            run.Run();
+            ADD_FAILURE() << "the run went on";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "pressing Sell did not answer level 1's sell-or-keep screen");
+        }
+    }
+    g_kit = nullptr;
+    EXPECT_EQ(events.Count("press"), 2) << "Close, then Sell";
+    EXPECT_EQ(events.Count("answer"), 0);
 }
 
 }  // namespace

@@ -18,11 +18,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/JsonLines.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::JsonLines;
+using testing_support::JsonLinesOf;
 
 struct Result {
     int exitCode = -1;
@@ -60,15 +63,6 @@ protected:
         r.out = Slurp(out);
         r.err = Slurp(err);
         return r;
-    }
-    static std::vector<nlohmann::json> JsonLines(const std::string& text) {
-        std::vector<nlohmann::json> events;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty()) continue;
-            events.push_back(nlohmann::json::parse(line));
-        }
-        return events;
     }
     static int CountKind(const std::vector<nlohmann::json>& events, const std::string& kind) {
         int n = 0;
@@ -172,35 +166,45 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
 
     // Per level, in order: Menu entered, Play pressed, InGame entered, the payout, Ending
     // entered, the answer pressed (a sale credits the payout again), Win entered and the level
-    // over. Between one level's end and the next level's start the cover closes once.
+    // over. What comes between a level's end and the next level's start (its advert, the Close
+    // press, the cover closing) is told with the level that ended.
     std::vector<std::vector<std::string>> flow(kLevels + 1);
     std::vector<int> levelNumbers;
     std::map<std::string, std::string> answers;  // key -> the first answer
-    std::map<std::string, std::array<bool, 3>> flags;
-    int obstacles = 0, coversSinceEnd = -1, adverts = 0;
+    // Each reload, from the level's end to the cover lifting from the next level.
+    std::vector<std::vector<std::string>> reloads;
+    bool reloading = false;
+    int obstacles = 0, adverts = 0, closes = 0, ended = 0, started = 0;
     long long paid = 0, payout = 0;
     for (const auto& e : events) {
         const std::string kind = e["event"];
         if (kind == "level_start") {
             levelNumbers.push_back(e["level_number"].get<int>());
-            if (coversSinceEnd >= 0) {
-                EXPECT_EQ(coversSinceEnd, 1) << "level " << e["level"];
-            }
-            coversSinceEnd = -1;
+            ++started;
         }
-        if (kind == "cover" && e["state"] == "covered" && coversSinceEnd >= 0) ++coversSinceEnd;
+        if (reloading) {
+            if (kind == "cover") reloads.back().push_back("cover " + e["state"].get<std::string>());
+            if (kind == "scene_loaded") reloads.back().push_back("scene_loaded");
+            reloading = !(kind == "cover" && e["state"] == "uncovered");
+        }
         if (kind == "obstacle") ++obstacles;
         if (kind == "advert") ++adverts;
+        if (kind == "press" && e["button"] == "Close") ++closes;
         if (!e.contains("level") || !e["level"].is_number_integer()) continue;
         const int level = e["level"].get<int>();
         if (level < 1 || level > kLevels) continue;
+        if (ended > 0 && ended == started) {
+            EXPECT_EQ(level, ended) << "between two levels: " << e.dump();
+        }
         if (kind == "state") flow[level].push_back("state " + e["name"].get<std::string>());
         // An advert's Close, pressed whenever one shows, is counted apart.
         if (kind == "press" && e["button"] != "Close")
             flow[level].push_back("press " + e["button"].get<std::string>());
         if (kind == "level_end") {
             flow[level].push_back("end " + e["reason"].get<std::string>());
-            coversSinceEnd = 0;
+            ended = level;
+            reloading = true;
+            reloads.push_back({"level_end"});
         }
         if (kind == "payout") {
             flow[level].push_back("payout");
@@ -223,12 +227,18 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
             EXPECT_EQ(e["choice"].get<std::string>(), answers.count(key) ? "sell" : "keep")
                 << e.dump();
             answers.emplace(key, e["choice"]);
-            flags[key] = {e["owned"].get<bool>(), e["answered"].get<bool>(),
-                          e["just_unlocked"].get<bool>()};
-            EXPECT_EQ(flags[key], (std::array<bool, 3>{true, true, true})) << e.dump();
+            for (const char* flag : {"owned", "answered", "just_unlocked"})
+                EXPECT_EQ(e[flag], true) << flag << " in " << e.dump();
             flow[level].push_back("answer " + e["choice"].get<std::string>());
         }
     }
+    // The run stops one frame after its last level's end, before the cover can close over it.
+    ASSERT_EQ(reloads.size(), static_cast<size_t>(kLevels));
+    EXPECT_EQ(reloads.back(), std::vector<std::string>{"level_end"});
+    reloads.pop_back();
+    for (const auto& reload : reloads)
+        EXPECT_EQ(reload, (std::vector<std::string>{"level_end", "cover covered", "scene_loaded",
+                                                    "cover uncovered"}));
     int keeps = 0, sells = 0;
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
@@ -248,8 +258,9 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     }
     EXPECT_GE(keeps, 1);
     EXPECT_GE(sells, 1) << "no collectible came twice in " << kLevels << " levels";
-    EXPECT_EQ(adverts, kLevels / 2 - (kLevels % 2 == 0 ? 1 : 0))
+    EXPECT_EQ(adverts, (kLevels - 1) / 2)
         << "an interstitial after every second level but the run's last";
+    EXPECT_EQ(closes, adverts);
     ASSERT_EQ(levelNumbers.size(), static_cast<size_t>(kLevels));
     for (int i = 1; i < kLevels; ++i)
         EXPECT_EQ(levelNumbers[i], levelNumbers[i - 1] + 1) << "the game did not move on";
@@ -270,11 +281,13 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
 
     // The analytics file: one level started and one completed per level, in order.
     std::vector<std::string> story;
-    for (const auto& line : JsonLines(Slurp(analytics))) {
+    const auto analyticsLines = JsonLinesOf(analytics);
+    for (const auto& line : analyticsLines) {
         if (line["event"] == "LevelStarted")
             story.push_back("started " + std::to_string(line["args"]["level"].get<int>()));
         if (line["event"] == "LevelCompleted") story.push_back("completed");
     }
+    EXPECT_EQ(CountKind(analyticsLines, "AdvertClosed"), adverts);
     std::vector<std::string> expectedStory;
     for (int level : levelNumbers)
         expectedStory.insert(expectedStory.end(),
@@ -291,6 +304,70 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     });
     ASSERT_NE(start, second.end());
     EXPECT_EQ((*start)["level_number"], levelNumbers.back() + 1);
+}
+
+// The sell-or-keep answer asked for on the command line, through the real content: a sale of a
+// new collectible leaves it unowned but answered, a keep of an owned one presses "Owned", which
+// changes no flag; either way the level is completed and the save moves on to the next one.
+TEST_F(PuplineCommandTest, AutoplayAnswersTheSellOrKeepScreenAsTold) {
+    // Every collectible's key, to own them all before a run.
+    const nlohmann::json assets =
+        nlohmann::json::parse(Slurp(fs::path(PUPLINE_CONTENT_DIR) / "game/ending/assets.json"));
+    std::vector<std::string> keys;
+    for (const auto& asset : assets["assets"])
+        if (asset["type"] == "SkinData") keys.push_back(asset["fields"]["save_StoreKey"]);
+    ASSERT_EQ(keys.size(), 14u);
+    struct Case {
+        const char* choice;
+        bool ownEverything;
+        const char* pressed;
+        bool ownedAfter, answeredAfter;
+    };
+    // Owned was never answered here (owned by hand): its press leaves the flags as they were.
+    const Case cases[] = {{"sell", false, "Sell", false, true},
+                          {"keep", true, "Owned", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const fs::path save = dir_ / (std::string(c.choice) + ".db");
+        const fs::path analytics = dir_ / (std::string(c.choice) + ".jsonl");
+        if (c.ownEverything) {
+            engine::SqliteStore store(save.string());
+            for (const std::string& key : keys) store.SetInt(key, 1);
+            store.Save();
+        }
+        const std::string onSave = " --json --save '" + save.string() + "'";
+        const Result r = Run(std::string("autoplay --levels 1 --level-seconds 60 --choice ") +
+                             c.choice + onSave + " --analytics '" + analytics.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto events = JsonLines(r.out);
+        std::vector<nlohmann::json> answers, presses;
+        int levelNumber = -1;
+        for (const auto& e : events) {
+            if (e["event"] == "answer") answers.push_back(e);
+            if (e["event"] == "press" && e["button"] != "Close") presses.push_back(e["button"]);
+            if (e["event"] == "level_start") levelNumber = e["level_number"];
+        }
+        ASSERT_EQ(answers.size(), 1u) << r.out;
+        EXPECT_EQ(presses, (std::vector<nlohmann::json>{"Play", c.pressed}));
+        const nlohmann::json& answer = answers[0];
+        EXPECT_EQ(answer["choice"], c.choice);
+        EXPECT_EQ(answer["button"], c.pressed);
+        EXPECT_EQ(answer["owned"], c.ownedAfter) << answer.dump();
+        EXPECT_EQ(answer["answered"], c.answeredAfter) << answer.dump();
+        {
+            const engine::SqliteStore store(save.string());
+            const std::string key = answer["key"];
+            EXPECT_EQ(store.GetInt(key, 0), c.ownedAfter ? 1 : 0);
+            EXPECT_EQ(store.GetInt(key + "_hasInteracted", 0), c.answeredAfter ? 1 : 0);
+        }
+        EXPECT_EQ(CountKind(JsonLinesOf(analytics), "LevelCompleted"), 1);
+        const Result next = Run("autoplay --levels 1 --level-seconds 1" + onSave);
+        ASSERT_EQ(next.exitCode, 0) << next.err;
+        for (const auto& e : JsonLines(next.out))
+            if (e["event"] == "level_start") {
+                EXPECT_EQ(e["level_number"], levelNumber + 1) << "the level did not move on";
+            }
+    }
 }
 
 TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
