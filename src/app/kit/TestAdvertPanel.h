@@ -38,6 +38,15 @@ public:
     // Takes the panel down (the Close button's click), then runs onClosed.
     void Close();
     [[nodiscard]] bool showing() const { return object().activeSelf(); }
+    // Whether the Close button is up now (the advert shows and its time is over), and the button
+    // then (nullptr otherwise): what a player, or the bot, taps. Cheap: no search.
+    [[nodiscard]] bool closeButtonShowing() const {
+        const engine::SceneObject* close = closeButton_.get();
+        return showing() && close && close->activeSelf();
+    }
+    [[nodiscard]] engine::SceneObject* closeButton() const {
+        return closeButtonShowing() ? closeButton_.get() : nullptr;
+    }
 
     void OnUpdate() override;
 
