@@ -20,9 +20,9 @@ const char* Usage() {
            "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
            "                       ~/.local/share/pupline/save.db)\n"
            "      --preview        the built-in preview level, not the first scene (default: off)\n"
-           "      --analytics FILE the test kit's analytics (default: SAVE.analytics.jsonl beside "
-           "the save)\n"
-           "                       one JSON line a call, appended\n"
+           "      --analytics FILE the test kit's analytics, one JSON line a call, appended\n"
+           "                       (default: the save's name without its extension +\n"
+           "                       .analytics.jsonl, beside it)\n"
            "      --no-ads         no test advert or banner ever shows (default: off)\n"
            "      --ads-available WHEN  when the test kit has an advert (default: always)\n"
            "                       always, never, or SECONDS of real time after the start and\n"
@@ -168,6 +168,21 @@ const char* CommandName(Command c) {
     return "?";
 }
 
+// A command whose only argument is an optional path (`what`: "file" or "folder") into `out`.
+ParseResult OnePathAtMost(std::span<const std::string> args, Options& o, std::string& out,
+                          const char* command, const char* what) {
+    if (args.size() > 2) return {std::nullopt, std::string(command) + " takes at most one " + what};
+    if (args.size() == 2) {
+        if (args[1].starts_with("--"))
+            return {std::nullopt, "unknown option '" + args[1] + "' for " + command};
+        if (args[1].empty())
+            return {std::nullopt,
+                    std::string(command) + " needs a " + what + ", not an empty path"};
+        out = args[1];
+    }
+    return {o, {}};
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(std::span<const std::string> args) {
@@ -199,27 +214,10 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
         if (args.size() > 1) return {std::nullopt, "--help takes no arguments"};
         return {o, {}};
     }
-    if (o.command == Command::CheckContent) {
-        if (args.size() > 2) return {std::nullopt, "check-content takes at most one folder"};
-        if (args.size() == 2) {
-            if (args[1].starts_with("--"))
-                return {std::nullopt, "unknown option '" + args[1] + "' for check-content"};
-            if (args[1].empty())
-                return {std::nullopt, "check-content needs a folder, not an empty path"};
-            o.contentDir = args[1];
-        }
-        return {o, {}};
-    }
-    if (o.command == Command::Analytics) {
-        if (args.size() > 2) return {std::nullopt, "analytics takes at most one file"};
-        if (args.size() == 2) {
-            if (args[1].starts_with("--"))
-                return {std::nullopt, "unknown option '" + args[1] + "' for analytics"};
-            if (args[1].empty()) return {std::nullopt, "analytics needs a file, not an empty path"};
-            o.analyticsPath = args[1];
-        }
-        return {o, {}};
-    }
+    if (o.command == Command::CheckContent)
+        return OnePathAtMost(args, o, o.contentDir, "check-content", "folder");
+    if (o.command == Command::Analytics)
+        return OnePathAtMost(args, o, o.analyticsPath, "analytics", "file");
 
     const Command c = o.command;
     const bool autoplay = c == Command::Autoplay, shot = c == Command::Screenshot,
@@ -266,10 +264,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
                 if (const auto when = AdsAvailability::Parse(text))
                     o.adsAvailable = *when;
                 else
-                    p.Fail(
-                        "--ads-available takes always, never or seconds from 0 to 86400, "
-                        "not '" +
-                        text + "'");
+                    p.Fail("--ads-available takes always, never or seconds from 0 to " +
+                           Parser::Show(AdsAvailability::kMaxSeconds) + ", not '" + text + "'");
             }
         } else if (a == "--choice" && autoplay) {
             std::string text;

@@ -1,10 +1,12 @@
 #include "app/cli/Commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 
 #include "app/bot/Autoplay.h"
@@ -63,19 +65,39 @@ int RunCheckContent(const Options& options) {
 
 namespace {
 
-KitSettings KitSettingsFor(const Options& options, std::string analyticsPath) {
+// --analytics, or the file beside the save at `savePath` ("" : the save in memory, no file).
+std::string AnalyticsPathFor(const Options& options, const std::string& savePath) {
+    return options.analyticsPath.empty() ? DefaultAnalyticsPath(savePath) : options.analyticsPath;
+}
+
+// The kit of play and autoplay.
+KitSettings KitSettingsFor(const Options& options, const std::string& savePath) {
     KitSettings kit;
-    kit.analyticsPath = std::move(analyticsPath);
+    kit.analyticsPath = AnalyticsPathFor(options, savePath);
     kit.ads = !options.noAds;
     kit.availability = options.adsAvailable;
     return kit;
 }
 
+// JSON lines appended to the SQLite save would damage it.
+bool AnalyticsIsTheSave(const KitSettings& kit, const std::string& savePath, const char* command) {
+    if (kit.analyticsPath.empty() || savePath.empty()) return false;
+    std::error_code ec1, ec2;
+    const auto analytics = std::filesystem::weakly_canonical(kit.analyticsPath, ec1);
+    const auto save = std::filesystem::weakly_canonical(savePath, ec2);
+    if (ec1 || ec2 || analytics != save) return false;
+    std::fprintf(stderr, "pupline %s: --analytics %s is the save; give another file\n", command,
+                 kit.analyticsPath.c_str());
+    return true;
+}
+
+// Enough to see what is wrong without burying the summary.
+constexpr size_t kSkippedShown = 10;
+
 }  // namespace
 
 int RunAnalytics(const Options& options) {
-    const std::string path = options.analyticsPath.empty() ? DefaultAnalyticsPath(DefaultSavePath())
-                                                           : options.analyticsPath;
+    const std::string path = AnalyticsPathFor(options, DefaultSavePath());
     if (path.empty()) {
         std::fprintf(stderr,
                      "pupline analytics: neither XDG_DATA_HOME nor HOME is set; give the file as "
@@ -89,14 +111,26 @@ int RunAnalytics(const Options& options) {
         return 1;
     }
     const AnalyticsSummary summary = SummariseAnalytics(in);
+    // errno says nothing reliable once a stream has failed.
     if (in.bad()) {
-        std::fprintf(stderr, "pupline analytics: cannot read the analytics file %s: %s\n",
-                     path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "pupline analytics: cannot read the analytics file %s: read error\n",
+                     path.c_str());
         return 1;
     }
-    for (const AnalyticsSummary::Skipped& s : summary.skipped)
-        std::fprintf(stderr, "pupline analytics: %s:%d: skipped, %s\n", path.c_str(), s.line,
-                     s.reason.c_str());
+    // A save or any other file given by mistake; an empty one is a file nothing was written to.
+    if (summary.events == 0 && !summary.skipped.empty()) {
+        std::fprintf(stderr,
+                     "pupline analytics: %s is not an analytics file (none of its %d lines is a "
+                     "JSON object with an \"event\")\n",
+                     path.c_str(), summary.lines);
+        return 1;
+    }
+    for (size_t i = 0; i < summary.skipped.size() && i < kSkippedShown; ++i)
+        std::fprintf(stderr, "pupline analytics: %s:%d: skipped, %s\n", path.c_str(),
+                     summary.skipped[i].line, summary.skipped[i].reason.c_str());
+    if (summary.skipped.size() > kSkippedShown)
+        std::fprintf(stderr, "pupline analytics: ... and %zu more\n",
+                     summary.skipped.size() - kSkippedShown);
     std::printf("%s", FormatAnalyticsSummary(summary, path).c_str());
     return 0;
 }
@@ -130,10 +164,10 @@ int RunPlay(const Options& options) {
     // Held from here, so the game ends before the renderer and the window go.
     auto session = std::move(loaded);
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
+    const KitSettings kit = KitSettingsFor(options, savePath);
+    if (AnalyticsIsTheSave(kit, savePath, "play")) return 1;
     if (!session->OpenSave(savePath, "play")) return 1;
-    const std::string analytics =
-        options.analyticsPath.empty() ? DefaultAnalyticsPath(savePath) : options.analyticsPath;
-    if (!session->StartKit(KitSettingsFor(options, analytics), "play")) return 1;
+    if (!session->StartKit(kit, "play")) return 1;
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;
@@ -212,11 +246,10 @@ int RunAutoplay(const Options& options) {
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
     engine::Screen::SetSize(options.width, options.height);
     // Without --save the run plays on a save of its own, in memory.
+    const KitSettings kit = KitSettingsFor(options, options.savePath);
+    if (AnalyticsIsTheSave(kit, options.savePath, "autoplay")) return 1;
     if (!session->OpenSave(options.savePath, "autoplay")) return 1;
-    const std::string analytics = options.analyticsPath.empty()
-                                      ? DefaultAnalyticsPath(options.savePath)
-                                      : options.analyticsPath;
-    if (!session->StartKit(KitSettingsFor(options, analytics), "autoplay")) return 1;
+    if (!session->StartKit(kit, "autoplay")) return 1;
     AutoplaySettings settings;
     settings.levels = options.levels;
     settings.seed = options.seed.value_or(1);

@@ -13,7 +13,7 @@ std::optional<AdsAvailability> AdsAvailability::Parse(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, seconds);
     if (text.empty() || ec != std::errc() || p != end || !std::isfinite(seconds) || seconds < 0 ||
-        seconds > 86400)
+        seconds > kMaxSeconds)
         return std::nullopt;
     return AdsAvailability{Mode::AfterSeconds, seconds};
 }

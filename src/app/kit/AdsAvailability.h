@@ -14,7 +14,11 @@ struct AdsAvailability {
     Mode mode = Mode::Always;
     float seconds = 0;  // AfterSeconds only
 
-    // "always", "never" or seconds from 0 to 86400 ("12", "0.5"); nothing for anything else.
+    // A day: more is surely a slip of the keyboard.
+    static constexpr float kMaxSeconds = 86400;
+
+    // "always", "never" or seconds from 0 to kMaxSeconds ("12", "0.5"); nothing for anything
+    // else.
     [[nodiscard]] static std::optional<AdsAvailability> Parse(std::string_view text);
     // The form Parse reads.
     [[nodiscard]] std::string ToString() const;

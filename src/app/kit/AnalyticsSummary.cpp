@@ -1,10 +1,15 @@
 #include "app/kit/AnalyticsSummary.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/kit/AnalyticsLine.h"
+
 namespace app {
+
+namespace al = analytics;
 
 namespace {
 
@@ -20,43 +25,49 @@ void Row(std::string& out, int indent, const std::string& what, int count) {
     out += line;
 }
 
+bool Blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
+}
+
 }  // namespace
 
 AnalyticsSummary SummariseAnalytics(std::istream& in) {
     AnalyticsSummary s;
     for (std::string text; std::getline(in, text);) {
         const int number = ++s.lines;
+        if (Blank(text)) continue;
         const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
         if (line.is_discarded() || !line.is_object()) {
             s.skipped.push_back({number, "not a JSON object"});
             continue;
         }
-        const auto event = line.find("event");
+        const auto event = line.find(al::kEvent);
         if (event == line.end() || !event->is_string()) {
             s.skipped.push_back({number, "no \"event\""});
             continue;
         }
+        ++s.events;
         const std::string& name = event->get_ref<const std::string&>();
-        const nlohmann::json args = line.value("args", nlohmann::json::object());
-        if (name == "SessionStarted")
+        const nlohmann::json args = line.value(al::kArgs, nlohmann::json::object());
+        if (name == al::kSessionStarted)
             ++s.sessions;
-        else if (name == "LevelStarted")
+        else if (name == al::kLevelStarted)
             ++s.levelsStarted;
-        else if (name == "LevelCompleted")
+        else if (name == al::kLevelCompleted)
             ++s.levelsCompleted;
-        else if (name == "LevelFailed")
+        else if (name == al::kLevelFailed)
             ++s.levelsFailed;
-        else if (name == "GameplayStarted")
+        else if (name == al::kGameplayStarted)
             ++s.gameplayStarted;
-        else if (name == "MainMenuLoaded")
+        else if (name == al::kMainMenuLoaded)
             ++s.mainMenuLoaded;
-        else if (name == "TrackDesignEvent")
-            ++s.designEvents[Text(args, "name")];
-        else if (name == "ShowInterstitial")
-            ++s.advertsShown[{"interstitial", Text(args, "placement")}];
-        else if (name == "ShowRewardedVideoAd")
-            ++s.advertsShown[{"rewarded", Text(args, "placement")}];
-        else if (name == "ShowBanner")
+        else if (name == al::kTrackDesignEvent)
+            ++s.designEvents[Text(args, al::kName)];
+        else if (name == al::kShowInterstitial)
+            ++s.advertsShown[{al::kInterstitial, Text(args, al::kPlacement)}];
+        else if (name == al::kShowRewardedVideoAd)
+            ++s.advertsShown[{al::kRewarded, Text(args, al::kPlacement)}];
+        else if (name == al::kShowBanner)
             ++s.bannersShown;
     }
     return s;

@@ -1,6 +1,7 @@
 // What `pupline analytics` makes of the stand-in kit's analytics file (TestPublisherKit.h): the
-// counts a designer reads at a glance. A line that isn't a JSON object with an "event" text (a
-// crash can cut the last one short) is noted with its line number and skipped.
+// counts a designer reads at a glance. Blank lines are passed over; any other line that isn't a
+// JSON object with an "event" text (a crash can cut the last one short) is noted with its line
+// number and skipped.
 #pragma once
 
 #include <istream>
@@ -12,7 +13,8 @@
 namespace app {
 
 struct AnalyticsSummary {
-    int lines = 0;  // read, the skipped ones included
+    int lines = 0;   // read, the blank and skipped ones included
+    int events = 0;  // JSON objects with an "event": none, and it is no analytics file
     int sessions = 0;
     int levelsStarted = 0;
     int levelsCompleted = 0;
@@ -26,7 +28,7 @@ struct AnalyticsSummary {
 
     struct Skipped {
         int line;            // from 1
-        std::string reason;  // "not JSON", "no \"event\"", ...
+        std::string reason;  // "not a JSON object" or "no \"event\""
     };
     std::vector<Skipped> skipped;
 };

@@ -47,7 +47,8 @@ TestAdvertPanel& TestAdvertPanel::Build(engine::Engine& engine) {
     panel.placement_ = &Label(engine, "Placement", t, {0, 0.54f}, {1, 0.61f}, 48);
     panel.placement_->SetColor({0.7f, 0.7f, 0.75f, 1});
     panel.countdown_ = &Label(engine, "Countdown", t, {0, 0.3f}, {1, 0.38f}, 48);
-    // Two characters of seconds, so the countdown never grows its text.
+    // Room for "Close in " and any int ShowCountdown prints (its buffer's size), so the text
+    // never grows while the game's frames run.
     panel.countdown_->ReserveText(32);
 
     engine::SceneObject& close = engine.CreateObject("Close", &t);

@@ -38,8 +38,15 @@ public:
     // Takes the panel down (the Close button's click), then runs onClosed.
     void Close();
     [[nodiscard]] bool showing() const { return object().activeSelf(); }
-    // The Close button (shown once the advert has been up for its time).
-    [[nodiscard]] engine::SceneObject* closeButton() const { return closeButton_.get(); }
+    // Whether the Close button is up now (the advert shows and its time is over), and the button
+    // then (nullptr otherwise): what a player, or the bot, taps. Cheap: no search.
+    [[nodiscard]] bool closeButtonShowing() const {
+        const engine::SceneObject* close = closeButton_.get();
+        return showing() && close && close->activeSelf();
+    }
+    [[nodiscard]] engine::SceneObject* closeButton() const {
+        return closeButtonShowing() ? closeButton_.get() : nullptr;
+    }
 
     void OnUpdate() override;
 

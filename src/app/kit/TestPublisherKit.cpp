@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/kit/AnalyticsLine.h"
 #include "app/kit/TestAdvertPanel.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/TextLabel.h"
 
 namespace app {
+
+namespace al = analytics;
 
 namespace {
 
@@ -76,7 +79,7 @@ engine::SceneObject& BuildBanner(engine::Engine& engine, engine::Color color) {
 }  // namespace
 
 const char* TestPublisherKit::KindName(AdvertKind kind) {
-    return kind == AdvertKind::Rewarded ? "rewarded" : "interstitial";
+    return kind == AdvertKind::Rewarded ? al::kRewarded : al::kInterstitial;
 }
 
 TestPublisherKit::TestPublisherKit(KitSettings settings) : settings_(std::move(settings)) {
@@ -87,13 +90,17 @@ TestPublisherKit::TestPublisherKit(KitSettings settings) : settings_(std::move(s
         const std::filesystem::path path(settings_.analyticsPath);
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-        file_ = std::fopen(settings_.analyticsPath.c_str(), "a");
+        file_ = std::fopen(settings_.analyticsPath.c_str(), "a+");
         if (!file_)
             throw std::runtime_error("cannot write the analytics file " + settings_.analyticsPath +
                                      ": " + std::strerror(errno));
+        // A line cut off by a crash would otherwise swallow this session's first one.
+        const bool cutOff = std::fseek(file_, -1, SEEK_END) == 0 && std::fgetc(file_) != '\n';
+        std::fseek(file_, 0, SEEK_END);  // from reading to writing
+        if (cutOff) Put("\n");
     }
-    sessionArgs_ = {{"ads", settings_.ads}, {"available", settings_.availability.ToString()}};
-    sessionLine_ = Write("SessionStarted", sessionArgs_);
+    sessionArgs_ = {{al::kAds, settings_.ads}, {al::kAvailable, settings_.availability.ToString()}};
+    sessionLine_ = Write(al::kSessionStarted, sessionArgs_);
 }
 
 TestPublisherKit::~TestPublisherKit() {
@@ -111,37 +118,45 @@ double TestPublisherKit::Now() {
 
 std::string TestPublisherKit::Write(std::string_view event, nlohmann::ordered_json args) {
     nlohmann::ordered_json line;
-    line["time"] = UtcNow();
-    line["event"] = event;
-    line["args"] = std::move(args);
+    line[al::kTime] = UtcNow();
+    line[al::kEvent] = event;
+    line[al::kArgs] = std::move(args);
     // A name that isn't valid UTF-8 is written with replacement characters rather than lost.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (file_) {
-        std::fputs(text.c_str(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
-    }
-    lineWritten_.Invoke(Line{event, line["args"], text});
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '\n';
+    Put(text.c_str());
+    text.pop_back();
+    lineWritten_.Invoke(Line{event, line[al::kArgs], text});
     return text;
 }
 
+void TestPublisherKit::Put(const char* text) {
+    if (!file_ || writeFailed_) return;
+    // Flushed line by line, so a crash loses nothing already written.
+    if (std::fputs(text, file_) >= 0 && std::fflush(file_) == 0) return;
+    // Said once: a full disk would otherwise say it on every call the game makes.
+    writeFailed_ = true;
+    engine::Log::Error("cannot write the analytics file " + settings_.analyticsPath + ": " +
+                       std::strerror(errno));
+}
+
 void TestPublisherKit::LevelStarted(int levelId) {
-    Write("LevelStarted", {{"level", levelId}});
+    Write(al::kLevelStarted, {{al::kLevel, levelId}});
 }
 void TestPublisherKit::LevelCompleted() {
-    Write("LevelCompleted", nlohmann::ordered_json::object());
+    Write(al::kLevelCompleted, nlohmann::ordered_json::object());
 }
 void TestPublisherKit::LevelFailed() {
-    Write("LevelFailed", nlohmann::ordered_json::object());
+    Write(al::kLevelFailed, nlohmann::ordered_json::object());
 }
 void TestPublisherKit::GameplayStarted() {
-    Write("GameplayStarted", nlohmann::ordered_json::object());
+    Write(al::kGameplayStarted, nlohmann::ordered_json::object());
 }
 void TestPublisherKit::MainMenuLoaded() {
-    Write("MainMenuLoaded", nlohmann::ordered_json::object());
+    Write(al::kMainMenuLoaded, nlohmann::ordered_json::object());
 }
 void TestPublisherKit::TrackDesignEvent(std::string_view eventName, float eventValue) {
-    Write("TrackDesignEvent", {{"name", eventName}, {"value", eventValue}});
+    Write(al::kTrackDesignEvent, {{al::kName, eventName}, {al::kValue, eventValue}});
 }
 
 bool TestPublisherKit::advertShowing() const {
@@ -149,15 +164,19 @@ bool TestPublisherKit::advertShowing() const {
     return panel && panel->showing();
 }
 
-engine::SceneObject* TestPublisherKit::closeButton() const {
-    if (!advertShowing()) return nullptr;
-    engine::SceneObject* close = panel_.get()->closeButton();
-    return close && close->activeSelf() ? close : nullptr;
-}
-
 bool TestPublisherKit::bannerShowing() const {
     const engine::SceneObject* banner = banner_.get();
     return banner && banner->activeSelf();
+}
+
+bool TestPublisherKit::closeButtonShowing() const {
+    const TestAdvertPanel* panel = panel_.get();
+    return panel && panel->closeButtonShowing();
+}
+
+engine::SceneObject* TestPublisherKit::closeButton() const {
+    const TestAdvertPanel* panel = panel_.get();
+    return panel ? panel->closeButton() : nullptr;
 }
 
 bool TestPublisherKit::Available() const {
@@ -213,8 +232,8 @@ void TestPublisherKit::Show(AdvertKind kind, std::string_view placement) {
         engine::Log::Error("the test kit cannot show an advert: no engine is running");
         return;
     }
-    Write(kind == AdvertKind::Rewarded ? "ShowRewardedVideoAd" : "ShowInterstitial",
-          {{"placement", placement}});
+    Write(kind == AdvertKind::Rewarded ? al::kShowRewardedVideoAd : al::kShowInterstitial,
+          {{al::kPlacement, placement}});
     showingKind_ = kind;
     showingPlacement_.assign(placement);
     panel->Show(kind == AdvertKind::Rewarded ? "Test rewarded video" : "Test advert", placement,
@@ -234,7 +253,8 @@ void TestPublisherKit::Closed() {
     // The next advert takes its time to load.
     if (settings_.availability.mode == AdsAvailability::Mode::AfterSeconds)
         readyAt_ = Now() + settings_.availability.seconds;
-    Write("AdvertClosed", {{"kind", KindName(showingKind_)}, {"placement", showingPlacement_}});
+    Write(al::kAdvertClosed,
+          {{al::kKind, KindName(showingKind_)}, {al::kPlacement, showingPlacement_}});
     game::Pondrel::KitEvents& events = game::Pondrel::Instance().Events();
     if (showingKind_ == AdvertKind::Rewarded)
         events.onRewardedVideoAdClosedEvent.Invoke(showingPlacement_);
@@ -243,7 +263,7 @@ void TestPublisherKit::Closed() {
 }
 
 void TestPublisherKit::LoadBanner(engine::Color backgroundColor, std::string_view) {
-    Write("LoadBanner", {{"color", HexColor(backgroundColor)}});
+    Write(al::kLoadBanner, {{al::kColor, HexColor(backgroundColor)}});
     if (!settings_.ads) return;
     bannerLoaded_ = true;
     bannerColor_ = backgroundColor;
@@ -256,7 +276,7 @@ void TestPublisherKit::LoadBanner(engine::Color backgroundColor, std::string_vie
 }
 
 void TestPublisherKit::ShowBanner(std::string_view) {
-    Write("ShowBanner", nlohmann::ordered_json::object());
+    Write(al::kShowBanner, nlohmann::ordered_json::object());
     engine::Engine* e = engine::Engine::CurrentOrNull();
     if (!bannerLoaded_ || !e) return;
     if (!banner_ || bannerEngine_ != e) {

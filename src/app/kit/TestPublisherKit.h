@@ -4,8 +4,9 @@
 // plain strip across the bottom of the screen.
 //
 // The analytics file (opened for append, each line flushed as it is written, so a crash loses
-// nothing already written) starts each session with a SessionStarted line, then one line for
-// every call the game makes but the availability questions (asked often, they say nothing):
+// nothing already written; a last line a crash cut off is ended first) starts each session with
+// a SessionStarted line, then one line for every call the game makes but the availability
+// questions (asked often, they say nothing). The words are AnalyticsLine.h's:
 //
 //   {"time":"2026-12-24T10:31:02.123Z","event":"LevelStarted","args":{"level":3}}
 //
@@ -13,6 +14,8 @@
 // MainMenuLoaded {}, TrackDesignEvent {name, value}, ShowInterstitial and ShowRewardedVideoAd
 // {placement}, AdvertClosed {kind: "interstitial" | "rewarded", placement}, LoadBanner
 // {color: "#RRGGBBAA"}, ShowBanner {}; SessionStarted {ads, available}.
+// A write that fails (a full disk) is logged as an error once, and nothing more is written to
+// the file; lineWritten still announces every line.
 //
 // Adverts: available as KitSettings say (never while one is up: a kit holds one advert at a
 // time); with ads off none ever is and LoadBanner loads nothing (its call is still written). A
@@ -85,9 +88,10 @@ public:
     [[nodiscard]] TestAdvertPanel* advertPanel() const { return panel_.get(); }
     [[nodiscard]] engine::SceneObject* banner() const { return banner_.get(); }
     [[nodiscard]] bool bannerShowing() const;
-    // The advert's Close button once it shows, nullptr before that and with no advert up.
+    // The advert's Close button while it shows (its object, to tap its screen point), cheap
+    // enough to ask every frame; false / nullptr before it shows and once the advert is gone.
+    [[nodiscard]] bool closeButtonShowing() const;
     [[nodiscard]] engine::SceneObject* closeButton() const;
-    [[nodiscard]] bool closeButtonShowing() const { return closeButton() != nullptr; }
 
     // game::PublisherKit
     void LevelStarted(int levelId) override;
@@ -106,6 +110,8 @@ public:
 private:
     // The line written, without its newline.
     std::string Write(std::string_view event, nlohmann::ordered_json args);
+    // Into the file, flushed, unless there is none or a write failed already.
+    void Put(const char* text);
     [[nodiscard]] bool Available() const;
     [[nodiscard]] static double Now();
     void Show(AdvertKind kind, std::string_view placement);
@@ -116,6 +122,7 @@ private:
 
     KitSettings settings_;
     std::FILE* file_ = nullptr;
+    bool writeFailed_ = false;
     nlohmann::ordered_json sessionArgs_;
     std::string sessionLine_;
     engine::ActionList<const Line&> lineWritten_;

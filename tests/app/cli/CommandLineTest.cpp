@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -149,7 +150,7 @@ TEST(CommandLine, UsageShowsEachOptionsDefault) {
         {"--save FILE", "(default: "},
         {"--preview", "(default: off)"},
         {"--out FILE.png", "(required)"},
-        {"--analytics FILE", "(default: SAVE.analytics.jsonl beside the save)"},
+        {"--analytics FILE", "one JSON line a call, appended"},
         {"--no-ads", "(default: off)"},
         {"--ads-available WHEN", "(default: always)"},
         {"--choice C", "(default: auto)"},
@@ -243,6 +244,16 @@ TEST(CommandLine, ThePublisherKitsOptions) {
     for (const char* word : {"--analytics FILE", "--no-ads", "--ads-available WHEN", "--choice",
                              "pupline analytics [FILE]"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+    // Where the file goes by default, as DefaultAnalyticsPath puts it, however the text wraps.
+    std::string flowing;
+    for (const char ch : usage)
+        if (!std::isspace(static_cast<unsigned char>(ch)) ||
+            (!flowing.empty() && flowing.back() != ' '))
+            flowing += std::isspace(static_cast<unsigned char>(ch)) ? ' ' : ch;
+    EXPECT_NE(flowing.find("(default: the save's name without its extension + .analytics.jsonl, "
+                           "beside it)"),
+              std::string::npos)
+        << usage;
 }
 
 TEST(SavePath, TheAnalyticsFileLivesBesideTheSave) {

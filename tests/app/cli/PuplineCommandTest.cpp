@@ -121,11 +121,53 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
     std::ofstream(analytics, std::ios::app) << R"({"time":"2026-12-24T10:31:02.123Z","event":"Lev)";
     const Result sum = Run("analytics '" + analytics.string() + "'");
     EXPECT_EQ(sum.exitCode, 0) << sum.err;
-    for (const char* row : {"sessions", "levels started", "adverts shown", "banners shown"})
-        EXPECT_NE(sum.out.find(row), std::string::npos) << row << " in\n" << sum.out;
+    // Two sessions of one level each, no advert (none available).
+    const auto count = [&](const std::string& row) {
+        const size_t at = sum.out.find("\n  " + row + " ");
+        return at == std::string::npos ? -1 : std::atoi(sum.out.c_str() + at + 3 + row.size());
+    };
+    EXPECT_EQ(count("sessions"), 2) << sum.out;
+    EXPECT_EQ(count("levels started"), 2) << sum.out;
+    EXPECT_EQ(count("adverts shown"), 0) << sum.out;
+    EXPECT_EQ(count("lines skipped"), 1) << sum.out;
     EXPECT_NE(sum.err.find(analytics.string() + ":" + std::to_string(lastLine) + ": skipped"),
               std::string::npos)
         << sum.err;
+    // Garbage in quantity: a few lines of it named, the rest counted.
+    {
+        std::ofstream more(analytics, std::ios::app);
+        more << "\n";
+        for (int i = 0; i < 14; ++i) more << "garbage\n\n";
+    }
+    const Result noisy = Run("analytics '" + analytics.string() + "'");
+    EXPECT_EQ(noisy.exitCode, 0) << noisy.err;
+    EXPECT_EQ(std::count(noisy.err.begin(), noisy.err.end(), '\n'), 11) << noisy.err;
+    EXPECT_NE(noisy.err.find("pupline analytics: ... and 5 more\n"), std::string::npos)
+        << noisy.err;
+
+    // Not an analytics file at all: the save given by mistake.
+    const Result wrongFile = Run("analytics '" + save.string() + "'");
+    EXPECT_EQ(wrongFile.exitCode, 1);
+    EXPECT_EQ(wrongFile.out, "");
+    EXPECT_NE(wrongFile.err.find("pupline analytics: " + save.string() +
+                                 " is not an analytics file (none of its "),
+              std::string::npos)
+        << wrongFile.err;
+    EXPECT_NE(wrongFile.err.find(" lines is a JSON object with an \"event\")"), std::string::npos)
+        << wrongFile.err;
+
+    // The analytics must not go into the save, however it is named.
+    const auto saveBytes = Slurp(save);
+    for (const std::string& named : {save.string(), (dir_ / "." / "save.db").string()}) {
+        const Result intoSave =
+            Run("autoplay --save '" + save.string() + "' --analytics '" + named + "'");
+        EXPECT_EQ(intoSave.exitCode, 1);
+        EXPECT_NE(intoSave.err.find("pupline autoplay: --analytics " + named +
+                                    " is the save; give another file"),
+                  std::string::npos)
+            << intoSave.err;
+        EXPECT_EQ(Slurp(save), saveBytes);
+    }
 
     const Result missing = Run("analytics '" + (dir_ / "none.jsonl").string() + "'");
     EXPECT_EQ(missing.exitCode, 1);

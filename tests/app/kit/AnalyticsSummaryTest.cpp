@@ -45,16 +45,49 @@ TEST(AnalyticsSummary, CountsEachCallAndSkipsACutOffLastLine) {
     EXPECT_EQ(s.advertsShown, adverts);
     ASSERT_EQ(s.skipped.size(), 3u);
     EXPECT_EQ(s.skipped[0].line, 8);
+    EXPECT_EQ(s.skipped[0].reason, "not a JSON object");
     EXPECT_EQ(s.skipped[1].line, 9);
+    EXPECT_EQ(s.skipped[1].reason, "no \"event\"");
     EXPECT_EQ(s.skipped[2].line, 20);
+    EXPECT_EQ(s.skipped[2].reason, "not a JSON object");
+    EXPECT_EQ(s.events, 17);
 
-    const std::string text = app::FormatAnalyticsSummary(s, "a.jsonl");
-    for (const char* row :
-         {"analytics: a.jsonl", "sessions", "levels started", "levels completed", "levels failed",
-          "gameplay started", "main menu loaded", "design events", "SellSkinOnFirstView",
-          "adverts shown", "interstitial level_end", "rewarded bonus", "banners shown",
-          "lines skipped"})
-        EXPECT_NE(text.find(row), std::string::npos) << row << " in\n" << text;
+    EXPECT_EQ(app::FormatAnalyticsSummary(s, "a.jsonl"),
+              "analytics: a.jsonl\n"
+              "  sessions                                    2\n"
+              "  levels started                              2\n"
+              "  levels completed                            1\n"
+              "  levels failed                               1\n"
+              "  gameplay started                            1\n"
+              "  main menu loaded                            1\n"
+              "  design events                               3\n"
+              "    Other                                     1\n"
+              "    SellSkinOnFirstView                       2\n"
+              "  adverts shown                               3\n"
+              "    interstitial level_end                    2\n"
+              "    rewarded bonus                            1\n"
+              "  banners shown                               1\n"
+              "  lines skipped                               3\n");
+}
+
+TEST(AnalyticsSummary, BlankLinesArePassedOverAndAFileOfNoEventsHasNone) {
+    struct Case {
+        const char* text;
+        int lines, events;
+        size_t skipped;
+    };
+    const Case cases[] = {
+        {"\n  \r\n{\"event\":\"LevelFailed\"}\n\t\n", 4, 1, 0},
+        {"SQLite format 3\x01\x02\nmore\n", 2, 0, 2},
+        {"{\"time\":\"t\"}\n[]\n", 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        const app::AnalyticsSummary s = app::SummariseAnalytics(in);
+        EXPECT_EQ(s.lines, c.lines) << c.text;
+        EXPECT_EQ(s.events, c.events) << c.text;
+        EXPECT_EQ(s.skipped.size(), c.skipped) << c.text;
+    }
 }
 
 TEST(AnalyticsSummary, AnEmptyFileCountsNothing) {

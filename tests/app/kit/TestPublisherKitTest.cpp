@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 
 #include "EngineFixture.h"
 #include "ScratchDir.h"
+#include "app/JsonLines.h"
 #include "app/bot/ButtonPress.h"
+#include "app/kit/AnalyticsSummary.h"
 #include "app/kit/TestAdvertPanel.h"
 #include "app/kit/TestPublisherKit.h"
 #include "engine/core/Log.h"
@@ -41,13 +44,6 @@ KitSettings Kit(std::string analyticsPath = {}, bool ads = true, AdsAvailability
     return k;
 }
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string text; std::getline(in, text);) lines.push_back(nlohmann::json::parse(text));
-    return lines;
-}
-
 TEST(TestPublisherKit, WritesOneJsonLineACallAndASecondSessionAppends) {
     testing_support::ScratchDir dir;
     const std::string path = dir.File("deep/folder/save.analytics.jsonl");
@@ -64,7 +60,7 @@ TEST(TestPublisherKit, WritesOneJsonLineACallAndASecondSessionAppends) {
         kit.LevelCompleted();
         kit.LoadBanner({0, 0, 0, 0}, {});
     }
-    const std::vector<nlohmann::json> lines = ReadLines(path);
+    const std::vector<nlohmann::json> lines = testing_support::JsonLinesOf(path);
     const std::vector<std::string> events = {"SessionStarted",  "LevelStarted", "TrackDesignEvent",
                                              "GameplayStarted", "LoadBanner",   "SessionStarted",
                                              "LevelCompleted",  "LoadBanner"};
@@ -83,6 +79,94 @@ TEST(TestPublisherKit, WritesOneJsonLineACallAndASecondSessionAppends) {
     EXPECT_EQ(lines[4]["args"]["color"], "#FF0080FF");
     EXPECT_EQ(lines[7]["args"]["color"], "#00000000");
     EXPECT_EQ(lines[5]["args"]["ads"], false);
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the kit writes is what `pupline analytics` counts.
+TEST(TestPublisherKit, ItsFileSumsUpToTheCallsMade) {
+    testing_support::ScratchDir dir;
+    const std::string path = dir.File("a.jsonl");
+    {
+        TestPublisherKit kit(Kit(path));
+        kit.MainMenuLoaded();
+        kit.LevelStarted(1);
+        kit.GameplayStarted();
+        kit.TrackDesignEvent("SellSkinOnFirstView", 1);
+        kit.LevelFailed();
+        kit.LevelStarted(1);
+        kit.LevelCompleted();
+        kit.TrackDesignEvent("SellSkinOnFirstView", 0);
+        kit.LoadBanner(engine::Color::white(), {});
+    }
+    std::ifstream in(path);
+    const app::AnalyticsSummary s = app::SummariseAnalytics(in);
+    EXPECT_EQ(s.lines, 10);
+    EXPECT_EQ(s.events, 10);
+    EXPECT_TRUE(s.skipped.empty());
+    EXPECT_EQ(s.sessions, 1);
+    EXPECT_EQ(s.mainMenuLoaded, 1);
+    EXPECT_EQ(s.levelsStarted, 2);
+    EXPECT_EQ(s.gameplayStarted, 1);
+    EXPECT_EQ(s.levelsFailed, 1);
+    EXPECT_EQ(s.levelsCompleted, 1);
+    EXPECT_EQ(s.designEvents, (std::map<std::string, int>{{"SellSkinOnFirstView", 2}}));
+}
+
+// Flushed line by line: another process reading while the game runs (or after a crash) finds
+// every call made so far.
+TEST(TestPublisherKit, EachLineIsInTheFileAsSoonAsItsCallReturns) {
+    testing_support::ScratchDir dir;
+    const std::string path = dir.File("a.jsonl");
+    TestPublisherKit kit(Kit(path));
+    ASSERT_EQ(testing_support::JsonLinesOf(path).size(), 1u);
+    kit.LevelStarted(2);
+    const std::vector<nlohmann::json> lines = testing_support::JsonLinesOf(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["event"], "LevelStarted");
+}
+
+TEST(TestPublisherKit, ALastLineCutOffByACrashIsEndedBeforeTheNextSession) {
+    struct Case {
+        const char* before;
+        const char* kept;  // the file's start afterwards
+    };
+    const Case cases[] = {
+        {R"({"time":"t","event":"Lev)", "{\"time\":\"t\",\"event\":\"Lev\n{"},
+        {"{\"event\":\"LevelFailed\"}\n", "{\"event\":\"LevelFailed\"}\n{"},
+        {"", "{"},
+    };
+    for (const Case& c : cases) {
+        testing_support::ScratchDir dir;
+        const std::string path = dir.File("a.jsonl");
+        std::ofstream(path, std::ios::binary) << c.before;
+        { TestPublisherKit kit(Kit(path)); }
+        const std::string text = Slurp(path);
+        EXPECT_TRUE(text.starts_with(c.kept)) << text;
+        std::istringstream in(text);
+        const app::AnalyticsSummary s = app::SummariseAnalytics(in);
+        EXPECT_EQ(s.sessions, 1) << text;
+    }
+}
+
+// A full disk: said once, and the game plays on.
+TEST(TestPublisherKit, AFailedWriteIsAnErrorOnceAndTheLinesStillAnnounced) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    engine::LogCapture log;
+    TestPublisherKit kit(Kit("/dev/full"));
+    int heard = 0;
+    kit.lineWritten().AddListener([&](const TestPublisherKit::Line&) { ++heard; });
+    kit.LevelStarted(1);
+    kit.LevelCompleted();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "the failure is said once";
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "cannot write the analytics file /dev/full: "));
 }
 
 TEST(TestPublisherKit, AnAnalyticsFileThatCantBeOpenedIsAnErrorNamingIt) {
@@ -221,10 +305,19 @@ TEST_F(KitTest, TheAdvertOpensOnItsFirstFrameAndClosesOnlyThroughItsCloseButton)
         // Real time counts, the stopped game clock does not.
         StepRealSeconds(2.9f);
         EXPECT_FALSE(Close());
+        EXPECT_FALSE(kit.closeButtonShowing());
+        EXPECT_EQ(kit.closeButton(), nullptr);
         EXPECT_EQ(opened, 1);
         StepRealSeconds(0.2f);
         EXPECT_EQ(closed, 0);
+        // What the bot taps without searching the labels: the button found by its label.
+        ASSERT_TRUE(kit.closeButtonShowing());
+        ASSERT_TRUE(kit.closeButton() && Close());
+        EXPECT_TRUE(kit.closeButton()->GetComponent<engine::RectTransform>()->screenRect().Contains(
+            *Close()));
         TapClose();
+        EXPECT_FALSE(kit.closeButtonShowing());
+        EXPECT_EQ(kit.closeButton(), nullptr);
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(kit.advertShowing());
         Step(5);
@@ -310,6 +403,32 @@ TEST_F(KitTest, WithAdsOffNothingShowsAndNoBannerLoads) {
     EXPECT_FALSE(kit.advertShowing());
     EXPECT_FALSE(kit.bannerShowing());
     EXPECT_EQ(lines, 2) << "the banner calls are written, the refused show is not";
+}
+
+TEST_F(KitTest, ABannerLoadedAgainInAnotherColourIsBuiltAgainInIt) {
+    TestPublisherKit kit(Kit());
+    kit.LoadBanner({1, 0, 0, 1}, {});
+    kit.ShowBanner({});
+    Step();
+    const engine::Color blue{0, 0, 1, 1};
+    kit.LoadBanner(blue, {});
+    kit.ShowBanner({});
+    Step();
+    ASSERT_TRUE(kit.bannerShowing());
+    int roots = 0;
+    for (const auto& o : engine.persistentScene().roots()) roots += o->name == "TestBanner";
+    EXPECT_EQ(roots, 1) << "the old strip is gone";
+    const auto images = kit.banner()->GetComponentsInChildren<engine::Image>();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->color(), blue);
+}
+
+TEST_F(KitTest, ABannerShownBeforeAnyLoadShowsNothing) {
+    TestPublisherKit kit(Kit());
+    kit.ShowBanner({});
+    Step();
+    EXPECT_FALSE(kit.bannerShowing());
+    EXPECT_EQ(kit.banner(), nullptr);
 }
 
 TEST_F(KitTest, TheBannerLoadsAtOnceAndShowsAStripOfItsColourAtTheBottom) {
