@@ -117,6 +117,7 @@ void UIEventSystem::SortTargets() const {
 }
 
 bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) const {
+    if (!t.object->activeInHierarchy()) return false;
     bool raycastTarget = false;
     for (const auto& c : t.object->components())
         if (const Graphic* g = ComponentCast<Graphic>(c.get());
@@ -124,13 +125,9 @@ bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) con
             raycastTarget = true;
             break;
         }
-    if (!raycastTarget || !t.rect->Contains(point)) return false;
-    // Outside a mask it is not drawn, so not there.
-    for (uint32_t i = t.firstMask; i < t.firstMask + t.maskCount; ++i)
-        if (const PathMask& m = masks_[i];
-            m.mask->isActiveAndEnabled() && !(m.rect && m.rect->Contains(point)))
-            return false;
+    if (!raycastTarget) return false;
     // Every canvas on the way up enabled, no group blocking; the outermost canvas is the root.
+    // Checked before the rectangle: closed panels are many, and their layout costs more.
     const Canvas* root = nullptr;
     for (const SceneObject* o = t.object; o; o = o->parent()) {
         for (const auto& c : o->components())
@@ -142,7 +139,12 @@ bool UIEventSystem::Takes(const Target& t, Vector2 point, int& sortingOrder) con
             root = c;
         }
     }
-    if (!root) return false;
+    if (!root || !t.rect->Contains(point)) return false;
+    // Outside a mask it is not drawn, so not there.
+    for (uint32_t i = t.firstMask; i < t.firstMask + t.maskCount; ++i)
+        if (const PathMask& m = masks_[i];
+            m.mask->isActiveAndEnabled() && !(m.rect && m.rect->Contains(point)))
+            return false;
     sortingOrder = root->sortingOrder;
     return true;
 }
