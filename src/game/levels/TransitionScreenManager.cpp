@@ -89,7 +89,9 @@ void TransitionScreenManager::Begin(std::function<void()> middle) {
 engine::Routine TransitionScreenManager::Transition(std::function<void()> middle) {
     co_await engine::WaitSeconds(transitionScreen->StartIn());
     TransitionEvents::covered().Invoke();
-    if (middle) middle();
+    // An action that fails (a missing reference in what it calls) is logged like any engine
+    // error, and the view is uncovered all the same: a cover left up blocks every press.
+    if (middle) engine::Engine::Guard("the action run under the transition cover", this, middle);
     co_await engine::WaitSeconds(transitionScreen->StartOut());
     HideCover();
 }

@@ -197,6 +197,18 @@ TEST_F(TransitionScreenManagerTest, AnEmptyStateIsTheStateMachinesErrorAndTheCov
     EXPECT_EQ(journal, (Lines{"covered", "uncovered"}));
 }
 
+TEST_F(TransitionScreenManagerTest, AnActionThatFailsIsLoggedAndTheCoverStillLifts) {
+    Build(false);
+    manager->TriggerTransition(
+        std::function<void()>([] { throw engine::NullReferenceError("no target wired"); }));
+    engine::LogCapture log;
+    const int hidden = StepUntil([&] { return !cover->activeSelf(); });
+    EXPECT_NEAR(hidden * kFrame, kCoverIn + kCoverOut, kFrame * 1.01f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no target wired"));
+    EXPECT_EQ(journal, (Lines{"covered", "uncovered"}));
+}
+
 TEST_F(TransitionScreenManagerTest, AnActionOrStateMachineGoneBeforeTheViewIsCoveredRunsNothing) {
     auto& probe = Create("Probe").AddComponent<Probe>();
     struct Case {
