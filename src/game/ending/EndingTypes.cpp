@@ -80,13 +80,11 @@ void CheckKeys(engine::ContentCheckContext& ctx) {
     std::multimap<std::string, KeyUse> keys;
     AddKey(keys, LevelsBank::kCurrentLevelKey, nullptr, "the saved level number");
     AddKey(keys, MoneyManager::kMoneyKey, nullptr, "the money");
+    for (const LevelData* level : ctx.Loaded<LevelData>())
+        AddKey(keys, level->CurrentStateKey(), level,
+               "the progress of level '" + level->name + "'");
     const engine::TypeRegistry& types = ctx.registry();
     for (engine::Asset* asset : ctx.loaded()) {
-        if (auto* level = dynamic_cast<LevelData*>(asset)) {
-            AddKey(keys, level->CurrentStateKey(), level,
-                   "the progress of level '" + level->name + "'");
-            continue;
-        }
         const engine::TypeInfo* info = types.TypeOf(*asset);
         const engine::FieldInfo* field = info ? info->FindField(kUpgradeKeyField) : nullptr;
         if (!field || !field->address || field->type != std::type_index(typeid(std::string)))

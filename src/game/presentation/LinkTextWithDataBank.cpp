@@ -1,14 +1,13 @@
 #include "game/presentation/LinkTextWithDataBank.h"
 
-#include <charconv>
-#include <string_view>
+#include <string>
 
 #include "game/framework/BoxedValue.h"
 
 namespace game {
 
 void LinkTextWithDataBank::OnCreate() {
-    label_ = GetComponent<engine::TextLabel>();
+    FramedValueText::OnCreate();
     if (IntScriptableData* d = intData.get())
         int_.Start(d->OnValueChange(), {this, &LinkTextWithDataBank::OnInt});
     if (FloatScriptableData* d = floatData.get())
@@ -23,17 +22,8 @@ void LinkTextWithDataBank::OnDestroy() {
     string_.Stop();
 }
 
-void LinkTextWithDataBank::Show(std::string_view value) {
-    engine::TextLabel& label = *label_;
-    text_.assign(before);
-    text_ += value;
-    text_ += after;
-    label.AssignText(text_);
-}
-
 void LinkTextWithDataBank::OnInt(int v) {
-    char digits[16];
-    Show(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, v).ptr));
+    Show(v);
 }
 
 void LinkTextWithDataBank::OnFloat(float v) {

@@ -4,43 +4,34 @@
 // float's text, texts as they are (an empty reference as nothing), whatever the locale.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/TextLabel.h"
 #include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/StringScriptableData.h"
 #include "game/framework/Subscription.h"
+#include "game/presentation/FramedValueText.h"
 
 namespace game {
 
-class LinkTextWithDataBank : public engine::Component {
+class LinkTextWithDataBank : public FramedValueText {
 public:
     // Which of the three assets the designer fills.
     enum class Type { Float = 0, Int = 1, String = 2 };
 
     Type type = Type::Float;
-    std::string before;
     engine::Ref<FloatScriptableData> floatData;
     engine::Ref<IntScriptableData> intData;
     engine::Ref<StringScriptableData> stringData;
-    std::string after;
 
     // Finds the label on this object and subscribes to each asset that is set.
     void OnCreate() override;
     void OnDestroy() override;
 
 private:
-    void Show(std::string_view value);
     void OnInt(int v);
     void OnFloat(float v);
     void OnString(const NullableString& v);
 
-    engine::Ref<engine::TextLabel> label_;
-    std::string text_;
     Subscription<ValueChangeEvent<int>> int_;
     Subscription<ValueChangeEvent<float>> float_;
     Subscription<ValueChangeEvent<NullableString>> string_;

@@ -7,33 +7,26 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/ui/TextLabel.h"
+#include "game/presentation/FramedValueText.h"
 
 namespace game {
 
-class LinkTextWithStoredSetting : public engine::Component {
+class LinkTextWithStoredSetting : public FramedValueText {
 public:
     // How the entry is read (the order differs from LinkTextWithDataBank's).
     enum class Type { Int = 0, Float = 1, String = 2 };
 
     Type type = Type::Int;
-    std::string before;
     // The key read.
     std::string storedSettingName;
-    std::string after;
     bool updateInUpdate = false;
 
-    void OnCreate() override;
     void OnEnable() override { Refresh(); }
     void OnUpdate() override;
 
 private:
     void Refresh();
 
-    engine::Ref<engine::TextLabel> label_;
-    std::string text_;
     std::uint64_t shownRevision_ = 0;
 };
 

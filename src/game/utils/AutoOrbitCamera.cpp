@@ -1,7 +1,5 @@
 #include "game/utils/AutoOrbitCamera.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -12,9 +10,9 @@ void AutoOrbitCamera::OnCreate() {
 }
 
 void AutoOrbitCamera::OnUpdate() {
+    // The rig keeps the angle within a turn itself.
     engine::OrbitalCameraRig& rig = *rig_;
-    rig.SetHorizontalAxis(
-        std::fmod(rig.horizontalAxis() + speed * engine::Time::deltaTime(), 360.0f));
+    rig.SetHorizontalAxis(rig.horizontalAxis() + speed * engine::Time::deltaTime());
 }
 
 }  // namespace game
