@@ -59,6 +59,7 @@ void GameEventAdapter::BeginLevel(int level) {
     trackEnded_ = false;
     gatesTaken_ = 0;
     obstaclesHit_ = 0;
+    drawnKey_.clear();
 }
 
 void GameEventAdapter::StartLevel(engine::Engine& engine) {
@@ -209,6 +210,8 @@ void GameEventAdapter::OnPayout(const EndingEvents::Payout& payout) {
 }
 
 void GameEventAdapter::OnCollectible(const EndingEvents::CollectibleDrawn& drawn) {
+    // Kept even before the level starts: the answer to the sell-or-keep screen needs it.
+    drawnKey_.assign(drawn.key);
     if (!started_) return;
     events_.Report("collectible",
                    {{"level", level_},

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/bot/AutoplayEvents.h"
@@ -65,6 +66,8 @@ public:
     // Gates taken, and obstacles hit, since BeginLevel.
     [[nodiscard]] int gatesTaken() const { return gatesTaken_; }
     [[nodiscard]] int obstaclesHit() const { return obstaclesHit_; }
+    // The save key of the collectible drawn since BeginLevel; "" before one is.
+    [[nodiscard]] const std::string& drawnKey() const { return drawnKey_; }
     // The player's value, when the level has a player with its value asset.
     [[nodiscard]] std::optional<int> value() const;
     // Ends the level in the log for `reason`, with the level, the gates taken and the value (0
@@ -105,6 +108,7 @@ private:
     bool trackEnded_ = false;
     int gatesTaken_ = 0;
     int obstaclesHit_ = 0;
+    std::string drawnKey_;
     engine::Ref<game::Player> player_;
     // The track the runner was put on while the level was still being built.
     engine::Ref<engine::SplinePath> placedTrack_;
