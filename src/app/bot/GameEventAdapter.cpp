@@ -227,12 +227,10 @@ void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {
 }
 
 void GameEventAdapter::OnMoney(const game::EconomyEvents::MoneyChanged& change) {
-    ReportMoney(change.money, change.change, change.spent);
-}
-
-void GameEventAdapter::ReportMoney(int total, int change, bool spent) {
-    events_.Report("money",
-                   {{"level", level_}, {"money", total}, {"change", change}, {"spent", spent}});
+    events_.Report("money", {{"level", level_},
+                             {"money", change.money},
+                             {"change", change.change},
+                             {"spent", change.spent}});
 }
 
 }  // namespace app

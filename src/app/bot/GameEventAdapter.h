@@ -74,9 +74,8 @@ public:
     // without a player).
     void EndLevel(std::string_view reason) const;
 
-    // The economy's moments, for the adapters still to come.
+    // The collection's kept-or-sold moment, for the subscription still to come (see above).
     void ReportKeptOrSold(bool kept, int price);
-    void ReportMoney(int total, int change, bool spent);
 
     // "left" / "centre" / "right" for an offset from the track's middle.
     [[nodiscard]] static std::string_view SideName(float lateral);
