@@ -13,7 +13,6 @@
 #include "app/render/SceneRenderer.h"
 #include "app/session/GameHooks.h"
 #include "engine/core/Random.h"
-#include "game/ending/EndingEvents.h"
 #include "game/ending/SkinData.h"
 #include "game/framework/SaveData.h"
 
@@ -39,13 +38,10 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
         sceneLoaded_ = true;
         ++scenesLoaded_;
     });
-    collectibleListener_ = game::EndingEvents::collectibleDrawn().AddListener(
-        [this](const game::EndingEvents::CollectibleDrawn& drawn) { drawnKey_.assign(drawn.key); });
 }
 
 Autoplay::~Autoplay() {
     WatchKit(nullptr);
-    game::EndingEvents::collectibleDrawn().RemoveListener(collectibleListener_);
     engine_.sceneLoaded().RemoveListener(sceneListener_);
 }
 
@@ -187,17 +183,16 @@ void Autoplay::AnswerSellKeep() {
                                  " did not answer level " + std::to_string(level_) +
                                  "'s sell-or-keep screen");
     // The collectible's flags as the answer left them; no key, no flags.
-    std::vector<AutoplayEvents::Field> fields{{"choice", press->answer},
-                                              {"button", press->button},
-                                              {"level", level_},
-                                              {"key", drawnKey_}};
-    if (!drawnKey_.empty()) {
+    const std::string& drawnKey = game_.drawnKey();
+    std::vector<AutoplayEvents::Field> fields{
+        {"choice", press->answer}, {"button", press->button}, {"level", level_}, {"key", drawnKey}};
+    if (!drawnKey.empty()) {
         const auto flag = [](const std::string& key) {
             return game::SaveData::GetBool(key, false);
         };
-        fields.emplace_back("owned", flag(drawnKey_));
-        fields.emplace_back("answered", flag(game::SkinData::HasInteractedKeyOf(drawnKey_)));
-        fields.emplace_back("just_unlocked", flag(game::SkinData::JustUnlockedKeyOf(drawnKey_)));
+        fields.emplace_back("owned", flag(drawnKey));
+        fields.emplace_back("answered", flag(game::SkinData::HasInteractedKeyOf(drawnKey)));
+        fields.emplace_back("just_unlocked", flag(game::SkinData::JustUnlockedKeyOf(drawnKey)));
     }
     events_.ReportFields("answer", fields);
 }
@@ -229,7 +224,6 @@ void Autoplay::StartLevel() {
         levelFrame_ = 0;
         answered_ = false;
         answerSeenFrame_ = 0;
-        drawnKey_.clear();
         game_.BeginLevel(level_);
         flow_.BeginLevel(level_);
         steering_.seekFailure = level_ == settings_.failLevel;

@@ -154,9 +154,6 @@ private:
     // Scenes loaded so far, and the count when the level playing started.
     uint64_t scenesLoaded_ = 0, levelStartLoads_ = 0;
     engine::ActionList<engine::Scene&>::ListenerId sceneListener_ = 0;
-    // The collectible drawn this level (its save key), for the sell-or-keep answer.
-    std::string drawnKey_;
-    uint64_t collectibleListener_ = 0;
     // The kit watched, the advert shown since its last picture, and a Close tap under way.
     TestPublisherKit* kit_ = nullptr;
     uint64_t advertListener_ = 0;

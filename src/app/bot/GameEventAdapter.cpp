@@ -59,6 +59,7 @@ void GameEventAdapter::BeginLevel(int level) {
     trackEnded_ = false;
     gatesTaken_ = 0;
     obstaclesHit_ = 0;
+    drawnKey_.clear();
 }
 
 void GameEventAdapter::StartLevel(engine::Engine& engine) {
@@ -209,6 +210,8 @@ void GameEventAdapter::OnPayout(const EndingEvents::Payout& payout) {
 }
 
 void GameEventAdapter::OnCollectible(const EndingEvents::CollectibleDrawn& drawn) {
+    // Kept even before the level starts: the answer to the sell-or-keep screen needs it.
+    drawnKey_.assign(drawn.key);
     if (!started_) return;
     events_.Report("collectible",
                    {{"level", level_},
@@ -224,12 +227,10 @@ void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {
 }
 
 void GameEventAdapter::OnMoney(const game::EconomyEvents::MoneyChanged& change) {
-    ReportMoney(change.money, change.change, change.spent);
-}
-
-void GameEventAdapter::ReportMoney(int total, int change, bool spent) {
-    events_.Report("money",
-                   {{"level", level_}, {"money", total}, {"change", change}, {"spent", spent}});
+    events_.Report("money", {{"level", level_},
+                             {"money", change.money},
+                             {"change", change.change},
+                             {"spent", change.spent}});
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/bot/AutoplayEvents.h"
@@ -65,15 +66,16 @@ public:
     // Gates taken, and obstacles hit, since BeginLevel.
     [[nodiscard]] int gatesTaken() const { return gatesTaken_; }
     [[nodiscard]] int obstaclesHit() const { return obstaclesHit_; }
+    // The save key of the collectible drawn since BeginLevel; "" before one is.
+    [[nodiscard]] const std::string& drawnKey() const { return drawnKey_; }
     // The player's value, when the level has a player with its value asset.
     [[nodiscard]] std::optional<int> value() const;
     // Ends the level in the log for `reason`, with the level, the gates taken and the value (0
     // without a player).
     void EndLevel(std::string_view reason) const;
 
-    // The economy's moments, for the adapters still to come.
+    // The collection's kept-or-sold moment, for the subscription still to come (see above).
     void ReportKeptOrSold(bool kept, int price);
-    void ReportMoney(int total, int change, bool spent);
 
     // "left" / "centre" / "right" for an offset from the track's middle.
     [[nodiscard]] static std::string_view SideName(float lateral);
@@ -105,6 +107,7 @@ private:
     bool trackEnded_ = false;
     int gatesTaken_ = 0;
     int obstaclesHit_ = 0;
+    std::string drawnKey_;
     engine::Ref<game::Player> player_;
     // The track the runner was put on while the level was still being built.
     engine::Ref<engine::SplinePath> placedTrack_;

@@ -2,9 +2,10 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <string_view>
 #include <vector>
+
+#include "app/cli/NumberText.h"
 
 #ifndef PUPLINE_CONTENT_DIR
 #define PUPLINE_CONTENT_DIR "content"
@@ -104,14 +105,11 @@ struct Parser {
     bool Number(std::string_view option, T& out, T min, T max) {
         std::string text;
         if (!Value(option, text)) return false;
-        T v{};
-        const char* end = text.data() + text.size();
-        auto [p, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || p != end || !(v >= min && v <= max) ||
-            (std::is_floating_point_v<T> && !std::isfinite(double(v))))
+        const std::optional<T> v = ParseNumberIn(text, min, max);
+        if (!v)
             return Fail(std::string(option) + " takes a number from " + Show(min) + " to " +
                         Show(max) + ", not '" + text + "'");
-        out = v;
+        out = *v;
         return true;
     }
     template <class T>

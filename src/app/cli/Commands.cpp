@@ -91,6 +91,15 @@ bool AnalyticsIsTheSave(const KitSettings& kit, const std::string& savePath, con
     return true;
 }
 
+// Opens the save at `savePath` and starts the kit behind it, as play and autoplay do. False, with
+// the reason on stderr, when either fails or the analytics file would be the save itself.
+bool OpenSaveAndKit(GameSession& session, const Options& options, const std::string& savePath,
+                    const char* command) {
+    const KitSettings kit = KitSettingsFor(options, savePath);
+    if (AnalyticsIsTheSave(kit, savePath, command)) return false;
+    return session.OpenSave(savePath, command) && session.StartKit(kit, command);
+}
+
 // Enough to see what is wrong without burying the summary.
 constexpr size_t kSkippedShown = 10;
 
@@ -164,10 +173,7 @@ int RunPlay(const Options& options) {
     // Held from here, so the game ends before the renderer and the window go.
     auto session = std::move(loaded);
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
-    const KitSettings kit = KitSettingsFor(options, savePath);
-    if (AnalyticsIsTheSave(kit, savePath, "play")) return 1;
-    if (!session->OpenSave(savePath, "play")) return 1;
-    if (!session->StartKit(kit, "play")) return 1;
+    if (!OpenSaveAndKit(*session, options, savePath, "play")) return 1;
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;
@@ -246,10 +252,7 @@ int RunAutoplay(const Options& options) {
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
     engine::Screen::SetSize(options.width, options.height);
     // Without --save the run plays on a save of its own, in memory.
-    const KitSettings kit = KitSettingsFor(options, options.savePath);
-    if (AnalyticsIsTheSave(kit, options.savePath, "autoplay")) return 1;
-    if (!session->OpenSave(options.savePath, "autoplay")) return 1;
-    if (!session->StartKit(kit, "autoplay")) return 1;
+    if (!OpenSaveAndKit(*session, options, options.savePath, "autoplay")) return 1;
     AutoplaySettings settings;
     settings.levels = options.levels;
     settings.seed = options.seed.value_or(1);

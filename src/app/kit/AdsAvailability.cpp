@@ -1,21 +1,17 @@
 #include "app/kit/AdsAvailability.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
+
+#include "app/cli/NumberText.h"
 
 namespace app {
 
 std::optional<AdsAvailability> AdsAvailability::Parse(std::string_view text) {
     if (text == "always") return AdsAvailability{Mode::Always, 0};
     if (text == "never") return AdsAvailability{Mode::Never, 0};
-    float seconds = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, seconds);
-    if (text.empty() || ec != std::errc() || p != end || !std::isfinite(seconds) || seconds < 0 ||
-        seconds > kMaxSeconds)
-        return std::nullopt;
-    return AdsAvailability{Mode::AfterSeconds, seconds};
+    const std::optional<float> seconds = ParseNumberIn(text, 0.0f, kMaxSeconds);
+    if (!seconds) return std::nullopt;
+    return AdsAvailability{Mode::AfterSeconds, *seconds};
 }
 
 std::string AdsAvailability::ToString() const {

@@ -3,39 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/ui/Canvas.h"
+#include "app/kit/KitUi.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {
 
-namespace {
-
-engine::SceneObject& Element(engine::Engine& engine, const char* name, engine::Transform& parent,
-                             engine::Vector2 anchorMin, engine::Vector2 anchorMax) {
-    engine::SceneObject& o = engine.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetSizeDelta({0, 0});
-    return o;
-}
-
-engine::TextLabel& Label(engine::Engine& engine, const char* name, engine::Transform& parent,
-                         engine::Vector2 anchorMin, engine::Vector2 anchorMax, float size) {
-    auto& label =
-        Element(engine, name, parent, anchorMin, anchorMax).AddComponent<engine::TextLabel>();
-    label.SetFontSize(size);
-    return label;
-}
-
-}  // namespace
+using kit_ui::Element;
+using kit_ui::Label;
 
 TestAdvertPanel& TestAdvertPanel::Build(engine::Engine& engine) {
     engine::Engine::CreationScope scope(engine);
-    engine::SceneObject& root = engine.CreateObject("TestAdvert");
-    engine.DontDestroyOnLoad(root);
-    root.AddComponent<engine::RectTransform>();
-    root.AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
+    engine::SceneObject& root = kit_ui::OverlayCanvas(engine, "TestAdvert", kSortingOrder);
     auto& panel = root.AddComponent<TestAdvertPanel>();
     engine::Transform& t = root.transform();
 
@@ -51,10 +30,8 @@ TestAdvertPanel& TestAdvertPanel::Build(engine::Engine& engine) {
     // never grows while the game's frames run.
     panel.countdown_->ReserveText(32);
 
-    engine::SceneObject& close = engine.CreateObject("Close", &t);
-    auto& rect = close.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.5f, 0.34f}, {0.5f, 0.34f});
-    rect.SetSizeDelta({420, 150});
+    engine::SceneObject& close = Element(engine, "Close", t, {0.5f, 0.34f}, {0.5f, 0.34f});
+    close.GetComponent<engine::RectTransform>()->SetSizeDelta({420, 150});
     close.AddComponent<engine::Image>().SetColor({0.92f, 0.92f, 0.95f, 1});
     close.AddComponent<CloseButton>().panel = &panel;
     auto& closeLabel = Label(engine, "Label", close.transform(), {0, 0}, {1, 1}, 56);

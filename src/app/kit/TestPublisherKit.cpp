@@ -9,11 +9,10 @@
 #include <stdexcept>
 
 #include "app/kit/AnalyticsLine.h"
+#include "app/kit/KitUi.h"
 #include "app/kit/TestAdvertPanel.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
 namespace app {
@@ -53,24 +52,14 @@ std::string HexColor(engine::Color c) {
 
 engine::SceneObject& BuildBanner(engine::Engine& engine, engine::Color color) {
     engine::Engine::CreationScope scope(engine);
-    engine::SceneObject& root = engine.CreateObject("TestBanner");
-    engine.DontDestroyOnLoad(root);
-    root.AddComponent<engine::RectTransform>();
-    root.AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
-    engine::SceneObject& strip = engine.CreateObject("Strip", &root.transform());
-    auto& rect = strip.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0, 0}, {1, kBannerHeight});
-    rect.SetSizeDelta({0, 0});
+    engine::SceneObject& root = kit_ui::OverlayCanvas(engine, "TestBanner", kBannerSortingOrder);
+    engine::SceneObject& strip =
+        kit_ui::Element(engine, "Strip", root.transform(), {0, 0}, {1, kBannerHeight});
     // Opaque, as a banner is drawn; it takes the presses on itself only.
     color.a = 1;
     strip.AddComponent<engine::Image>().SetColor(color);
-    engine::SceneObject& text = engine.CreateObject("Label", &strip.transform());
-    auto& textRect = text.AddComponent<engine::RectTransform>();
-    textRect.SetAnchors({0, 0}, {1, 1});
-    textRect.SetSizeDelta({0, 0});
-    auto& label = text.AddComponent<engine::TextLabel>();
+    auto& label = kit_ui::Label(engine, "Label", strip.transform(), {0, 0}, {1, 1}, 44);
     label.SetText("Test banner");
-    label.SetFontSize(44);
     const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
     label.SetColor(luminance > 0.5f ? engine::Color::black() : engine::Color::white());
     return root;
