@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Listening.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -159,8 +160,10 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
 
     // Under the cover the scene loads again, on the next level, and uncovers itself.
     int covered = 0, uncovered = 0;
-    const auto c = game::TransitionEvents::covered().AddListener([&] { ++covered; });
-    const auto u = game::TransitionEvents::uncovered().AddListener([&] { ++uncovered; });
+    const testing_support::Listening coveredListener(game::TransitionEvents::covered(),
+                                                     [&] { ++covered; });
+    const testing_support::Listening uncoveredListener(game::TransitionEvents::uncovered(),
+                                                       [&] { ++uncovered; });
 
     // A finger on Sell's place once it would have popped in, before the cover comes: nothing
     // there answers again.
@@ -173,8 +176,6 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
     EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u);
 
     Step(153);
-    game::TransitionEvents::covered().RemoveListener(c);
-    game::TransitionEvents::uncovered().RemoveListener(u);
     EXPECT_EQ(covered, 1);
     EXPECT_EQ(uncovered, 1);
     EXPECT_EQ(states.back(), "Menu");
