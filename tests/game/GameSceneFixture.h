@@ -98,11 +98,11 @@ protected:
         flow.SetState(game::States::InGame);
         game::PlayerController::Instance()->MoveTo(0.995, false);
         const auto* ending = flow.StateFor(game::States::Ending);
-        for (int frames = 0; frames < 600; ++frames) {
-            Step();
+        const auto inEnding = [&] {
             const game::StateMachineRunner* runner = flow.stateMachineManager->Runner();
-            if (runner && runner->CurrentState() == ending) return testing::AssertionSuccess();
-        }
+            return runner && runner->CurrentState() == ending;
+        };
+        if (StepUntil(inEnding) > 0) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the Ending state did not come in 10 s";
     }
 };
