@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Listening.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -22,10 +21,10 @@
 #include "game/ending/SkinManager.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/UnitConversion.h"
+#include "game/levels/CoverFixture.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/RecordingKit.h"
 #include "game/levels/StateTransitionManager.h"
-#include "game/levels/TransitionEvents.h"
 #include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
@@ -159,11 +158,7 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
               a.flags);
 
     // Under the cover the scene loads again, on the next level, and uncovers itself.
-    int covered = 0, uncovered = 0;
-    const testing_support::Listening coveredListener(game::TransitionEvents::covered(),
-                                                     [&] { ++covered; });
-    const testing_support::Listening uncoveredListener(game::TransitionEvents::uncovered(),
-                                                       [&] { ++uncovered; });
+    const testing_support::CoverJournal cover;
 
     // A finger on Sell's place once it would have popped in, before the cover comes: nothing
     // there answers again.
@@ -176,8 +171,8 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
     EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u);
 
     Step(153);
-    EXPECT_EQ(covered, 1);
-    EXPECT_EQ(uncovered, 1);
+    EXPECT_EQ(cover.covered, 1);
+    EXPECT_EQ(cover.uncovered, 1);
     EXPECT_EQ(states.back(), "Menu");
     EXPECT_EQ(kit.Calls("LevelStarted"),
               (std::vector<std::string>{"LevelStarted " + std::to_string(level),
