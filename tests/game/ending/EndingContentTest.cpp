@@ -58,8 +58,7 @@ TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
     const engine::SplinePath& track = *player.controllerFollower->path();
     game::EndingManager& point = Find<game::EndingManager>();
     const engine::SplineSample end = track.Evaluate(1.0);
-    EXPECT_LT((point.transform().position() - (end.position + end.tangent * 2.0f)).magnitude(),
-              1e-3f);
+    EXPECT_VEC_NEAR(point.transform().position(), end.position + end.tangent * 2.0f, 1e-3f);
 
     // The race runs from just before the end of the track.
     game::StateTransitionManager::Instance().SetState(game::States::InGame);
@@ -78,10 +77,8 @@ TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
     EXPECT_EQ(states, (std::vector<std::string>{"Menu", "InGame"})) << "5 s after the end";
     Step();
     ASSERT_EQ(states, (std::vector<std::string>{"Menu", "InGame", "Ending"}));
-    EXPECT_LT((player.transform().position() -
-               (point.transform().position() + engine::Vector3::forward()))
-                  .magnitude(),
-              1e-3f);
+    EXPECT_VEC_NEAR(player.transform().position(),
+                    point.transform().position() + engine::Vector3::forward(), 1e-3f);
 
     // The ending screen: open, the payout shown, the stage given its dog and unboxing, the
     // particles bursting.
