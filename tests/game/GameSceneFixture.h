@@ -79,11 +79,8 @@ protected:
     void Click(const std::string& name) const { Button(name).onClickEvent.Invoke(); }
     // A finger pressed and lifted at a screen point, a frame apart, and the frame after.
     void Tap(engine::Vector2 point) {
-        engine::InputState& input = engine::Input::Simulate();
-        input.PointerDown(1, point);
-        Step();
-        input.PointerUp(1, point);
-        Step();
+        engine::Input::Simulate().Tap(1, point);
+        Step(2);
     }
     // The text on the button's "Label".
     std::string Label(const std::string& name) const {
