@@ -79,11 +79,8 @@ protected:
     void Click(const std::string& name) const { Button(name).onClickEvent.Invoke(); }
     // A finger pressed and lifted at a screen point, a frame apart, and the frame after.
     void Tap(engine::Vector2 point) {
-        engine::InputState& input = engine::Input::Simulate();
-        input.PointerDown(1, point);
-        Step();
-        input.PointerUp(1, point);
-        Step();
+        engine::Input::Simulate().Tap(1, point);
+        Step(2);
     }
     // The text on the button's "Label".
     std::string Label(const std::string& name) const {
@@ -98,11 +95,11 @@ protected:
         flow.SetState(game::States::InGame);
         game::PlayerController::Instance()->MoveTo(0.995, false);
         const auto* ending = flow.StateFor(game::States::Ending);
-        for (int frames = 0; frames < 600; ++frames) {
-            Step();
+        const auto inEnding = [&] {
             const game::StateMachineRunner* runner = flow.stateMachineManager->Runner();
-            if (runner && runner->CurrentState() == ending) return testing::AssertionSuccess();
-        }
+            return runner && runner->CurrentState() == ending;
+        };
+        if (StepUntil(inEnding) > 0) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the Ending state did not come in 10 s";
     }
 };

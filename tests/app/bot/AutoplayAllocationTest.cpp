@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 #include "HeapWatch.h"
 #include "app/bot/Autoplay.h"
@@ -21,45 +20,41 @@
 #include "app/bot/SteadyFrames.h"
 #include "app/kit/TestPublisherKit.h"
 #include "app/session/GameSession.h"
-#include "engine/core/Asset.h"
+#include "app/session/SessionFixture.h"
 #include "engine/core/Screen.h"
-#include "game/framework/DataBank.h"
 
 namespace {
 
-class AutoplayAllocation : public testing::TestWithParam<enum app::AutoplayEvents::Format> {
+class AutoplayAllocation : public testing_support::SessionTest,
+                           public testing::WithParamInterface<enum app::AutoplayEvents::Format> {
 protected:
     void SetUp() override {
         if (!testing_support::HeapWatch::Available())
             GTEST_SKIP() << "needs AddressSanitizer's allocation hooks";
-        game::DataBank::ClearAllStoresForTests();
-        engine::AssetLibrary::Global().Clear();
+        SessionTest::SetUp();
     }
     void TearDown() override {
-        session_.reset();
-        engine::AssetLibrary::Global().Clear();
-        game::DataBank::ClearAllStoresForTests();
+        SessionTest::TearDown();
         if (out_) std::fclose(out_);
     }
 
-    std::unique_ptr<app::GameSession> session_;
     std::FILE* out_ = std::fopen("/dev/null", "w");
 };
 
 TEST_P(AutoplayAllocation, SteadyFramesOfTheAuthoredLevelsAllocateNothing) {
-    session_ = app::GameSession::Load(PUPLINE_CONTENT_DIR);
-    ASSERT_TRUE(session_ && session_->OpenSave("", "test"));
+    session = app::GameSession::Load(PUPLINE_CONTENT_DIR);
+    ASSERT_TRUE(session && session->OpenSave("", "test"));
     // The kit as the command installs it: the banner drawn, adverts shown and closed.
-    ASSERT_TRUE(session_->StartKit(app::KitSettings{}, "test"));
+    ASSERT_TRUE(session->StartKit(app::KitSettings{}, "test"));
     ASSERT_NE(out_, nullptr);
-    engine::Engine& e = session_->engine();
+    engine::Engine& e = session->engine();
     engine::Screen::SetSize(540, 960);
     app::AutoplayEvents events(out_, GetParam());
     app::AutoplaySettings settings;
     settings.levels = 6;
-    app::KitEventAdapter kitLines(events, *session_->kit());
+    app::KitEventAdapter kitLines(events, *session->kit());
     app::Autoplay run(e, events, settings);
-    run.WatchKit(session_->kit());
+    run.WatchKit(session->kit());
 
     app::SteadyFrames frames(e);
     uint64_t steadyFrames = 0, steadyAllocations = 0, firstAllocating = 0, startAllocations = 0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,8 @@
 #include "app/bot/EffectEventAdapter.h"
 #include "app/bot/EventLinesFixture.h"
 #include "app/session/GameSession.h"
-#include "engine/core/Asset.h"
+#include "app/session/SessionFixture.h"
 #include "engine/core/Screen.h"
-#include "game/framework/DataBank.h"
 #include "game/framework/SaveData.h"
 #include "game/presentation/PresentationEvents.h"
 
@@ -79,47 +77,43 @@ struct LevelHints {
     int shown = 0, hidden = 0, slowMotions = 0, freezeFrames = 0;
 };
 
-TEST(EffectEventsInPlay, AFreshSaveShowsTheSteeringHintOnTheFirstLevelOnlyUntilTheFirstDrag) {
-    game::DataBank::ClearAllStoresForTests();
-    engine::AssetLibrary::Global().Clear();
-    {
-        std::unique_ptr<app::GameSession> session = app::GameSession::Load(PUPLINE_CONTENT_DIR);
-        ASSERT_TRUE(session && session->OpenSave("", "test"));
-        engine::Screen::SetSize(540, 960);
-        app::AutoplayEvents events(nullptr);
-        app::AutoplaySettings settings;
-        settings.levels = 2;
-        app::Autoplay run(session->engine(), events, settings);
+class EffectEventsInPlay : public testing_support::SessionTest {};
 
-        std::vector<LevelHints> levels;
-        bool hiddenWhileDragging = false;
-        const auto watch = PresentationEvents::tutorialHint().AddListener(
-            [&](const PresentationEvents::TutorialHint& h) {
-                if (!h.shown) hiddenWhileDragging = run.bot().down();
-            });
-        for (int level = 1; level <= settings.levels; ++level) {
-            run.StartLevel();
-            while (run.LevelPlaying()) run.PlayFrame();
-            run.FinishLevel();
-            levels.push_back({run.effects().hintsShown(), run.effects().hintsHidden(),
-                              run.effects().slowMotions(), run.effects().freezeFrames()});
-        }
-        PresentationEvents::tutorialHint().RemoveListener(watch);
+TEST_F(EffectEventsInPlay, AFreshSaveShowsTheSteeringHintOnTheFirstLevelOnlyUntilTheFirstDrag) {
+    session = app::GameSession::Load(PUPLINE_CONTENT_DIR);
+    ASSERT_TRUE(session && session->OpenSave("", "test"));
+    engine::Screen::SetSize(540, 960);
+    app::AutoplayEvents events(nullptr);
+    app::AutoplaySettings settings;
+    settings.levels = 2;
+    app::Autoplay run(session->engine(), events, settings);
 
-        ASSERT_EQ(levels.size(), 2u);
-        EXPECT_EQ(levels[0].shown, 1);
-        EXPECT_EQ(levels[0].hidden, 1);
-        EXPECT_TRUE(hiddenWhileDragging) << "the bot's finger took it away";
-        EXPECT_EQ(game::SaveData::GetInt("Tutorial_Steered", 0), 1);
-        EXPECT_EQ(levels[1].shown, 0) << "never again once steered";
-        EXPECT_EQ(levels[1].hidden, 0);
-        for (const LevelHints& l : levels) {
-            EXPECT_EQ(l.slowMotions, 1) << "the dog reaches its last stage once a level";
-            EXPECT_GE(l.freezeFrames, 1) << "the levels' barriers are hit";
-        }
+    std::vector<LevelHints> levels;
+    bool hiddenWhileDragging = false;
+    const auto watch = PresentationEvents::tutorialHint().AddListener(
+        [&](const PresentationEvents::TutorialHint& h) {
+            if (!h.shown) hiddenWhileDragging = run.bot().down();
+        });
+    for (int level = 1; level <= settings.levels; ++level) {
+        run.StartLevel();
+        while (run.LevelPlaying()) run.PlayFrame();
+        run.FinishLevel();
+        levels.push_back({run.effects().hintsShown(), run.effects().hintsHidden(),
+                          run.effects().slowMotions(), run.effects().freezeFrames()});
     }
-    engine::AssetLibrary::Global().Clear();
-    game::DataBank::ClearAllStoresForTests();
+    PresentationEvents::tutorialHint().RemoveListener(watch);
+
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].shown, 1);
+    EXPECT_EQ(levels[0].hidden, 1);
+    EXPECT_TRUE(hiddenWhileDragging) << "the bot's finger took it away";
+    EXPECT_EQ(game::SaveData::GetInt("Tutorial_Steered", 0), 1);
+    EXPECT_EQ(levels[1].shown, 0) << "never again once steered";
+    EXPECT_EQ(levels[1].hidden, 0);
+    for (const LevelHints& l : levels) {
+        EXPECT_EQ(l.slowMotions, 1) << "the dog reaches its last stage once a level";
+        EXPECT_GE(l.freezeFrames, 1) << "the levels' barriers are hit";
+    }
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "FileBytes.h"
 #include "app/JsonLines.h"
 #include "engine/store/SqliteStore.h"
 
@@ -26,18 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::JsonLines;
 using testing_support::JsonLinesOf;
+using testing_support::ReadBytes;
 
 struct Result {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PuplineCommandTest : public ::testing::Test {
 protected:
@@ -60,8 +54,8 @@ protected:
         const int status = std::system(command.c_str());
         Result r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
+        r.out = ReadBytes(out);
+        r.err = ReadBytes(err);
         return r;
     }
     static int CountKind(const std::vector<nlohmann::json>& events, const std::string& kind) {
@@ -110,14 +104,14 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
     for (int session = 1; session <= 2; ++session) {
         const Result r = Run(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const auto lines = JsonLines(Slurp(analytics));
+        const auto lines = JsonLinesOf(analytics);
         EXPECT_EQ(CountKind(lines, "SessionStarted"), session);
         EXPECT_EQ(CountKind(lines, "LevelStarted"), session);
         EXPECT_EQ(CountKind(JsonLines(r.out), "analytics"),
                   static_cast<int>(lines.size()) / session)
             << r.out;
     }
-    const int lastLine = static_cast<int>(JsonLines(Slurp(analytics)).size()) + 1;
+    const int lastLine = static_cast<int>(JsonLinesOf(analytics).size()) + 1;
     std::ofstream(analytics, std::ios::app) << R"({"time":"2026-12-24T10:31:02.123Z","event":"Lev)";
     const Result sum = Run("analytics '" + analytics.string() + "'");
     EXPECT_EQ(sum.exitCode, 0) << sum.err;
@@ -157,7 +151,7 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
         << wrongFile.err;
 
     // The analytics must not go into the save, however it is named.
-    const auto saveBytes = Slurp(save);
+    const auto saveBytes = ReadBytes(save);
     for (const std::string& named : {save.string(), (dir_ / "." / "save.db").string()}) {
         const Result intoSave =
             Run("autoplay --save '" + save.string() + "' --analytics '" + named + "'");
@@ -166,7 +160,7 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
                                     " is the save; give another file"),
                   std::string::npos)
             << intoSave.err;
-        EXPECT_EQ(Slurp(save), saveBytes);
+        EXPECT_EQ(ReadBytes(save), saveBytes);
     }
 
     const Result missing = Run("analytics '" + (dir_ / "none.jsonl").string() + "'");
@@ -354,7 +348,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
 TEST_F(PuplineCommandTest, AutoplayAnswersTheSellOrKeepScreenAsTold) {
     // Every collectible's key, to own them all before a run.
     const nlohmann::json assets =
-        nlohmann::json::parse(Slurp(fs::path(PUPLINE_CONTENT_DIR) / "game/ending/assets.json"));
+        nlohmann::json::parse(ReadBytes(fs::path(PUPLINE_CONTENT_DIR) / "game/ending/assets.json"));
     std::vector<std::string> keys;
     for (const auto& asset : assets["assets"])
         if (asset["type"] == "SkinData") keys.push_back(asset["fields"]["save_StoreKey"]);
@@ -420,7 +414,7 @@ TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
     EXPECT_NE(r.out.find("level_start level=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("summary levels=1"), std::string::npos) << r.out;
     for (const char* name : {"level01-start.png", "level01-middle.png", "level01-end.png"}) {
-        const std::string png = Slurp(shots / name);
+        const std::string png = ReadBytes(shots / name);
         ASSERT_GT(png.size(), 8u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
     }
@@ -431,7 +425,7 @@ TEST_F(PuplineCommandTest, ScreenshotWritesAPng) {
     const Result r =
         Run("screenshot --preview --frames 5 --size 270x480 --out '" + file.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Slurp(file).substr(1, 3), "PNG");
+    EXPECT_EQ(ReadBytes(file).substr(1, 3), "PNG");
     const Result outOfRange = Run("screenshot --scene 99 --out '" + file.string() + "'");
     EXPECT_NE(outOfRange.exitCode, 0);
     EXPECT_NE(outOfRange.err.find("--scene 99 is out of range"), std::string::npos)
@@ -461,7 +455,7 @@ TEST_F(PuplineCommandTest, CommandsThatRunTheGameRefuseContentWithErrors) {
     const fs::path content = dir_ / "content";
     fs::copy(PUPLINE_CONTENT_DIR, content, fs::copy_options::recursive);
     const fs::path pair = content / "game" / "run" / "prefabs" / "gate_pair.json";
-    std::string text = Slurp(pair);
+    std::string text = ReadBytes(pair);
     const std::string left = "\"leftGate\": {\n            \"ref\": \"left/gate\"\n          }";
     ASSERT_NE(text.find(left), std::string::npos);
     text.replace(text.find(left), left.size(), "\"leftGate\": null");

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
+#include "FileBytes.h"
 #include "ScratchDir.h"
 #include "app/JsonLines.h"
 #include "app/bot/ButtonPress.h"
@@ -81,13 +82,6 @@ TEST(TestPublisherKit, WritesOneJsonLineACallAndASecondSessionAppends) {
     EXPECT_EQ(lines[5]["args"]["ads"], false);
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // What the kit writes is what `pupline analytics` counts.
 TEST(TestPublisherKit, ItsFileSumsUpToTheCallsMade) {
     testing_support::ScratchDir dir;
@@ -144,9 +138,9 @@ TEST(TestPublisherKit, ALastLineCutOffByACrashIsEndedBeforeTheNextSession) {
     for (const Case& c : cases) {
         testing_support::ScratchDir dir;
         const std::string path = dir.File("a.jsonl");
-        std::ofstream(path, std::ios::binary) << c.before;
+        testing_support::WriteBytes(path, c.before);
         { TestPublisherKit kit(Kit(path)); }
-        const std::string text = Slurp(path);
+        const std::string text = testing_support::ReadBytes(path);
         EXPECT_TRUE(text.starts_with(c.kept)) << text;
         std::istringstream in(text);
         const app::AnalyticsSummary s = app::SummariseAnalytics(in);

@@ -144,7 +144,7 @@ TEST_F(Joints, DisabledJointOrKinematicPairDoesNothing) {
     b.isKinematic = false;
     b.useGravity = false;
     PhysicsSteps(5);
-    EXPECT_LT((b.transform().position() - Vector3{10, 0.5f, 0}).magnitude(), 1e-3f)
+    EXPECT_VEC_NEAR(b.transform().position(), (Vector3{10, 0.5f, 0}), 1e-3f)
         << "the anchors are taken where the bodies were when the joint came to life";
     EXPECT_LT(JointGap(ab), 1e-3f);
 }

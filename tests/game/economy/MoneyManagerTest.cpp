@@ -43,8 +43,7 @@ protected:
     }
     void TearDown() override {
         EconomyEvents::moneyChanged().RemoveListener(announcement);
-        DataBankTest::TearDown();
-        game::SaveData::SetStore(nullptr);
+        DataBankTest::TearDown();  // which points SaveData back at its own store
     }
 
     // A manager on its own object, created; its first frame (the load) is the test's to run.

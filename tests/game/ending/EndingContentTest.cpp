@@ -21,10 +21,10 @@
 #include "game/ending/SkinManager.h"
 #include "game/framework/SaveData.h"
 #include "game/framework/UnitConversion.h"
+#include "game/levels/CoverFixture.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/RecordingKit.h"
 #include "game/levels/StateTransitionManager.h"
-#include "game/levels/TransitionEvents.h"
 #include "game/levels/state_machine/FlowEvents.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerController.h"
@@ -58,8 +58,7 @@ TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
     const engine::SplinePath& track = *player.controllerFollower->path();
     game::EndingManager& point = Find<game::EndingManager>();
     const engine::SplineSample end = track.Evaluate(1.0);
-    EXPECT_LT((point.transform().position() - (end.position + end.tangent * 2.0f)).magnitude(),
-              1e-3f);
+    EXPECT_VEC_NEAR(point.transform().position(), end.position + end.tangent * 2.0f, 1e-3f);
 
     // The race runs from just before the end of the track.
     game::StateTransitionManager::Instance().SetState(game::States::InGame);
@@ -78,10 +77,8 @@ TEST_F(EndingContentTest, TheTracksEndLeadsThroughTheEndingScreenToWin) {
     EXPECT_EQ(states, (std::vector<std::string>{"Menu", "InGame"})) << "5 s after the end";
     Step();
     ASSERT_EQ(states, (std::vector<std::string>{"Menu", "InGame", "Ending"}));
-    EXPECT_LT((player.transform().position() -
-               (point.transform().position() + engine::Vector3::forward()))
-                  .magnitude(),
-              1e-3f);
+    EXPECT_VEC_NEAR(player.transform().position(),
+                    point.transform().position() + engine::Vector3::forward(), 1e-3f);
 
     // The ending screen: open, the payout shown, the stage given its dog and unboxing, the
     // particles bursting.
@@ -158,9 +155,7 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
               a.flags);
 
     // Under the cover the scene loads again, on the next level, and uncovers itself.
-    int covered = 0, uncovered = 0;
-    const auto c = game::TransitionEvents::covered().AddListener([&] { ++covered; });
-    const auto u = game::TransitionEvents::uncovered().AddListener([&] { ++uncovered; });
+    const testing_support::CoverJournal cover;
 
     // A finger on Sell's place once it would have popped in, before the cover comes: nothing
     // there answers again.
@@ -173,10 +168,8 @@ TEST_P(EndingAnswerTest, EachAnswerMovesTheLevelOnOnceAndReloadsUnderTheCover) {
     EXPECT_EQ(kit.Calls("LevelCompleted").size(), 1u);
 
     Step(153);
-    game::TransitionEvents::covered().RemoveListener(c);
-    game::TransitionEvents::uncovered().RemoveListener(u);
-    EXPECT_EQ(covered, 1);
-    EXPECT_EQ(uncovered, 1);
+    EXPECT_EQ(cover.covered, 1);
+    EXPECT_EQ(cover.uncovered, 1);
     EXPECT_EQ(states.back(), "Menu");
     EXPECT_EQ(kit.Calls("LevelStarted"),
               (std::vector<std::string>{"LevelStarted " + std::to_string(level),

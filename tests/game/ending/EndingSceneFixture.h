@@ -88,19 +88,8 @@ protected:
     // Two stages (thresholds 0 and 10) of ending dogs; the value starts at 12, so the second
     // one is carried.
     void BuildStages() {
-        std::vector<game::ObjectData*> made;
-        for (int i = 0; i < 2; ++i) {
-            engine::Prefab& model = EndingDogTemplate("EndingDog" + std::to_string(i));
-            made.push_back(&MakeAsset<game::ObjectData>("EndingStage" + std::to_string(i),
-                                                        [&](game::ObjectData& s) {
-                                                            s.unitDisplay = i * 10;
-                                                            s.modelTemplate = &model;
-                                                        }));
-        }
-        stages = made;
-        table = &MakeAsset<game::ObjectDataBank>("EndingStages", [&](game::ObjectDataBank& t) {
-            for (auto* s : made) t.objectDatasList.emplace_back(s);
-            t.lowestValueObjectData = made.front();
+        BuildTable({0, 10}, [this](size_t i) -> engine::Prefab& {
+            return EndingDogTemplate("EndingDog" + std::to_string(i));
         });
         value->SetValue(12);
     }

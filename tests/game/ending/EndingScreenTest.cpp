@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Listening.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/TextLabel.h"
@@ -60,7 +61,8 @@ TEST_F(EndingScreenTest, ThePayoutIsTheValueTimesTheBoostTruncatedAndShownCompac
         {2000000000, 3, INT_MAX, "+2.1B$"},  // beyond the int range: saturates
     };
     std::vector<game::EndingEvents::Payout> announced;
-    const auto id = game::EndingEvents::payout().AddListener(
+    const testing_support::Listening listening(
+        game::EndingEvents::payout(),
         [&](const game::EndingEvents::Payout& p) { announced.push_back(p); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,7 +79,6 @@ TEST_F(EndingScreenTest, ThePayoutIsTheValueTimesTheBoostTruncatedAndShownCompac
         EXPECT_EQ(announced[0].boost, c.boost);
         EXPECT_EQ(announced[0].amount, c.amount);
     }
-    game::EndingEvents::payout().RemoveListener(id);
 }
 
 TEST_F(EndingScreenTest, AMissingLabelLeavesTheLastPayoutAsItWas) {
@@ -158,7 +159,8 @@ TEST_F(UnboxingStageTest, ToggleCopiesTheRunsDogAndPlacesTheDrawnCollectibleBesi
     BuildCatalogue({&Collectible()});
     Step();
     std::vector<std::string> drawn;
-    const auto id = game::EndingEvents::collectibleDrawn().AddListener(
+    const testing_support::Listening listening(
+        game::EndingEvents::collectibleDrawn(),
         [&](const game::EndingEvents::CollectibleDrawn& d) { drawn.emplace_back(d.key); });
     // The carried stage is the second (value 12); the copy is its template's, placed as the
     // template places it, and the run's own model stays with the player.
@@ -180,7 +182,6 @@ TEST_F(UnboxingStageTest, ToggleCopiesTheRunsDogAndPlacesTheDrawnCollectibleBesi
     // Each call adds another copy of both; they stay until the scene goes.
     stage->Toggle();
     Step();
-    game::EndingEvents::collectibleDrawn().RemoveListener(id);
     EXPECT_EQ(dogSpot->transform().childCount(), 2);
     EXPECT_EQ(frame->transform().childCount(), 2);
 }

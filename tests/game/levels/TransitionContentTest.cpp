@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ContentProblems.h"
+#include "Listening.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -47,7 +48,8 @@ TEST_F(TransitionContentTest, TheCoverLiftsAtTheStartAndWipesAcrossAReloadWithou
         << "it slid off past the view's edge before it was hidden";
 
     int coveredAt = -1, frame = 0;
-    const auto id = game::TransitionEvents::covered().AddListener([&] { coveredAt = frame; });
+    const testing_support::Listening listening(game::TransitionEvents::covered(),
+                                               [&] { coveredAt = frame; });
     SceneReset().RELOAD_TRANSITION();
     Step();
     ASSERT_NE(Cover(), nullptr);
@@ -56,7 +58,6 @@ TEST_F(TransitionContentTest, TheCoverLiftsAtTheStartAndWipesAcrossAReloadWithou
         ++frame;
         Step();
     }
-    game::TransitionEvents::covered().RemoveListener(id);
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(coveredAt, frame) << "reloaded in the frame the view was covered";
     EXPECT_NEAR((frame + 1) * kFrame, 0.45f, 2 * kFrame);

@@ -30,10 +30,7 @@ protected:
         DataBankTest::SetUp();
         game::SaveData::SetStore(&store);
     }
-    void TearDown() override {
-        DataBankTest::TearDown();
-        game::SaveData::SetStore(nullptr);
-    }
+    // DataBankTest's clean-up points SaveData back at its own store.
 
     template <class T>
     T& MakeLink(const std::function<void(T&)>& setup) {

@@ -3,11 +3,8 @@
 // the stored key says the player has steered, after a reload too.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "TutorialFixture.h"
 #include "engine/input/InputState.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/SaveData.h"
 #include "game/presentation/SteerHint.h"
@@ -18,20 +15,15 @@ using engine::Vector2;
 using game::SaveData;
 using game::TutorialPhases;
 
+// The save is the fresh one DataBankTest gives each test.
 class SteerHintTest : public testing_support::TutorialOverlayTest {
 protected:
-    std::unique_ptr<engine::KeyValueStore> save = engine::MakeMemoryStore();
     engine::InputState& input = engine.AddSystem<engine::InputState>();
     game::IntScriptableData* levelID = nullptr;
 
     void SetUp() override {
         TutorialOverlayTest::SetUp();
-        SaveData::SetStore(save.get());
         levelID = &MakeAsset<game::IntScriptableData>("LevelID");
-    }
-    void TearDown() override {
-        TutorialOverlayTest::TearDown();
-        SaveData::SetStore(nullptr);
     }
     engine::SceneObject* pointer = nullptr;
 

@@ -4,6 +4,7 @@
 // seeded per test.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,12 +124,14 @@ protected:
         });
     }
 
-    // A stage table with one stage per threshold (the first is the lowest), each with a model.
-    void BuildTable(const std::vector<int>& thresholds) {
+    // A stage table with one stage per threshold (the first is the lowest), each with a model:
+    // `modelOf(i)` for stage i, a DogTemplate when none is given.
+    void BuildTable(const std::vector<int>& thresholds,
+                    const std::function<engine::Prefab&(size_t)>& modelOf = {}) {
         stages.clear();
         std::vector<game::ObjectData*> made;
         for (size_t i = 0; i < thresholds.size(); ++i) {
-            engine::Prefab& model = DogTemplate("Dog" + std::to_string(i));
+            engine::Prefab& model = modelOf ? modelOf(i) : DogTemplate("Dog" + std::to_string(i));
             made.push_back(
                 &MakeAsset<game::ObjectData>("Stage" + std::to_string(i), [&](game::ObjectData& s) {
                     s.unitDisplay = thresholds[i];
