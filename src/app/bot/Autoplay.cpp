@@ -34,23 +34,18 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
     bot_.chooseSpeedLimit = [this](engine::Engine& e, float dt) {
         return steering_.FingerSpeedLimit(e, dt);
     };
-    sceneListener_ = engine_.sceneLoaded().AddListener([this](engine::Scene&) {
+    sceneListener_.Listen(engine_.sceneLoaded(), [this](engine::Scene&) {
         sceneLoaded_ = true;
         ++scenesLoaded_;
     });
 }
 
-Autoplay::~Autoplay() {
-    WatchKit(nullptr);
-    engine_.sceneLoaded().RemoveListener(sceneListener_);
-}
-
 void Autoplay::WatchKit(TestPublisherKit* kit) {
-    if (kit_) kit_->advertShown().RemoveListener(advertListener_);
+    advertListener_.Stop();
     kit_ = kit;
     advertShotPending_ = false;
     if (!kit_) return;
-    advertListener_ = kit_->advertShown().AddListener([this](const TestPublisherKit::Advert& a) {
+    advertListener_.Listen(kit_->advertShown(), [this](const TestPublisherKit::Advert& a) {
         events_.Report("advert", {{"kind", TestPublisherKit::KindName(a.kind)},
                                   {"placement", a.placement},
                                   {"level", level_}});

@@ -42,6 +42,7 @@
 #include "app/bot/GameEventAdapter.h"
 #include "app/bot/GateSteering.h"
 #include "app/bot/SellKeepAnswer.h"
+#include "app/kit/TestPublisherKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -49,7 +50,6 @@
 namespace app {
 
 class RenderTarget;
-class TestPublisherKit;
 class SceneRenderer;
 
 struct AutoplaySettings {
@@ -78,7 +78,6 @@ public:
     // `renderer` and `target` (both or neither) are needed for screenshots.
     Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySettings settings,
              SceneRenderer* renderer = nullptr, RenderTarget* target = nullptr);
-    ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
@@ -153,12 +152,12 @@ private:
     bool sceneLoaded_ = false;
     // Scenes loaded so far, and the count when the level playing started.
     uint64_t scenesLoaded_ = 0, levelStartLoads_ = 0;
-    engine::ActionList<engine::Scene&>::ListenerId sceneListener_ = 0;
+    engine::Listening<engine::Scene&> sceneListener_;
     // The kit watched, the advert shown since its last picture, and a Close tap under way.
     TestPublisherKit* kit_ = nullptr;
-    uint64_t advertListener_ = 0;
     bool advertShotPending_ = false;
     bool closingAdvert_ = false;
+    engine::Listening<const TestPublisherKit::Advert&> advertListener_;
 };
 
 }  // namespace app

@@ -17,7 +17,6 @@ namespace app {
 class EffectEventAdapter {
 public:
     explicit EffectEventAdapter(AutoplayEvents& events);
-    ~EffectEventAdapter();
     EffectEventAdapter(const EffectEventAdapter&) = delete;
     EffectEventAdapter& operator=(const EffectEventAdapter&) = delete;
 
@@ -34,9 +33,9 @@ private:
     AutoplayEvents& events_;
     int level_ = 0;
     int slowMotions_ = 0, freezeFrames_ = 0, hintsShown_ = 0, hintsHidden_ = 0;
-    engine::ActionList<const game::PresentationEvents::SlowMotion&>::ListenerId slow_ = 0;
-    engine::ActionList<const game::PresentationEvents::FreezeFrame&>::ListenerId freeze_ = 0;
-    engine::ActionList<const game::PresentationEvents::TutorialHint&>::ListenerId hint_ = 0;
+    engine::Listening<const game::PresentationEvents::SlowMotion&> slow_;
+    engine::Listening<const game::PresentationEvents::FreezeFrame&> freeze_;
+    engine::Listening<const game::PresentationEvents::TutorialHint&> hint_;
 };
 
 }  // namespace app

@@ -7,20 +7,14 @@ namespace app {
 
 FlowEventAdapter::FlowEventAdapter(AutoplayEvents& events, const GameEventAdapter& game)
     : events_(events), game_(game) {
-    entered_ = game::FlowEvents::stateEntered().AddListener(
-        [this](const game::FlowEvents::StateEntered& e) { OnStateEntered(e); });
-    covered_ = game::TransitionEvents::covered().AddListener([this] {
+    entered_.Listen(game::FlowEvents::stateEntered(),
+                    [this](const game::FlowEvents::StateEntered& e) { OnStateEntered(e); });
+    covered_.Listen(game::TransitionEvents::covered(), [this] {
         events_.Report("cover", {{"state", "covered"}, {"level", level_}});
     });
-    uncovered_ = game::TransitionEvents::uncovered().AddListener([this] {
+    uncovered_.Listen(game::TransitionEvents::uncovered(), [this] {
         events_.Report("cover", {{"state", "uncovered"}, {"level", level_}});
     });
-}
-
-FlowEventAdapter::~FlowEventAdapter() {
-    game::FlowEvents::stateEntered().RemoveListener(entered_);
-    game::TransitionEvents::covered().RemoveListener(covered_);
-    game::TransitionEvents::uncovered().RemoveListener(uncovered_);
 }
 
 void FlowEventAdapter::BeginLevel(int level) {

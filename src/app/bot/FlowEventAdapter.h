@@ -19,7 +19,6 @@ class FlowEventAdapter {
 public:
     // `game` gives the gates taken and the value at a level's end.
     FlowEventAdapter(AutoplayEvents& events, const GameEventAdapter& game);
-    ~FlowEventAdapter();
     FlowEventAdapter(const FlowEventAdapter&) = delete;
     FlowEventAdapter& operator=(const FlowEventAdapter&) = delete;
 
@@ -46,8 +45,8 @@ private:
     bool inGame_ = false;
     bool ending_ = false;
     bool failed_ = false;
-    engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
-    engine::ActionList<>::ListenerId covered_ = 0, uncovered_ = 0;
+    engine::Listening<const game::FlowEvents::StateEntered&> entered_;
+    engine::Listening<> covered_, uncovered_;
 };
 
 }  // namespace app

@@ -11,46 +11,27 @@ using game::EndingEvents;
 using game::RunEvents;
 
 GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
-    placed_ = RunEvents::runnerPlaced().AddListener(
-        [this](const RunEvents::RunnerPlaced& e) { OnRunnerPlaced(e); });
-    gate_ =
-        RunEvents::gateTaken().AddListener([this](const RunEvents::GateTaken& e) { OnGate(e); });
-    obstacle_ = RunEvents::obstacleHit().AddListener(
-        [this](const RunEvents::ObstacleHit& e) { OnObstacle(e); });
-    pickup_ = RunEvents::pickupTaken().AddListener(
-        [this](const RunEvents::PickupTaken& e) { OnPickup(e); });
-    stage_ = RunEvents::stageChanged().AddListener(
-        [this](const RunEvents::StageChanged& e) { OnStage(e); });
-    end_ = RunEvents::trackEnded().AddListener(
-        [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
-    money_ = game::EconomyEvents::moneyChanged().AddListener(
-        [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
-    endingStarted_ =
-        EndingEvents::endingStarted().AddListener([this] { ReportEndingMoment("ending_start"); });
-    dogDown_ = EndingEvents::dogDown().AddListener([this] { ReportEndingMoment("dog_down"); });
-    payout_ =
-        EndingEvents::payout().AddListener([this](const EndingEvents::Payout& e) { OnPayout(e); });
-    collectible_ = EndingEvents::collectibleDrawn().AddListener(
-        [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
-    unboxing_ = EndingEvents::unboxing().AddListener([this] { ReportEndingMoment("unboxing"); });
-    failed_ = RunEvents::runFailed().AddListener(
-        [this](const RunEvents::RunFailed& e) { OnRunFailed(e); });
-}
-
-GameEventAdapter::~GameEventAdapter() {
-    RunEvents::runnerPlaced().RemoveListener(placed_);
-    RunEvents::gateTaken().RemoveListener(gate_);
-    RunEvents::obstacleHit().RemoveListener(obstacle_);
-    RunEvents::pickupTaken().RemoveListener(pickup_);
-    RunEvents::stageChanged().RemoveListener(stage_);
-    RunEvents::trackEnded().RemoveListener(end_);
-    game::EconomyEvents::moneyChanged().RemoveListener(money_);
-    EndingEvents::endingStarted().RemoveListener(endingStarted_);
-    EndingEvents::dogDown().RemoveListener(dogDown_);
-    EndingEvents::payout().RemoveListener(payout_);
-    EndingEvents::collectibleDrawn().RemoveListener(collectible_);
-    EndingEvents::unboxing().RemoveListener(unboxing_);
-    RunEvents::runFailed().RemoveListener(failed_);
+    placed_.Listen(RunEvents::runnerPlaced(),
+                   [this](const RunEvents::RunnerPlaced& e) { OnRunnerPlaced(e); });
+    gate_.Listen(RunEvents::gateTaken(), [this](const RunEvents::GateTaken& e) { OnGate(e); });
+    obstacle_.Listen(RunEvents::obstacleHit(),
+                     [this](const RunEvents::ObstacleHit& e) { OnObstacle(e); });
+    pickup_.Listen(RunEvents::pickupTaken(),
+                   [this](const RunEvents::PickupTaken& e) { OnPickup(e); });
+    stage_.Listen(RunEvents::stageChanged(),
+                  [this](const RunEvents::StageChanged& e) { OnStage(e); });
+    end_.Listen(RunEvents::trackEnded(), [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
+    money_.Listen(game::EconomyEvents::moneyChanged(),
+                  [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
+    endingStarted_.Listen(EndingEvents::endingStarted(),
+                          [this] { ReportEndingMoment("ending_start"); });
+    dogDown_.Listen(EndingEvents::dogDown(), [this] { ReportEndingMoment("dog_down"); });
+    payout_.Listen(EndingEvents::payout(), [this](const EndingEvents::Payout& e) { OnPayout(e); });
+    collectible_.Listen(EndingEvents::collectibleDrawn(),
+                        [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
+    unboxing_.Listen(EndingEvents::unboxing(), [this] { ReportEndingMoment("unboxing"); });
+    failed_.Listen(RunEvents::runFailed(),
+                   [this](const RunEvents::RunFailed& e) { OnRunFailed(e); });
 }
 
 void GameEventAdapter::BeginLevel(int level) {

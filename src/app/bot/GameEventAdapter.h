@@ -50,7 +50,6 @@ namespace app {
 class GameEventAdapter {
 public:
     explicit GameEventAdapter(AutoplayEvents& events);
-    ~GameEventAdapter();
     GameEventAdapter(const GameEventAdapter&) = delete;
     GameEventAdapter& operator=(const GameEventAdapter&) = delete;
 
@@ -112,19 +111,19 @@ private:
     // The track the runner was put on while the level was still being built.
     engine::Ref<engine::SplinePath> placedTrack_;
 
-    engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
-    engine::ActionList<const game::RunEvents::GateTaken&>::ListenerId gate_ = 0;
-    engine::ActionList<const game::RunEvents::ObstacleHit&>::ListenerId obstacle_ = 0;
-    engine::ActionList<const game::RunEvents::PickupTaken&>::ListenerId pickup_ = 0;
-    engine::ActionList<const game::RunEvents::StageChanged&>::ListenerId stage_ = 0;
-    engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId end_ = 0;
-    engine::ActionList<const game::EconomyEvents::MoneyChanged&>::ListenerId money_ = 0;
-    engine::ActionList<>::ListenerId endingStarted_ = 0;
-    engine::ActionList<>::ListenerId dogDown_ = 0;
-    engine::ActionList<const game::EndingEvents::Payout&>::ListenerId payout_ = 0;
-    engine::ActionList<const game::EndingEvents::CollectibleDrawn&>::ListenerId collectible_ = 0;
-    engine::ActionList<>::ListenerId unboxing_ = 0;
-    engine::ActionList<const game::RunEvents::RunFailed&>::ListenerId failed_ = 0;
+    engine::Listening<const game::RunEvents::RunnerPlaced&> placed_;
+    engine::Listening<const game::RunEvents::GateTaken&> gate_;
+    engine::Listening<const game::RunEvents::ObstacleHit&> obstacle_;
+    engine::Listening<const game::RunEvents::PickupTaken&> pickup_;
+    engine::Listening<const game::RunEvents::StageChanged&> stage_;
+    engine::Listening<const game::RunEvents::TrackEnded&> end_;
+    engine::Listening<const game::EconomyEvents::MoneyChanged&> money_;
+    engine::Listening<> endingStarted_;
+    engine::Listening<> dogDown_;
+    engine::Listening<const game::EndingEvents::Payout&> payout_;
+    engine::Listening<const game::EndingEvents::CollectibleDrawn&> collectible_;
+    engine::Listening<> unboxing_;
+    engine::Listening<const game::RunEvents::RunFailed&> failed_;
 };
 
 }  // namespace app

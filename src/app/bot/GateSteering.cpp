@@ -50,12 +50,8 @@ int64_t AfterHit(int64_t value, int malus, bool canBeNegative) {
 }  // namespace
 
 GateSteering::GateSteering() {
-    placed_ = game::RunEvents::runnerPlaced().AddListener(
-        [this](const game::RunEvents::RunnerPlaced&) { look_ = true; });
-}
-
-GateSteering::~GateSteering() {
-    game::RunEvents::runnerPlaced().RemoveListener(placed_);
+    placed_.Listen(game::RunEvents::runnerPlaced(),
+                   [this](const game::RunEvents::RunnerPlaced&) { look_ = true; });
 }
 
 bool GateSteering::Preferred(const GateChoice& a, const GateChoice& b) {

@@ -68,7 +68,6 @@ struct GateChoice {
 class GateSteering {
 public:
     GateSteering();
-    ~GateSteering();
     GateSteering(const GateSteering&) = delete;
     GateSteering& operator=(const GateSteering&) = delete;
 
@@ -173,7 +172,7 @@ private:
     // Whether negative values stay (the value manager's canBeNegative).
     bool canBeNegative_ = false;
     bool look_ = true;
-    engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
+    engine::Listening<const game::RunEvents::RunnerPlaced&> placed_;
     // Per-frame scratch, kept for its capacity.
     std::vector<GateChoice> ahead_;
     std::vector<Ahead> window_;

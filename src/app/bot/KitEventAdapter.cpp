@@ -4,14 +4,9 @@ namespace app {
 
 KitEventAdapter::KitEventAdapter(AutoplayEvents& events, TestPublisherKit& kit)
     : events_(events), kit_(kit) {
-    listener_ =
-        kit_.lineWritten().AddListener([this](const TestPublisherKit::Line& l) { OnLine(l); });
+    listener_.Listen(kit_.lineWritten(), [this](const TestPublisherKit::Line& l) { OnLine(l); });
     // The kit's first line came before this adapter could hear it.
     OnLine(kit_.sessionStarted());
-}
-
-KitEventAdapter::~KitEventAdapter() {
-    kit_.lineWritten().RemoveListener(listener_);
 }
 
 void KitEventAdapter::OnLine(const TestPublisherKit::Line& line) {

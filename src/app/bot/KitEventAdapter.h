@@ -18,7 +18,6 @@ namespace app {
 class KitEventAdapter {
 public:
     KitEventAdapter(AutoplayEvents& events, TestPublisherKit& kit);
-    ~KitEventAdapter();
     KitEventAdapter(const KitEventAdapter&) = delete;
     KitEventAdapter& operator=(const KitEventAdapter&) = delete;
 
@@ -28,7 +27,7 @@ private:
     AutoplayEvents& events_;
     TestPublisherKit& kit_;
     std::vector<AutoplayEvents::Field> fields_;
-    engine::ActionList<const TestPublisherKit::Line&>::ListenerId listener_ = 0;
+    engine::Listening<const TestPublisherKit::Line&> listener_;
 };
 
 }  // namespace app

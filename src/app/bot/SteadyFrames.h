@@ -22,7 +22,6 @@ public:
 
     // Listens to `engine`'s scene loads and the game's moments from now until it goes.
     explicit SteadyFrames(engine::Engine& engine);
-    ~SteadyFrames();
     SteadyFrames(const SteadyFrames&) = delete;
     SteadyFrames& operator=(const SteadyFrames&) = delete;
 
@@ -45,11 +44,11 @@ private:
     bool building_ = false;
     bool ending_ = false;
     int sinceBuilt_ = 0;  // frames since the last one that built a level
-    engine::ActionList<engine::Scene&>::ListenerId loaded_ = 0;
-    engine::ActionList<const game::RunEvents::RunnerPlaced&>::ListenerId placed_ = 0;
-    engine::ActionList<const game::FlowEvents::StateEntered&>::ListenerId entered_ = 0;
-    engine::ActionList<const game::RunEvents::TrackEnded&>::ListenerId ended_ = 0;
-    engine::ActionList<>::ListenerId endingStarted_ = 0;
+    engine::Listening<engine::Scene&> loaded_;
+    engine::Listening<const game::RunEvents::RunnerPlaced&> placed_;
+    engine::Listening<const game::FlowEvents::StateEntered&> entered_;
+    engine::Listening<const game::RunEvents::TrackEnded&> ended_;
+    engine::Listening<> endingStarted_;
 };
 
 }  // namespace app

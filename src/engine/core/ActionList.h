@@ -114,4 +114,40 @@ private:
     int depth_ = 0;
 };
 
+// Listening<Args...>: one listener on an ActionList for as long as this object lives (or until
+// Stop, or the next Listen). Owners hold one per list they hear, declared after what the listener
+// uses, so it is removed before that goes; the list must outlive it.
+//
+//   engine::Listening<const Payout&> payout_;
+//   payout_.Listen(EndingEvents::payout(), [this](const Payout& p) { OnPayout(p); });
+template <class... Args>
+class Listening {
+public:
+    Listening() = default;
+    template <class F>
+    Listening(ActionList<Args...>& list, F&& listener) {
+        Listen(list, std::forward<F>(listener));
+    }
+    ~Listening() { Stop(); }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+    // Listens to `list`, after stopping whatever this listened to before.
+    template <class F>
+    void Listen(ActionList<Args...>& list, F&& listener) {
+        Stop();
+        id_ = list.AddListener(std::forward<F>(listener));
+        list_ = &list;
+    }
+    void Stop() {
+        if (list_) list_->RemoveListener(id_);
+        list_ = nullptr;
+    }
+    [[nodiscard]] bool listening() const { return list_ != nullptr; }
+
+private:
+    ActionList<Args...>* list_ = nullptr;
+    typename ActionList<Args...>::ListenerId id_ = 0;
+};
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/TypeRegistry.h"
@@ -108,6 +110,29 @@ TEST_F(Wiring, ActionListCallsWiredTargetsThenListenersAndSkipsDestroyedTargets)
     list.Invoke(4);
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_EQ(b.calls.size(), 4u);
+}
+
+// A Listening hears its list until it goes, stops, or listens to another list.
+TEST_F(Wiring, ListeningHearsItsListUntilItGoesStopsOrMovesOn) {
+    ActionList<int> first, second;
+    std::vector<int> heard;
+    {
+        engine::Listening listening(first, [&](int v) { heard.push_back(v); });
+        first.Invoke(1);
+        listening.Listen(second, [&](int v) { heard.push_back(10 * v); });
+        first.Invoke(2);
+        second.Invoke(3);
+        EXPECT_EQ(first.listenerCount(), 0u);
+    }
+    second.Invoke(4);
+    EXPECT_EQ(heard, (std::vector<int>{1, 30}));
+    EXPECT_EQ(second.listenerCount(), 0u);
+
+    engine::Listening<int> stopped(first, [&](int v) { heard.push_back(v); });
+    stopped.Stop();
+    first.Invoke(5);
+    EXPECT_FALSE(stopped.listening());
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(Wiring, ListenerRemovedDuringInvokeIsNotCalledAgain) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Listening.h"
+#include "engine/core/ActionList.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/TextLabel.h"
@@ -61,7 +61,7 @@ TEST_F(EndingScreenTest, ThePayoutIsTheValueTimesTheBoostTruncatedAndShownCompac
         {2000000000, 3, INT_MAX, "+2.1B$"},  // beyond the int range: saturates
     };
     std::vector<game::EndingEvents::Payout> announced;
-    const testing_support::Listening listening(
+    const engine::Listening listening(
         game::EndingEvents::payout(),
         [&](const game::EndingEvents::Payout& p) { announced.push_back(p); });
     for (const Case& c : cases) {
@@ -159,7 +159,7 @@ TEST_F(UnboxingStageTest, ToggleCopiesTheRunsDogAndPlacesTheDrawnCollectibleBesi
     BuildCatalogue({&Collectible()});
     Step();
     std::vector<std::string> drawn;
-    const testing_support::Listening listening(
+    const engine::Listening listening(
         game::EndingEvents::collectibleDrawn(),
         [&](const game::EndingEvents::CollectibleDrawn& d) { drawn.emplace_back(d.key); });
     // The carried stage is the second (value 12); the copy is its template's, placed as the

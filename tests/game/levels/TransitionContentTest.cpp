@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ContentProblems.h"
-#include "Listening.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/ActionList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -48,8 +48,8 @@ TEST_F(TransitionContentTest, TheCoverLiftsAtTheStartAndWipesAcrossAReloadWithou
         << "it slid off past the view's edge before it was hidden";
 
     int coveredAt = -1, frame = 0;
-    const testing_support::Listening listening(game::TransitionEvents::covered(),
-                                               [&] { coveredAt = frame; });
+    const engine::Listening listening(game::TransitionEvents::covered(),
+                                      [&] { coveredAt = frame; });
     SceneReset().RELOAD_TRANSITION();
     Step();
     ASSERT_NE(Cover(), nullptr);
