@@ -15,17 +15,16 @@ void AdsManager::OnCreate() {
         minTimeBetweenInterstitials = interstitialAdsDelayFromCreate;
 
     Pondrel::KitEvents& events = Pondrel::Instance().Events();
-    interstitialClosed_ =
-        events.onInterstitialAdClosedEvent.AddListener([this] { OnInterstitialAdClosed(); });
-    rewardedClosed_ = events.onRewardedVideoAdClosedEvent.AddListener(
-        [this](const std::string& p) { OnRewardedVideoAdClosed(p); });
-    interstitialOpened_ =
-        events.onInterstitialAdOpenedEvent.AddListener([this] { OnInterstitialAdOpened(); });
-    rewardedStarted_ = events.onRewardedVideoAdStartedEvent.AddListener(
-        [this](const std::string& p) { OnRewardedVideoAdStarted(p); });
-    bannerLoaded_ = events.onBannerAdLoadedEvent.AddListener(
-        [this](const std::string& p) { OnBannerAdLoadedEvent(p); });
-    subscribed_ = true;
+    interstitialClosed_.Listen(events.onInterstitialAdClosedEvent,
+                               [this] { OnInterstitialAdClosed(); });
+    rewardedClosed_.Listen(events.onRewardedVideoAdClosedEvent,
+                           [this](const std::string& p) { OnRewardedVideoAdClosed(p); });
+    interstitialOpened_.Listen(events.onInterstitialAdOpenedEvent,
+                               [this] { OnInterstitialAdOpened(); });
+    rewardedStarted_.Listen(events.onRewardedVideoAdStartedEvent,
+                            [this](const std::string& p) { OnRewardedVideoAdStarted(p); });
+    bannerLoaded_.Listen(events.onBannerAdLoadedEvent,
+                         [this](const std::string& p) { OnBannerAdLoadedEvent(p); });
 
     // Only a root object can survive loads; the engine moves a child to the root (and warns).
     engine().DontDestroyOnLoad(object());
@@ -33,14 +32,12 @@ void AdsManager::OnCreate() {
 }
 
 void AdsManager::OnDestroy() {
-    if (!subscribed_) return;
-    Pondrel::KitEvents& events = Pondrel::Instance().Events();
-    events.onInterstitialAdClosedEvent.RemoveListener(interstitialClosed_);
-    events.onRewardedVideoAdClosedEvent.RemoveListener(rewardedClosed_);
-    events.onInterstitialAdOpenedEvent.RemoveListener(interstitialOpened_);
-    events.onRewardedVideoAdStartedEvent.RemoveListener(rewardedStarted_);
-    events.onBannerAdLoadedEvent.RemoveListener(bannerLoaded_);
-    subscribed_ = false;
+    // A duplicate never listened; stopping is then nothing.
+    interstitialClosed_.Stop();
+    rewardedClosed_.Stop();
+    interstitialOpened_.Stop();
+    rewardedStarted_.Stop();
+    bannerLoaded_.Stop();
 }
 
 bool AdsManager::CanDisplayInterstitial() const {

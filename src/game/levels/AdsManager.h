@@ -70,13 +70,11 @@ public:
     void OnBannerAdLoadedEvent(const std::string& placement);
 
 private:
-    using Listener = engine::ActionList<>::ListenerId;
-    Listener interstitialClosed_ = 0;
-    Listener rewardedClosed_ = 0;
-    Listener interstitialOpened_ = 0;
-    Listener rewardedStarted_ = 0;
-    Listener bannerLoaded_ = 0;
-    bool subscribed_ = false;
+    engine::Listening<> interstitialClosed_;
+    engine::Listening<const std::string&> rewardedClosed_;
+    engine::Listening<> interstitialOpened_;
+    engine::Listening<const std::string&> rewardedStarted_;
+    engine::Listening<const std::string&> bannerLoaded_;
 };
 
 }  // namespace game

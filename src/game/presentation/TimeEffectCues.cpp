@@ -5,16 +5,15 @@
 namespace game {
 
 void TimeEffectCues::OnEnable() {
-    stageListener_ = RunEvents::stageChanged().AddListener(
-        [this](const RunEvents::StageChanged& c) { OnStageChanged(c); });
-    hitListener_ = RunEvents::obstacleHit().AddListener(
-        [this](const RunEvents::ObstacleHit& h) { OnObstacleHit(h); });
+    stageListener_.Listen(RunEvents::stageChanged(),
+                          [this](const RunEvents::StageChanged& c) { OnStageChanged(c); });
+    hitListener_.Listen(RunEvents::obstacleHit(),
+                        [this](const RunEvents::ObstacleHit& h) { OnObstacleHit(h); });
 }
 
 void TimeEffectCues::OnDisable() {
-    RunEvents::stageChanged().RemoveListener(stageListener_);
-    RunEvents::obstacleHit().RemoveListener(hitListener_);
-    stageListener_ = hitListener_ = 0;
+    stageListener_.Stop();
+    hitListener_.Stop();
 }
 
 void TimeEffectCues::OnStageChanged(const RunEvents::StageChanged& changed) {

@@ -31,8 +31,8 @@ private:
     void OnStageChanged(const RunEvents::StageChanged& changed);
     void OnObstacleHit(const RunEvents::ObstacleHit& hit);
 
-    engine::ActionList<const RunEvents::StageChanged&>::ListenerId stageListener_ = 0;
-    engine::ActionList<const RunEvents::ObstacleHit&>::ListenerId hitListener_ = 0;
+    engine::Listening<const RunEvents::StageChanged&> stageListener_;
+    engine::Listening<const RunEvents::ObstacleHit&> hitListener_;
 };
 
 }  // namespace game

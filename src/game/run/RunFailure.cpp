@@ -5,13 +5,12 @@
 namespace game {
 
 void RunFailure::OnEnable() {
-    _listener = RunEvents::obstacleHit().AddListener(
-        [this](const RunEvents::ObstacleHit& hit) { OnObstacleHit(hit); });
+    _listener.Listen(RunEvents::obstacleHit(),
+                     [this](const RunEvents::ObstacleHit& hit) { OnObstacleHit(hit); });
 }
 
 void RunFailure::OnDisable() {
-    if (_listener != 0) RunEvents::obstacleHit().RemoveListener(_listener);
-    _listener = 0;
+    _listener.Stop();
 }
 
 void RunFailure::OnObstacleHit(const RunEvents::ObstacleHit& hit) {

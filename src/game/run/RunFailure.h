@@ -4,6 +4,7 @@
 // stopping, the ragdoll, the "Try again" button) is the Fail state's wiring.
 #pragma once
 
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/track/SplineFollower.h"
@@ -27,7 +28,7 @@ public:
 
 private:
     // 0 while not listening: listener ids start at 1.
-    engine::ActionList<const RunEvents::ObstacleHit&>::ListenerId _listener = 0;
+    engine::Listening<const RunEvents::ObstacleHit&> _listener;
 };
 
 }  // namespace game
