@@ -1,13 +1,17 @@
 #include "game/GameTypes.h"
 
+#include "game/economy/CoinTypes.h"
 #include "game/economy/EconomyTypes.h"
+#include "game/economy/UpgradeTypes.h"
 #include "game/ending/EndingSequenceTypes.h"
 #include "game/ending/EndingTypes.h"
+#include "game/ending/ShelterTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelLoadingTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/levels/StateMachineTypes.h"
 #include "game/levels/TransitionTypes.h"
+#include "game/presentation/FeedbackTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/run/MovementTypes.h"
 #include "game/run/RunTypes.h"
@@ -32,6 +36,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
     RegisterEndingTypes(registry);
     RegisterEndingSequenceTypes(registry);
+    RegisterUpgradeTypes(registry);
+    RegisterCoinTypes(registry);
+    RegisterFeedbackTypes(registry);
+    RegisterShelterTypes(registry);
 }
 
 }  // namespace game

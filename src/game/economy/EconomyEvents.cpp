@@ -7,4 +7,19 @@ engine::ActionList<const EconomyEvents::MoneyChanged&>& EconomyEvents::moneyChan
     return list;
 }
 
+engine::ActionList<const EconomyEvents::UpgradeBought&>& EconomyEvents::upgradeBought() {
+    static engine::ActionList<const UpgradeBought&> list;
+    return list;
+}
+
+engine::ActionList<const EconomyEvents::CoinsThrown&>& EconomyEvents::coinsThrown() {
+    static engine::ActionList<const CoinsThrown&> list;
+    return list;
+}
+
+engine::ActionList<const EconomyEvents::CoinArrived&>& EconomyEvents::coinArrived() {
+    static engine::ActionList<const CoinArrived&> list;
+    return list;
+}
+
 }  // namespace game

@@ -27,4 +27,14 @@ engine::ActionList<>& EndingEvents::unboxing() {
     return list;
 }
 
+engine::ActionList<const EndingEvents::ShelterFilled&>& EndingEvents::shelterFilled() {
+    static engine::ActionList<const ShelterFilled&> list;
+    return list;
+}
+
+engine::ActionList<const EndingEvents::ShelterUnlocked&>& EndingEvents::shelterUnlocked() {
+    static engine::ActionList<const ShelterUnlocked&> list;
+    return list;
+}
+
 }  // namespace game

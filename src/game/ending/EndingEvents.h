@@ -8,6 +8,8 @@
 //   payout            EndingGainManager::SetGain worked out the payout
 //   collectibleDrawn  the collectible of this run was chosen for the unboxing stage
 //   unboxing          EndingObject::TriggerAnimationUnboxing started the unboxing
+//   shelterFilled     ShelterSystem put the collection on its places (when the shelter is shown)
+//   shelterUnlocked   a place's unlock animation ended (its just-unlocked flag cleared)
 //
 // Announcing costs no allocation: payloads are small values handed by reference.
 #pragma once
@@ -39,11 +41,27 @@ public:
         int endUnit = 0;
     };
 
+    struct ShelterFilled {
+        // Places in the shelter, places given a collectible, owned collectibles shown (at once or
+        // by an unlock animation), and those of them that play the unlock animation.
+        int places = 0;
+        int assigned = 0;
+        int owned = 0;
+        int unlocking = 0;
+    };
+    struct ShelterUnlocked {
+        // The collectible's name and save key (valid during the call).
+        std::string_view name;
+        std::string_view key;
+    };
+
     [[nodiscard]] static engine::ActionList<>& endingStarted();
     [[nodiscard]] static engine::ActionList<>& dogDown();
     [[nodiscard]] static engine::ActionList<const Payout&>& payout();
     [[nodiscard]] static engine::ActionList<const CollectibleDrawn&>& collectibleDrawn();
     [[nodiscard]] static engine::ActionList<>& unboxing();
+    [[nodiscard]] static engine::ActionList<const ShelterFilled&>& shelterFilled();
+    [[nodiscard]] static engine::ActionList<const ShelterUnlocked&>& shelterUnlocked();
 };
 
 }  // namespace game
