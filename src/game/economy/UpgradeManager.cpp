@@ -1,0 +1,7 @@
+#include "game/economy/UpgradeManager.h"
+
+namespace game {
+
+void UpgradeManager::OnCreate() {}
+
+}  // namespace game
