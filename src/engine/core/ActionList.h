@@ -143,6 +143,9 @@ public:
         if (list_) list_->RemoveListener(id_);
         list_ = nullptr;
     }
+    // Lets go of the list without touching it, for a list already destroyed with its owner
+    // (where Stop would reach freed memory).
+    void Forget() { list_ = nullptr; }
     [[nodiscard]] bool listening() const { return list_ != nullptr; }
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/economy/MoneyManager.h"
 #include "game/economy/UpgradeData.h"
 #include "game/framework/TextDataLink.h"
 
@@ -30,7 +31,9 @@ public:
     engine::Color unlockButtonColor = engine::Color::white();
     engine::Color lockedButtonColor{0.55f, 0.55f, 0.55f, 1};
     std::vector<engine::Ref<engine::Image>> visualButtonsList;
-    // The button's own object, hidden when the button is not used.
+    // The button's own object, hidden when the button is not used. Keep it below the object of
+    // this component (not that object itself): a hidden component gets no first-active step, and
+    // that step is where a button hidden too early comes back.
     engine::Ref<engine::SceneObject> buttonObject;
     engine::Ref<engine::TextLabel> upgrade_textTitleRef;
     engine::Ref<engine::TextLabel> upgrade_textLevelRef;
@@ -57,7 +60,21 @@ public:
     [[nodiscard]] bool ShowsUnlocked() const { return showsUnlocked_; }
 
 private:
+    // minLevelForDisplay < level number + 1, without the + 1 overflowing.
+    [[nodiscard]] bool ShouldDisplay() const;
+    void SetUp();
+    void Hide();
+    void StopListening();
+
     bool showsUnlocked_ = false;
+    bool setUp_ = false;
+    // The button object was hidden here (not by its author), so a late set-up shows it again.
+    bool hidden_ = false;
+    // The manager whose lists are heard; read empty once it is gone, and its lists with it.
+    engine::Ref<MoneyManager> money_;
+    engine::Listening<float> spent_;
+    engine::Listening<float> added_;
+    engine::Listening<float> addedWithoutBonus_;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 namespace game {
 
-void UpgradeManager::OnCreate() {}
+void UpgradeManager::OnCreate() {
+    for (const engine::Ref<UpgradeData>& upgrade : myUpgradesDatas) upgrade->Init();
+}
 
 }  // namespace game

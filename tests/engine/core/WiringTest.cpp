@@ -135,6 +135,21 @@ TEST_F(Wiring, ListeningHearsItsListUntilItGoesStopsOrMovesOn) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
+// Forgetting a list that went first leaves nothing for the Listening to reach when it goes.
+TEST_F(Wiring, ListeningThatForgotItsListOutlivesTheList) {
+    std::vector<int> heard;
+    engine::Listening<int> listening;
+    {
+        ActionList<int> list;
+        listening.Listen(list, [&](int v) { heard.push_back(v); });
+        list.Invoke(1);
+        listening.Forget();
+        EXPECT_FALSE(listening.listening());
+    }
+    listening.Stop();  // the list is gone: under ASan, touching it here would be caught
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+}
+
 TEST_F(Wiring, ListenerRemovedDuringInvokeIsNotCalledAgain) {
     ActionList<> list;
     int calls = 0;
