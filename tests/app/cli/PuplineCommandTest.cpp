@@ -93,6 +93,9 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     EXPECT_EQ(summary["levels"], 2);
     EXPECT_GE(summary["frames"].get<int>(), 120);
     EXPECT_EQ(summary["events"].get<size_t>(), events.size() - 1);
+    for (const char* count :
+         {"purchases", "money_spent", "coins_thrown", "coins_landed", "shelter_visits"})
+        EXPECT_TRUE(summary[count].is_number_integer()) << count << " in " << summary.dump();
     EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
 }
 
@@ -311,6 +314,8 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     EXPECT_GE(obstacles, 1) << "no obstacle was hit in " << kLevels << " levels";
     EXPECT_EQ(CountKind(events, "track_end"), kLevels);
     EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
+    EXPECT_EQ(CountKind(events, "purchase"), 0) << "--no-upgrades";
+    EXPECT_EQ(summary["purchases"], 0);
     {
         const engine::SqliteStore store(save.string());
         EXPECT_EQ(store.GetInt("MoneyData_Value", -1), paid) << "the save holds other money";
