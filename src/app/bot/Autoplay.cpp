@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/bot/ButtonPress.h"
+#include "app/bot/UpgradeOffers.h"
 #include "app/kit/TestPublisherKit.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
@@ -27,7 +28,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       target_(target),
       game_(events),
       flow_(events, game_),
-      effects_(events) {
+      effects_(events),
+      economy_(events) {
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };
@@ -89,7 +91,18 @@ void Autoplay::Frame() {
     ++summary_.frames;
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
     ReportSceneLoad();
+    if (economy_.TakeFirstCoinArrival()) ShootCoins();
     if (kit_ && kit_->advertShowing()) CloseAdvert();
+}
+
+void Autoplay::ShootCoins() {
+    if (!Shooting()) return;
+    std::string moment = "coins";
+    if (++coinShots_ > 1) {
+        moment += '-';
+        moment += std::to_string(coinShots_);
+    }
+    Screenshot(level_, moment);
 }
 
 void Autoplay::LoadNextScene() {
@@ -129,20 +142,92 @@ void Autoplay::PressPlay() {
         Frame();
         if (!hasMenu()) return;
     }
-    // A menu that comes at all shows within a second of its scene.
-    const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
-    const auto frame = [this] { Frame(); };
-    const std::optional<engine::Vector2> play =
-        WaitForLabelledButton(engine_, "Play", frame, lookFrames);
-    if (!play)
-        throw std::runtime_error("level " + std::to_string(level_) +
-                                 " shows no Play button to start it");
+    // Once Play shows, the menu has faded in with everything on it.
+    WaitForPlay();
+    VisitTheShelter();
+    BuyUpgrades();
+    const engine::Vector2 play = WaitForPlay();
     events_.Report("press", {{"button", "Play"}, {"level", level_}});
-    Tap(*play, BotFinger::kFingerId, frame);
+    const auto frame = [this] { Frame(); };
+    Tap(play, BotFinger::kFingerId, frame);
+    const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
     for (int waited = 0; !flow_.inGame(); ++waited) {
         if (waited >= lookFrames)
             throw std::runtime_error("pressing Play did not start level " + std::to_string(level_));
         Frame();
+    }
+}
+
+engine::Vector2 Autoplay::WaitForPlay() {
+    // A menu that comes at all shows within a second of its scene.
+    const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
+    const std::optional<engine::Vector2> play = WaitForLabelledButton(
+        engine_, "Play", [this] { Frame(); }, lookFrames);
+    if (!play)
+        throw std::runtime_error("level " + std::to_string(level_) +
+                                 " shows no Play button to start it");
+    return *play;
+}
+
+void Autoplay::VisitTheShelter() {
+    if (!shelterDue_) return;
+    shelterDue_ = false;
+    const std::optional<engine::Vector2> shelter = FindLabelledButton(engine_, "Shelter");
+    if (!shelter) return;  // a menu without the shelter
+    const auto frame = [this] { Frame(); };
+    const int second = static_cast<int>(std::ceil(settings_.fps));
+    const std::string level = std::to_string(level_);
+    const int fills = economy_.shelterFills();
+    events_.Report("press", {{"button", "Shelter"}, {"level", level_}});
+    Tap(*shelter, BotFinger::kFingerId, frame);
+    for (int waited = 0; economy_.shelterFills() == fills; ++waited) {
+        if (waited >= second)
+            throw std::runtime_error("tapping Shelter in level " + level +
+                                     "'s menu showed no shelter within a second");
+        Frame();
+    }
+    // The places just unlocked play their animation before the picture; a player waits for
+    // them, though not for ever.
+    const int unlockFrames = static_cast<int>(std::ceil(3 * settings_.fps));
+    for (int waited = 0;
+         economy_.shelterUnlocks() < economy_.lastShelter().unlocking && waited < unlockFrames;
+         ++waited)
+        Frame();
+    Screenshot(level_, "shelter");
+    ++summary_.shelterVisits;
+    const std::optional<engine::Vector2> back =
+        WaitForLabelledButton(engine_, "Back", frame, second);
+    if (!back) throw std::runtime_error("level " + level + "'s shelter shows no Back button");
+    events_.Report("press", {{"button", "Back"}, {"level", level_}});
+    Tap(*back, BotFinger::kFingerId, frame);
+    if (!WaitForLabelledButton(engine_, "Play", frame, second))
+        throw std::runtime_error("pressing Back in level " + level +
+                                 "'s shelter did not bring the menu's Play button back");
+}
+
+void Autoplay::BuyUpgrades() {
+    if (!UpgradeButtonsShow(engine_)) return;
+    Screenshot(level_, "menu");
+    if (!settings_.buyUpgrades) return;
+    const auto frame = [this] { Frame(); };
+    const int halfSecond = static_cast<int>(std::ceil(0.5f * settings_.fps));
+    for (;;) {
+        const std::optional<UpgradeOffer> offer = CheapestUpgrade(FindUpgradeOffers(engine_));
+        if (!offer) return;
+        // Copied: the tap may reload what the views look at.
+        const std::string title(offer->title);
+        const int purchases = economy_.purchases();
+        events_.Report(
+            "press",
+            {{"button", title}, {"key", offer->key}, {"price", offer->price}, {"level", level_}});
+        Tap(offer->point, BotFinger::kFingerId, frame);
+        for (int waited = 0; economy_.purchases() == purchases; ++waited) {
+            if (waited >= halfSecond)
+                throw std::runtime_error("tapping the upgrade " + title + " in level " +
+                                         std::to_string(level_) +
+                                         "'s menu bought nothing within half a second");
+            Frame();
+        }
     }
 }
 
@@ -166,6 +251,8 @@ void Autoplay::AnswerSellKeep() {
     if (!press) return;
     Screenshot(level_, "sellkeep");
     answered_ = true;
+    // Owned keeps nothing new: only a Keep adds to the shelter.
+    shelterDue_ = press->button == "Keep";
     events_.Report("press", {{"button", press->button}, {"level", level_}});
     bot_.Release(engine_);
     Tap(press->point, BotFinger::kFingerId, [this] { Frame(); });
@@ -219,10 +306,12 @@ void Autoplay::StartLevel() {
         levelFrame_ = 0;
         answered_ = false;
         answerSeenFrame_ = 0;
+        coinShots_ = 0;
         game_.BeginLevel(level_);
         flow_.BeginLevel(level_);
         steering_.seekFailure = level_ == settings_.failLevel;
         effects_.BeginLevel(level_);
+        economy_.BeginLevel(level_);
     };
     if (level_ == 0) {
         begin();
@@ -320,6 +409,10 @@ AutoplaySummary Autoplay::Run() {
         FinishLevel();
     }
     summary_.gameSeconds = engine_.time().time;
+    summary_.purchases = economy_.purchases();
+    summary_.moneySpent = economy_.moneySpent();
+    summary_.coinsThrown = economy_.coinsThrown();
+    summary_.coinsLanded = economy_.coinsLanded();
     summary_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary_;

@@ -26,10 +26,22 @@
 // What comes between two levels (an advert, Try again, the cover closing) is reported with the
 // level just finished; the next level's number starts with its level_start.
 //
+// In the menu, before Play, the bot does what a player does between runs. After a level it
+// answered with Keep it visits the shelter when the menu shows a "Shelter" button: taps it,
+// waits for the shelter to fill its places and for their unlock animations to end (at most
+// 3 s), looks, and taps the shelter's "Back", which brings Play back. Then, unless
+// AutoplaySettings::buyUpgrades is off, it buys upgrades through their buttons: while any
+// upgrade button shows its unlocked look, it taps the cheapest (UpgradeOffers.h) and waits for
+// the purchase. A menu without these buttons is passed straight through; a Shelter tap that
+// shows no shelter within a second, a shelter whose Back does not bring Play back, or an
+// upgrade tap that buys nothing within half a second throws std::runtime_error. Purchases,
+// coin bursts and the shelter's moments are reported by an EconomyEventAdapter.
+//
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
 // after every event reported worth one, of the sell-or-keep screen as it is answered, of a
-// test advert, and of a failed level as "Try
-// again" is pressed; named DIR/levelNN-<moment>.png.
+// test advert, of a failed level as "Try again" is pressed, of the menu's upgrades ("menu",
+// before buying), of the shelter ("shelter") and of coins landing ("coins", as the first coin
+// of a flight arrives); named DIR/levelNN-<moment>.png.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +49,7 @@
 
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/BotFinger.h"
+#include "app/bot/EconomyEventAdapter.h"
 #include "app/bot/EffectEventAdapter.h"
 #include "app/bot/FlowEventAdapter.h"
 #include "app/bot/GameEventAdapter.h"
@@ -63,6 +76,8 @@ struct AutoplaySettings {
     std::string screenshotDir;  // "" : none
     // The answer on the sell-or-keep screen.
     SellKeepChoice choice = SellKeepChoice::Auto;
+    // Whether the bot buys upgrades in the menu.
+    bool buyUpgrades = true;
 };
 
 struct AutoplaySummary {
@@ -71,6 +86,11 @@ struct AutoplaySummary {
     double gameSeconds = 0;
     double wallSeconds = 0;
     int screenshots = 0;
+    int purchases = 0;
+    int64_t moneySpent = 0;
+    int coinsThrown = 0;
+    int coinsLanded = 0;
+    int shelterVisits = 0;
 };
 
 class Autoplay {
@@ -85,6 +105,7 @@ public:
     GateSteering& steering() { return steering_; }
     GameEventAdapter& game() { return game_; }
     EffectEventAdapter& effects() { return effects_; }
+    EconomyEventAdapter& economy() { return economy_; }
 
     // Reports and closes the adverts `kit` shows (nullptr: none watched). The kit must outlive
     // the watch (or this runner).
@@ -110,8 +131,17 @@ private:
     void LoadNextScene();
     // Steps until the scene the game loads after a level it ended has come.
     void WaitForTheGamesNextLevel();
-    // Taps the level's Play button when the scene shows one, and waits for the game to start.
+    // Taps the level's Play button when the scene shows one, after the menu's shelter visit and
+    // purchases, and waits for the game to start.
     void PressPlay();
+    // The menu's Play button, waited for a second; throws when it does not show.
+    engine::Vector2 WaitForPlay();
+    // The shelter's visit after a kept collectible, when the menu has the shelter.
+    void VisitTheShelter();
+    // The upgrades bought, cheapest first, while the menu offers any.
+    void BuyUpgrades();
+    // The first coin of a flight landed: a picture with the rest of it in the air.
+    void ShootCoins();
     // In the game's ending, answers the sell-or-keep screen once its buttons have shown for
     // kEndingLookSeconds of game time: a player watches the unboxing before choosing.
     void AnswerTheEnding();
@@ -133,6 +163,7 @@ private:
     GameEventAdapter game_;
     FlowEventAdapter flow_;
     EffectEventAdapter effects_;
+    EconomyEventAdapter economy_;
     AutoplaySummary summary_;
     int nextScene_ = 0;
     // The level playing (from 1), its frames so far, and the frames it is allowed.
@@ -148,6 +179,10 @@ private:
     uint64_t answerSeenFrame_ = 0;
     // The level just finished was failed: the next one starts with "Try again".
     bool retry_ = false;
+    // A collectible was kept: the next menu visits the shelter.
+    bool shelterDue_ = false;
+    // Pictures of landing coins taken this level.
+    int coinShots_ = 0;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
     // Scenes loaded so far, and the count when the level playing started.

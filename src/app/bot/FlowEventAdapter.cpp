@@ -1,5 +1,7 @@
 #include "app/bot/FlowEventAdapter.h"
 
+#include <optional>
+
 #include "game/levels/StateTransitionManager.h"
 #include "game/levels/TransitionEvents.h"
 
@@ -28,7 +30,12 @@ void FlowEventAdapter::BeginLevel(int level) {
 void FlowEventAdapter::OnStateEntered(const game::FlowEvents::StateEntered& entered) {
     flowing_ = true;
     events_.Report("state", {{"name", entered.state}, {"level", level_}});
-    if (entered.state == game::StatesName(game::States::InGame)) inGame_ = true;
+    if (entered.state == game::StatesName(game::States::InGame) && !inGame_) {
+        inGame_ = true;
+        // The state's entry set the run's starting value (the upgrade's) before this was told.
+        if (const std::optional<int> value = game_.value())
+            events_.Report("race_start", {{"level", level_}, {"value", *value}});
+    }
     ending_ = entered.state == game::StatesName(game::States::Ending);
     const bool won = entered.state == game::StatesName(game::States::Win);
     const bool lost = entered.state == game::StatesName(game::States::Fail);

@@ -3,9 +3,11 @@
 // ends the level in the log with the gates taken and the value). It subscribes once, when made,
 // and unsubscribes when it goes.
 //
-//   state   a state became current: its name, the level
-//   cover   the transition cover closed over the view ("covered", its middle action runs next)
-//           or lifted from it ("uncovered")
+//   state       a state became current: its name, the level
+//   race_start  the game entered its in-game state for the first time this level: the
+//               player's starting value (when the level has a player)
+//   cover       the transition cover closed over the view ("covered", its middle action runs
+//               next) or lifted from it ("uncovered")
 #pragma once
 
 #include "app/bot/AutoplayEvents.h"

@@ -33,7 +33,7 @@ const char* Usage() {
            "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
            "                   [--content DIR] [--analytics FILE] [--no-ads] [--ads-available "
            "WHEN]\n"
-           "                   [--choice keep|sell|auto]\n"
+           "                   [--choice keep|sell|auto] [--no-upgrades]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -55,6 +55,8 @@ const char* Usage() {
            "      --no-ads, --ads-available WHEN  as for play; the bot closes every test advert\n"
            "      --choice C         the sell-or-keep answer: keep, sell or auto (default: auto)\n"
            "                         auto keeps a new collectible and sells one already owned\n"
+           "      --no-upgrades      buys no upgrade in the menu (default: the bot buys the\n"
+           "                         cheapest it can afford, again and again, before each level)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
            "      renders a scene to a PNG.\n"
@@ -273,7 +275,9 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
                 else
                     p.Fail("--choice takes keep, sell or auto, not '" + text + "'");
             }
-        } else if (a.starts_with("-"))
+        } else if (a == "--no-upgrades" && autoplay)
+            o.noUpgrades = true;
+        else if (a.starts_with("-"))
             p.Fail("unknown option '" + a + "' for " + CommandName(c));
         else
             p.Fail("unexpected argument '" + a + "' for " + CommandName(c));

@@ -35,6 +35,7 @@ struct Options {
     float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
     int failLevel = 0;        // the level (from 1) the bot plays to fail; 0: none
     SellKeepChoice choice = SellKeepChoice::Auto;  // the bot's sell-or-keep answer
+    bool noUpgrades = false;                       // the bot buys no upgrade in the menu
 
     // screenshot
     int scene = 0;

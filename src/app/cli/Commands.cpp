@@ -260,6 +260,7 @@ int RunAutoplay(const Options& options) {
     settings.levelSeconds = options.levelSeconds;
     settings.failLevel = options.failLevel;
     settings.choice = options.choice;
+    settings.buyUpgrades = !options.noUpgrades;
     settings.screenshotDir = options.screenshotDir;
     events.Report("autoplay",
                   {{"content", options.contentDir},
@@ -289,7 +290,12 @@ int RunAutoplay(const Options& options) {
                               {"frames_per_second", fps},
                               {"gates", events.Count("gate")},
                               {"events", events.total()},
-                              {"screenshots", summary.screenshots}});
+                              {"screenshots", summary.screenshots},
+                              {"purchases", summary.purchases},
+                              {"money_spent", summary.moneySpent},
+                              {"coins_thrown", summary.coinsThrown},
+                              {"coins_landed", summary.coinsLanded},
+                              {"shelter_visits", summary.shelterVisits}});
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/SellKeepAnswer.h"
+#include "app/bot/TestButtons.h"
 #include "app/kit/TestPublisherKit.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -36,36 +37,9 @@ namespace {
 
 using app::SellKeepChoice;
 
-// Runs `onClick` when clicked.
-struct Clicked : engine::Component, engine::IPointerClickHandler {
-    std::function<void()> onClick;
-    void OnPointerClick(const engine::PointerEventData&) override {
-        if (onClick) onClick();
-    }
-};
-
-// A button labelled `label` at height `y` (0..1) of a full-screen canvas.
-Clicked& MakeButton(engine::Engine& e, engine::Transform& canvas, const std::string& label,
-                    float y) {
-    engine::SceneObject& button = e.CreateObject(label + "Button", &canvas);
-    auto& rect = button.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.5f, y}, {0.5f, y});
-    rect.SetSizeDelta({400, 120});
-    button.AddComponent<engine::Image>();
-    auto& clicked = button.AddComponent<Clicked>();
-    engine::SceneObject& text = e.CreateObject("Label", &button.transform());
-    auto& textRect = text.AddComponent<engine::RectTransform>();
-    textRect.SetAnchors({0, 0}, {1, 1});
-    textRect.SetSizeDelta({0, 0});
-    text.AddComponent<engine::TextLabel>().SetText(label);
-    return clicked;
-}
-
-engine::Transform& MakeCanvas(engine::Engine& e) {
-    engine::SceneObject& canvas = e.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    return canvas.transform();
-}
+using testing_support::Clicked;
+using testing_support::MakeButton;
+using testing_support::MakeCanvas;
 
 class SellKeepTest : public testing_support::EngineTest {
 protected:

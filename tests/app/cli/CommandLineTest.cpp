@@ -20,9 +20,9 @@ app::ParseResult Parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, ReadsEachCommandsOptions) {
-    auto a =
-        Parse({"autoplay", "--levels", "3", "--seed", "42", "--save", "s.db", "--screenshots",
-               "shots", "--fps", "30", "--json", "--level-seconds", "5.5", "--size", "360x640"});
+    auto a = Parse({"autoplay", "--levels", "3", "--seed", "42", "--save", "s.db", "--screenshots",
+                    "shots", "--fps", "30", "--json", "--level-seconds", "5.5", "--size", "360x640",
+                    "--no-upgrades"});
     ASSERT_TRUE(a.options) << a.error;
     EXPECT_EQ(a.options->command, Command::Autoplay);
     EXPECT_EQ(a.options->levels, 3);
@@ -34,6 +34,7 @@ TEST(CommandLine, ReadsEachCommandsOptions) {
     EXPECT_EQ(a.options->levelSeconds, 5.5f);
     EXPECT_EQ(a.options->width, 360);
     EXPECT_EQ(a.options->height, 640);
+    EXPECT_TRUE(a.options->noUpgrades);
 
     for (const char* out : {"shots/x.png", "X.PNG"}) {
         auto png = Parse({"screenshot", "--out", out});
@@ -74,6 +75,7 @@ TEST(CommandLine, DefaultsAndTheImpliedPlay) {
     EXPECT_TRUE(a.options->screenshotDir.empty());
     EXPECT_EQ(a.options->width, 540);
     EXPECT_EQ(a.options->height, 960);
+    EXPECT_FALSE(a.options->noUpgrades) << "the bot buys upgrades unless told not to";
 }
 
 TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
@@ -94,6 +96,7 @@ TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
         {{"autoplay", "--out", "x.png"}, "unknown option '--out' for autoplay"},
         {{"autoplay", "extra"}, "unexpected argument 'extra' for autoplay"},
         {{"play", "--levels", "2"}, "unknown option '--levels' for play"},
+        {{"play", "--no-upgrades"}, "unknown option '--no-upgrades' for play"},
         {{"screenshot"}, "screenshot needs --out FILE.png"},
         {{"screenshot", "--out", "a.png", "--scene", "-1"}, "--scene takes a number from 0"},
         {{"check-content", "a", "b"}, "at most one folder"},
@@ -154,6 +157,7 @@ TEST(CommandLine, UsageShowsEachOptionsDefault) {
         {"--no-ads", "(default: off)"},
         {"--ads-available WHEN", "(default: always)"},
         {"--choice C", "(default: auto)"},
+        {"--no-upgrades", "(default: the bot buys"},
     };
     for (const auto& [option, text] : defaults)
         EXPECT_NE(lineOf(option).find(text), std::string::npos) << lineOf(option);

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,9 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     EXPECT_EQ(summary["levels"], 2);
     EXPECT_GE(summary["frames"].get<int>(), 120);
     EXPECT_EQ(summary["events"].get<size_t>(), events.size() - 1);
+    for (const char* count :
+         {"purchases", "money_spent", "coins_thrown", "coins_landed", "shelter_visits"})
+        EXPECT_TRUE(summary[count].is_number_integer()) << count << " in " << summary.dump();
     EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
 }
 
@@ -185,14 +190,15 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
 // sell-or-keep screen's answer (keep a new one, sell one already owned) through Win and under the
 // transition cover to the next level, which the game loads by itself. The save's collectible
 // keys follow the answers, the analytics file tells the same story, and a new process on the same
-// save starts on the level the last one saved.
+// save starts on the level the last one saved. The bot buys no upgrade here, so the money is the
+// payouts'; where the menu has the shelter, a keep sends it there before the next Play.
 TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     const fs::path save = dir_ / "game-save.db";
     const fs::path analytics = dir_ / "play.jsonl";
     constexpr int kLevels = 6;
-    const Result r =
-        Run("autoplay --levels " + std::to_string(kLevels) + " --level-seconds 60 --json --save '" +
-            save.string() + "' --analytics '" + analytics.string() + "'");
+    const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
+                         " --level-seconds 60 --no-upgrades --json --save '" + save.string() +
+                         "' --analytics '" + analytics.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto events = JsonLines(r.out);
     ASSERT_FALSE(events.empty());
@@ -276,13 +282,18 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
         EXPECT_EQ(reload, (std::vector<std::string>{"level_end", "cover covered", "scene_loaded",
                                                     "cover uncovered"}));
     int keeps = 0, sells = 0;
+    const bool shelter = CountKind(events, "shelter") > 0;
+    bool keptBefore = false;
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
         const bool sold =
             std::find(flow[level].begin(), flow[level].end(), "answer sell") != flow[level].end();
         (sold ? sells : keeps)++;
-        std::vector<std::string> expected{"state Menu", "press Play", "state InGame",
-                                          "payout",     "money",      "state Ending"};
+        std::vector<std::string> expected{"state Menu"};
+        if (shelter && keptBefore) expected.insert(expected.end(), {"press Shelter", "press Back"});
+        keptBefore = !sold;
+        expected.insert(expected.end(),
+                        {"press Play", "state InGame", "payout", "money", "state Ending"});
         if (sold) {
             expected.insert(expected.end(), {"press Sell", "money"});
         } else {
@@ -303,6 +314,8 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     EXPECT_GE(obstacles, 1) << "no obstacle was hit in " << kLevels << " levels";
     EXPECT_EQ(CountKind(events, "track_end"), kLevels);
     EXPECT_EQ(summary["gates"].get<int>(), CountKind(events, "gate"));
+    EXPECT_EQ(CountKind(events, "purchase"), 0) << "--no-upgrades";
+    EXPECT_EQ(summary["purchases"], 0);
     {
         const engine::SqliteStore store(save.string());
         EXPECT_EQ(store.GetInt("MoneyData_Value", -1), paid) << "the save holds other money";
@@ -404,6 +417,147 @@ TEST_F(PuplineCommandTest, AutoplayAnswersTheSellOrKeepScreenAsTold) {
                 EXPECT_EQ(e["level_number"], levelNumber + 1) << "the level did not move on";
             }
     }
+}
+
+// Ten levels on a fresh save, the bot spending between runs as a player does: in the menu it buys
+// upgrades through their buttons, cheapest first, and they show in the runs that follow (a higher
+// starting value, a bigger money boost on the payout); after every keep it visits the shelter,
+// which shows every collectible kept so far; and the save's money is what the runs paid, and the
+// sales paid again, less what the purchases cost.
+TEST_F(PuplineCommandTest, AutoplayBuysUpgradesAndVisitsTheShelter) {
+    // What each upgrade raises: the value asset it publishes into, by its store key.
+    std::map<std::string, std::string> raises;
+    for (const auto& file : fs::recursive_directory_iterator(PUPLINE_CONTENT_DIR)) {
+        if (file.path().extension() != ".json") continue;
+        const nlohmann::json doc = nlohmann::json::parse(ReadBytes(file.path()));
+        const nlohmann::json assets =
+            doc.contains("assets") ? doc["assets"] : nlohmann::json::array({doc});
+        for (const auto& asset : assets)
+            if (asset.value("type", "") == "UpgradeData")
+                raises[asset["fields"]["upgrade_NAME_STOREKEY"]] =
+                    asset["fields"]["upgradeValueFloatData"]["asset"];
+    }
+    const fs::path save = dir_ / "upgrades.db";
+    constexpr int kLevels = 10;
+    const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
+                         " --json --seed 1 --save '" + save.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto events = JsonLines(r.out);
+    ASSERT_FALSE(events.empty());
+    const auto& summary = events.back();
+    ASSERT_EQ(summary["event"], "summary");
+    EXPECT_EQ(summary["levels"], kLevels);
+
+    struct Level {
+        std::optional<int> startValue;
+        std::optional<nlohmann::json> payout;
+        std::string answer, key;
+        std::vector<std::string> bought;  // what each purchase raises
+        std::vector<nlohmann::json> shelters;
+        int unlocks = 0;
+    };
+    std::vector<Level> levels(kLevels + 1);
+    std::map<std::string, int> upgradeLevels;
+    std::optional<nlohmann::json> lastMoney;
+    long long spent = 0;
+    int purchases = 0;
+    for (const auto& e : events) {
+        const std::string kind = e["event"];
+        if (!e.contains("level") || !e["level"].is_number_integer()) continue;
+        const int level = e["level"].get<int>();
+        if (level < 1 || level > kLevels) continue;
+        Level& l = levels[level];
+        if (kind == "race_start") l.startValue = e["value"].get<int>();
+        if (kind == "payout") l.payout = e;
+        if (kind == "answer") {
+            l.answer = e["button"];
+            l.key = e["key"];
+        }
+        if (kind == "shelter") l.shelters.push_back(e);
+        if (kind == "shelter_unlocked") ++l.unlocks;
+        if (kind == "purchase") {
+            SCOPED_TRACE(e.dump());
+            ++purchases;
+            spent += e["price"].get<int>();
+            const std::string key = e["key"];
+            EXPECT_EQ(e["upgrade_level"], ++upgradeLevels[key]) << "one level a purchase";
+            ASSERT_TRUE(raises.count(key)) << "no UpgradeData in the content has this key";
+            l.bought.push_back(raises[key]);
+            // The spend saved just before it, and never more than the money there was.
+            ASSERT_TRUE(lastMoney);
+            EXPECT_EQ((*lastMoney)["spent"], true);
+            EXPECT_EQ((*lastMoney)["change"], -e["price"].get<int>());
+            EXPECT_EQ((*lastMoney)["money"], e["money"]);
+            EXPECT_GE(e["money"].get<int>(), 0);
+        }
+        if (kind == "money") lastMoney = e;
+    }
+    EXPECT_GE(purchases, 3);
+    EXPECT_EQ(summary["purchases"], purchases);
+    EXPECT_EQ(summary["money_spent"], spent);
+    EXPECT_GT(summary["coins_thrown"].get<int>(), 0);
+    EXPECT_GE(CountKind(events, "coins_landed"), 1);
+
+    // Each upgrade shows in the run its menu bought it for: the starting value of the race and
+    // the payout's boost grow with them, and stay put otherwise.
+    int startRaises = 0, boostRaises = 0;
+    long long earned = 0;
+    std::set<std::string> kept;
+    int visits = 0;
+    for (int level = 1; level <= kLevels; ++level) {
+        SCOPED_TRACE(level);
+        const Level& l = levels[level];
+        ASSERT_TRUE(l.startValue && l.payout);
+        const auto& payout = *l.payout;
+        const int amount = payout["amount"].get<int>();
+        EXPECT_EQ(amount,
+                  static_cast<int>(payout["value"].get<float>() * payout["boost"].get<float>()))
+            << payout.dump();
+        earned += l.answer == "Sell" ? 2LL * amount : amount;
+        const auto count = [&](const char* asset) {
+            return std::count(l.bought.begin(), l.bought.end(), asset);
+        };
+        startRaises += count("StartingUnitUpgrade");
+        boostRaises += count("MoneyBoost");
+        if (level > 1) {
+            const Level& before = levels[level - 1];
+            if (count("StartingUnitUpgrade")) {
+                EXPECT_GT(*l.startValue, *before.startValue);
+            } else {
+                EXPECT_EQ(*l.startValue, *before.startValue);
+            }
+            const double boost = payout["boost"], boostBefore = (*before.payout)["boost"];
+            if (count("MoneyBoost")) {
+                EXPECT_GT(boost, boostBefore);
+            } else {
+                EXPECT_EQ(boost, boostBefore);
+            }
+            // The shelter after a keep, with everything kept so far.
+            if (before.answer == "Keep") {
+                ++visits;
+                EXPECT_EQ(l.shelters.size(), 1u);
+                for (const auto& shown : l.shelters) {
+                    EXPECT_EQ(shown["owned"], static_cast<int>(kept.size()));
+                    EXPECT_EQ(l.unlocks, shown["unlocking"]) << "the unlocks were waited for";
+                }
+            } else {
+                EXPECT_TRUE(l.shelters.empty());
+            }
+        }
+        if (l.answer == "Keep") kept.insert(l.key);
+    }
+    EXPECT_GE(startRaises, 1) << "the starting value was never bought";
+    EXPECT_GE(boostRaises, 1) << "the money boost was never bought";
+    EXPECT_GE(visits, 1);
+    EXPECT_EQ(summary["shelter_visits"], visits);
+    {
+        const engine::SqliteStore store(save.string());
+        EXPECT_EQ(store.GetInt("MoneyData_Value", -1), earned - spent);
+        for (const auto& [key, level] : upgradeLevels)
+            EXPECT_EQ(store.GetInt(key + "_LEVEL", -1), level) << key;
+    }
+    ASSERT_TRUE(lastMoney);
+    EXPECT_EQ((*lastMoney)["money"], earned - spent);
 }
 
 TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
