@@ -142,6 +142,9 @@ void Autoplay::PressPlay() {
         Frame();
         if (!hasMenu()) return;
     }
+    // A player waits for the cover to lift before looking at the menu.
+    const int coverFrames = static_cast<int>(std::ceil(2 * settings_.fps));
+    for (int waited = 0; flow_.coverUp() && waited < coverFrames; ++waited) Frame();
     // Once Play shows, the menu has faded in with everything on it.
     WaitForPlay();
     VisitTheShelter();

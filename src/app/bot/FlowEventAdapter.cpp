@@ -12,9 +12,11 @@ FlowEventAdapter::FlowEventAdapter(AutoplayEvents& events, const GameEventAdapte
     entered_.Listen(game::FlowEvents::stateEntered(),
                     [this](const game::FlowEvents::StateEntered& e) { OnStateEntered(e); });
     covered_.Listen(game::TransitionEvents::covered(), [this] {
+        coverUp_ = true;
         events_.Report("cover", {{"state", "covered"}, {"level", level_}});
     });
     uncovered_.Listen(game::TransitionEvents::uncovered(), [this] {
+        coverUp_ = false;
         events_.Report("cover", {{"state", "uncovered"}, {"level", level_}});
     });
 }

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] bool ending() const { return ending_; }
     // Whether the level ended in the game's Fail state (since BeginLevel).
     [[nodiscard]] bool failed() const { return failed_; }
+    // Whether the transition cover closed over the view and has not lifted since (across the
+    // scene load it hides).
+    [[nodiscard]] bool coverUp() const { return coverUp_; }
 
 private:
     void OnStateEntered(const game::FlowEvents::StateEntered& entered);
@@ -47,6 +50,7 @@ private:
     bool inGame_ = false;
     bool ending_ = false;
     bool failed_ = false;
+    bool coverUp_ = false;
     engine::Listening<const game::FlowEvents::StateEntered&> entered_;
     engine::Listening<> covered_, uncovered_;
 };
