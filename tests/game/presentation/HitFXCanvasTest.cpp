@@ -3,6 +3,7 @@
 // canvas (the one Instance makes when the scene has none) shows nothing.
 #include <gtest/gtest.h>
 
+#include "HeapWatch.h"
 #include "game/DataBankFixture.h"
 #include "game/presentation/HitFXCanvas.h"
 
@@ -60,6 +61,19 @@ TEST_F(HitFXCanvasTest, ASecondFlashRestartsFromZeroAndIsNotCutByTheFirstOnesEnd
     EXPECT_GT(group->alpha(), 0.05f);
     Step(6);
     EXPECT_EQ(group->alpha(), 0.0f);
+}
+
+TEST_F(HitFXCanvasTest, AFlashAllocatesNothing) {
+    if (!testing_support::HeapWatch::Available()) GTEST_SKIP() << "no allocation hooks here";
+    flash->TemporaryHit(kRed, 0.4f);  // the tween system makes its room on first use
+    Step(30);
+    const uint64_t allocations = testing_support::HeapWatch::Count([&] {
+        flash->TemporaryHit(kBlue, 0.4f);
+        Step(3);
+        flash->TemporaryHit(kRed, 0.4f);
+        Step(30);
+    });
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST(HitFXCanvasBare, WithoutAGroupAFlashShowsNothing) {
