@@ -411,6 +411,7 @@ void RegisterTrackAndExtras(TypeRegistry& r) {
             "SetFollowSpeed", +[](SplineFollower& f, float speed) { f.followSpeed = speed; });
     r.AddComponent<ObjectPool>("ObjectPool")
         .Field("prefab", &ObjectPool::prefab)
+        .Required()
         .Field("capacity", &ObjectPool::capacity)
         // An instance at the pool's own place, as an effect spawned where something happened.
         .Operation(

@@ -24,10 +24,12 @@ void Obstacle::OnTriggerEnter(engine::Collider& other) {
     isObstacleActive = false;
     onHit.Invoke();
     EvolutionUnitManager& manager = EvolutionUnitManager::Instance();
+    const int before = manager.playerEvolutionUnitData->Value();
     manager.ObstacleHit(negativeColor);
     manager.UpdateEvolutionUnit(MalusChange(unitMalus), negativeColor);
     const float lateral = Player::RunnerLateral(transform().position());
-    const RunEvents::ObstacleHit hit{manager.playerEvolutionUnitData->Value(), unitMalus, lateral};
+    const int after = manager.playerEvolutionUnitData->Value();
+    const RunEvents::ObstacleHit hit{after, unitMalus, lateral, before - after};
     RunEvents::obstacleHit().Invoke(hit);
 }
 

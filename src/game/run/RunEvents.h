@@ -48,6 +48,8 @@ public:
         int malus = 0;
         // The obstacle's offset from the track's middle, as GateTaken's.
         float lateral = 0;
+        // What the hit took: the value before it minus the value after it.
+        int taken = 0;
     };
     struct PickupTaken {
         DataCollectible::CollectibleType type = DataCollectible::CollectibleType::DATA;

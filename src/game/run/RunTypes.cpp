@@ -6,7 +6,6 @@
 
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/ScriptableDataListener.h"
-#include "game/presentation/HitFXCanvas.h"
 #include "game/run/CalendarTextVisual.h"
 #include "game/run/CharacterAnimations.h"
 #include "game/run/DataCollectible.h"
@@ -46,11 +45,6 @@ void CheckObstacle(const engine::ContentObject& /*object*/, const engine::Conten
                   " can't be taken away (it has no negation); a malus is 0 or more");
     else
         ctx.Error("unitMalus is taken away, so it is 0 or more; got " + std::to_string(malus));
-}
-
-// The feedback entry points gates call; their owners complete them later.
-void RegisterFeedbackStubs(engine::TypeRegistry& r) {
-    r.AddComponent<HitFXCanvas>("HitFXCanvas");
 }
 
 void RegisterValueAndGates(engine::TypeRegistry& r) {
@@ -242,7 +236,6 @@ void RegisterRagdollAndFailure(engine::TypeRegistry& r) {
 }  // namespace
 
 void RegisterRunTypes(engine::TypeRegistry& registry) {
-    RegisterFeedbackStubs(registry);
     RegisterValueAndGates(registry);
     RegisterObstaclesAndPickups(registry);
     RegisterStagesAndTag(registry);

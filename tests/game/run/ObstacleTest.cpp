@@ -101,6 +101,7 @@ TEST_F(ObstacleTest, AHitTakesTheTenthThenTheMalusWithTheWholeFeedbackTwiceAndOn
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(hits[0].value, c.assignments.back());
         EXPECT_EQ(hits[0].malus, 2);
+        EXPECT_EQ(hits[0].taken, c.start - c.assignments.back());
         EXPECT_NEAR(hits[0].lateral, -0.2f, 1e-4f);
 
         // Spent: a second run through it changes nothing.
