@@ -64,7 +64,8 @@ public:
     // Credits moneyAmount (MoneyManager::AddMoney, not a bonus, the shown money left behind),
     // then throws up to coinsCountTarget coins from around spawnPos, along playerTransform's
     // forward axis spread a little along its right axis, each with a strength drawn from
-    // [minStrength, maxStrength]. `force` is not used. Announces EconomyEvents::coinsThrown.
+    // [minStrength, maxStrength]. `force` is not used. Announces EconomyEvents::coinsThrown,
+    // also when no coin could be thrown (a count of 0).
     void SpawnCoinsAt(engine::Vector3 spawnPos, int moneyAmount, int coinsCountTarget,
                       engine::Vector3 force, const engine::Transform& playerTransform,
                       float minStrength, float maxStrength);
