@@ -1,6 +1,7 @@
 #include "app/bot/GameEventAdapter.h"
 
 #include <string>
+#include <utility>
 
 #include "game/run/Gate.h"
 #include "game/run/Ragdoll.h"
@@ -23,6 +24,10 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
     end_.Listen(RunEvents::trackEnded(), [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
     money_.Listen(game::EconomyEvents::moneyChanged(),
                   [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
+    coinsThrown_.Listen(game::EconomyEvents::coinsThrown(),
+                        [this](const game::EconomyEvents::CoinsThrown& e) { OnCoinsThrown(e); });
+    coinArrived_.Listen(game::EconomyEvents::coinArrived(),
+                        [this](const game::EconomyEvents::CoinArrived& e) { OnCoinArrived(e); });
     endingStarted_.Listen(EndingEvents::endingStarted(),
                           [this] { ReportEndingMoment("ending_start"); });
     dogDown_.Listen(EndingEvents::dogDown(), [this] { ReportEndingMoment("dog_down"); });
@@ -212,6 +217,20 @@ void GameEventAdapter::OnMoney(const game::EconomyEvents::MoneyChanged& change) 
                              {"money", change.money},
                              {"change", change.change},
                              {"spent", change.spent}});
+}
+
+void GameEventAdapter::OnCoinsThrown(const game::EconomyEvents::CoinsThrown& burst) {
+    firstCoinToCome_ = burst.count > 0;
+    events_.Report("coins", {{"level", level_},
+                             {"count", burst.count},
+                             {"amount", burst.amount},
+                             {"requested", burst.requested}});
+}
+
+void GameEventAdapter::OnCoinArrived(const game::EconomyEvents::CoinArrived& coin) {
+    events_.Report("coin",
+                   {{"level", level_}, {"amount", coin.amount}, {"visual_money", coin.visualMoney}},
+                   std::exchange(firstCoinToCome_, false));
 }
 
 }  // namespace app

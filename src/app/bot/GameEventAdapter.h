@@ -11,6 +11,10 @@
 //   track_end  the runner reached the end of the track
 //   money      the player's money changed (game::EconomyEvents): the amount saved, the change
 //              asked for and whether it was a spend; at any moment, in or between levels
+//   coins      a burst of coins was thrown: the coins thrown, the amount they carry and the
+//              coins asked for
+//   coin       a coin reached the money counter: its share and the shown money after it (the
+//              first of a burst worth a screenshot: the others are still in the air)
 //
 // and the ending's moments (game::EndingEvents):
 //
@@ -92,6 +96,8 @@ private:
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
     void OnMoney(const game::EconomyEvents::MoneyChanged& change);
+    void OnCoinsThrown(const game::EconomyEvents::CoinsThrown& burst);
+    void OnCoinArrived(const game::EconomyEvents::CoinArrived& coin);
     void OnRunFailed(const game::RunEvents::RunFailed& failed);
     void ReportTrack(const engine::SplinePath& track);
     // An ending moment without fields of its own, worth a screenshot.
@@ -106,6 +112,8 @@ private:
     bool trackEnded_ = false;
     int gatesTaken_ = 0;
     int obstaclesHit_ = 0;
+    // A burst was thrown and none of its coins has arrived yet.
+    bool firstCoinToCome_ = false;
     std::string drawnKey_;
     engine::Ref<game::Player> player_;
     // The track the runner was put on while the level was still being built.
@@ -118,6 +126,8 @@ private:
     engine::Listening<const game::RunEvents::StageChanged&> stage_;
     engine::Listening<const game::RunEvents::TrackEnded&> end_;
     engine::Listening<const game::EconomyEvents::MoneyChanged&> money_;
+    engine::Listening<const game::EconomyEvents::CoinsThrown&> coinsThrown_;
+    engine::Listening<const game::EconomyEvents::CoinArrived&> coinArrived_;
     engine::Listening<> endingStarted_;
     engine::Listening<> dogDown_;
     engine::Listening<const game::EndingEvents::Payout&> payout_;

@@ -30,4 +30,12 @@ void EndingGainManager::Pay() {
     MoneyManager::Instance().AddMoney(gainAmount, /*isBonus=*/false, /*updateUI=*/true);
 }
 
+void EndingGainManager::PayWithCoins() {
+    if (CoinBurst* burst = coinBurst.get()) {
+        burst->Burst(gainAmount);
+        return;
+    }
+    Pay();
+}
+
 }  // namespace game

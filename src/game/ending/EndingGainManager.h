@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/TextLabel.h"
+#include "game/economy/CoinBurst.h"
 #include "game/framework/FloatScriptableData.h"
 #include "game/framework/IntScriptableData.h"
 
@@ -20,6 +21,8 @@ public:
     engine::Ref<FloatScriptableData> moneyBoostUpgrade;
     // The payout of the last SetGain; Pay credits it.
     int gainAmount = 0;
+    // Pays with coins flying to the money counter (PayWithCoins); empty: pays at once.
+    engine::Ref<CoinBurst> coinBurst;
 
     // gainAmount := value x boost (in single precision) truncated toward zero, saturating at
     // the int range's ends; cashGainText := "+" + compact(gainAmount) + "$". The payout is
@@ -28,6 +31,9 @@ public:
     void SetGain();
     // Credits gainAmount as money, every call (SetGain first, or it credits a stale amount).
     void Pay();
+    // Credits gainAmount through coinBurst: saved at once, the money label climbing as the
+    // coins arrive. Without a burst, the same as Pay.
+    void PayWithCoins();
 };
 
 }  // namespace game

@@ -27,8 +27,10 @@ void RegisterEndingSequenceTypes(engine::TypeRegistry& r) {
         .Field("playerEvolutionUnitData", &G::playerEvolutionUnitData)
         .Field("moneyBoostUpgrade", &G::moneyBoostUpgrade)
         .Field("gainAmount", &G::gainAmount)
+        .Field("coinBurst", &G::coinBurst)
         .Operation("SetGain", &G::SetGain)
-        .Operation("Pay", &G::Pay);
+        .Operation("Pay", &G::Pay)
+        .Operation("PayWithCoins", &G::PayWithCoins);
     r.AddComponent<MatrixManager>("MatrixManager")
         .Field("matrixParticle", &MatrixManager::matrixParticle)
         .Operation("Toggle", &MatrixManager::Toggle);

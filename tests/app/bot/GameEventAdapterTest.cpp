@@ -86,6 +86,31 @@ TEST_P(GameEventAdapterTest, MoneyLinesCarryTheAmountTheChangeAndWhetherItWasSpe
     EXPECT_EQ(spend["spent"], true);
 }
 
+TEST_P(GameEventAdapterTest, CoinLinesCarryTheBurstAndEachArrival) {
+    app::AutoplayEvents events(out, GetParam());
+    app::GameEventAdapter adapter(events);
+    adapter.BeginLevel(2);
+    game::EconomyEvents::coinsThrown().Invoke({.count = 8, .amount = 400, .requested = 12});
+    game::EconomyEvents::coinArrived().Invoke({.amount = 50, .visualMoney = 1050});
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    if (GetParam() == app::AutoplayEvents::Format::Text) {
+        EXPECT_NE(lines[0].find("coins level=2 count=8 amount=400 requested=12\n"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[1].find("coin level=2 amount=50 visual_money=1050\n"), std::string::npos)
+            << lines[1];
+        return;
+    }
+    const auto burst = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(burst["event"], "coins");
+    EXPECT_EQ(burst["count"], 8);
+    EXPECT_EQ(burst["requested"], 12);
+    const auto coin = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(coin["event"], "coin");
+    EXPECT_EQ(coin["visual_money"], 1050);
+}
+
 TEST_P(GameEventAdapterTest, TheEndingsMomentsAreLinesWorthAScreenshot) {
     using game::EndingEvents;
     app::AutoplayEvents events(out, GetParam());
