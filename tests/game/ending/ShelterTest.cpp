@@ -274,6 +274,18 @@ TEST_F(ShelterTest, LeavingHalfwayFinishesTheUnlockAtOnce) {
     }
 }
 
+TEST_F(ShelterTest, AShelterDestroyedHalfwayStillCountsTheUnlockAsSeen) {
+    Save({{0, 0}, {1, 1}, {0, 0}});
+    Build();
+    Step();
+    StepSeconds(0.8f);
+    engine.Destroy(shelter->object());
+    Step();
+    EXPECT_EQ(SaveData::GetInt("Skin_Pebble_justUnlocked", -1), 0);
+    EXPECT_FALSE(skins[1]->justUnlocked);
+    EXPECT_EQ(wired, (std::vector<std::string>{"start 1"})) << "nothing is left to tell";
+}
+
 TEST_F(ShelterTest, TheFillingStopsAtTheFirstCollectibleWithoutAPlaceOrOfAnotherTheme) {
     struct Case {
         const char* what;
