@@ -35,6 +35,11 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
     collectible_.Listen(EndingEvents::collectibleDrawn(),
                         [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
     unboxing_.Listen(EndingEvents::unboxing(), [this] { ReportEndingMoment("unboxing"); });
+    shelterFilled_.Listen(EndingEvents::shelterFilled(),
+                          [this](const EndingEvents::ShelterFilled& e) { OnShelterFilled(e); });
+    shelterUnlocked_.Listen(
+        EndingEvents::shelterUnlocked(),
+        [this](const EndingEvents::ShelterUnlocked& e) { OnShelterUnlocked(e); });
     failed_.Listen(RunEvents::runFailed(),
                    [this](const RunEvents::RunFailed& e) { OnRunFailed(e); });
 }
@@ -206,6 +211,19 @@ void GameEventAdapter::OnCollectible(const EndingEvents::CollectibleDrawn& drawn
                     {"starting_unit", drawn.startingUnit},
                     {"end_unit", drawn.endUnit}},
                    true);
+}
+
+void GameEventAdapter::OnShelterFilled(const EndingEvents::ShelterFilled& filled) {
+    events_.Report("shelter", {{"level", level_},
+                               {"places", filled.places},
+                               {"assigned", filled.assigned},
+                               {"owned", filled.owned},
+                               {"unlocking", filled.unlocking}});
+}
+
+void GameEventAdapter::OnShelterUnlocked(const EndingEvents::ShelterUnlocked& unlocked) {
+    events_.Report("shelter_unlock",
+                   {{"level", level_}, {"name", unlocked.name}, {"key", unlocked.key}});
 }
 
 void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {

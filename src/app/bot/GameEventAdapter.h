@@ -23,6 +23,9 @@
 //   payout        the payout was worked out: the value, the boost and the amount
 //   collectible   the collectible of the run was drawn: its name, key and value range
 //   unboxing      the unboxing stage started its animation
+//   shelter       the shelter put the collection on its places: places, assigned, owned and
+//                 unlocking (at any moment, like money: the shelter is visited between runs)
+//   shelter_unlock  a place's unlock animation ended: the collectible's name and key
 //   fail       the run failed on an obstacle: the value, the obstacle's side, how far along
 //              the track (0 to 1) the runner was, and whether the scene's ragdoll is on
 //
@@ -104,6 +107,8 @@ private:
     void ReportEndingMoment(std::string_view kind);
     void OnPayout(const game::EndingEvents::Payout& payout);
     void OnCollectible(const game::EndingEvents::CollectibleDrawn& drawn);
+    void OnShelterFilled(const game::EndingEvents::ShelterFilled& filled);
+    void OnShelterUnlocked(const game::EndingEvents::ShelterUnlocked& unlocked);
 
     AutoplayEvents& events_;
     engine::Engine* engine_ = nullptr;
@@ -133,6 +138,8 @@ private:
     engine::Listening<const game::EndingEvents::Payout&> payout_;
     engine::Listening<const game::EndingEvents::CollectibleDrawn&> collectible_;
     engine::Listening<> unboxing_;
+    engine::Listening<const game::EndingEvents::ShelterFilled&> shelterFilled_;
+    engine::Listening<const game::EndingEvents::ShelterUnlocked&> shelterUnlocked_;
     engine::Listening<const game::RunEvents::RunFailed&> failed_;
 };
 
