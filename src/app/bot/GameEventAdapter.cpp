@@ -1,7 +1,6 @@
 #include "app/bot/GameEventAdapter.h"
 
 #include <string>
-#include <utility>
 
 #include "game/run/Gate.h"
 #include "game/run/Ragdoll.h"
@@ -24,10 +23,6 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
     end_.Listen(RunEvents::trackEnded(), [this](const RunEvents::TrackEnded& e) { OnTrackEnd(e); });
     money_.Listen(game::EconomyEvents::moneyChanged(),
                   [this](const game::EconomyEvents::MoneyChanged& e) { OnMoney(e); });
-    coinsThrown_.Listen(game::EconomyEvents::coinsThrown(),
-                        [this](const game::EconomyEvents::CoinsThrown& e) { OnCoinsThrown(e); });
-    coinArrived_.Listen(game::EconomyEvents::coinArrived(),
-                        [this](const game::EconomyEvents::CoinArrived& e) { OnCoinArrived(e); });
     endingStarted_.Listen(EndingEvents::endingStarted(),
                           [this] { ReportEndingMoment("ending_start"); });
     dogDown_.Listen(EndingEvents::dogDown(), [this] { ReportEndingMoment("dog_down"); });
@@ -35,11 +30,6 @@ GameEventAdapter::GameEventAdapter(AutoplayEvents& events) : events_(events) {
     collectible_.Listen(EndingEvents::collectibleDrawn(),
                         [this](const EndingEvents::CollectibleDrawn& e) { OnCollectible(e); });
     unboxing_.Listen(EndingEvents::unboxing(), [this] { ReportEndingMoment("unboxing"); });
-    shelterFilled_.Listen(EndingEvents::shelterFilled(),
-                          [this](const EndingEvents::ShelterFilled& e) { OnShelterFilled(e); });
-    shelterUnlocked_.Listen(
-        EndingEvents::shelterUnlocked(),
-        [this](const EndingEvents::ShelterUnlocked& e) { OnShelterUnlocked(e); });
     failed_.Listen(RunEvents::runFailed(),
                    [this](const RunEvents::RunFailed& e) { OnRunFailed(e); });
 }
@@ -213,19 +203,6 @@ void GameEventAdapter::OnCollectible(const EndingEvents::CollectibleDrawn& drawn
                    true);
 }
 
-void GameEventAdapter::OnShelterFilled(const EndingEvents::ShelterFilled& filled) {
-    events_.Report("shelter", {{"level", level_},
-                               {"places", filled.places},
-                               {"assigned", filled.assigned},
-                               {"owned", filled.owned},
-                               {"unlocking", filled.unlocking}});
-}
-
-void GameEventAdapter::OnShelterUnlocked(const EndingEvents::ShelterUnlocked& unlocked) {
-    events_.Report("shelter_unlock",
-                   {{"level", level_}, {"name", unlocked.name}, {"key", unlocked.key}});
-}
-
 void GameEventAdapter::ReportKeptOrSold(bool kept, int price) {
     events_.Report(kept ? "kept" : "sold", {{"level", level_}, {"price", price}});
 }
@@ -235,20 +212,6 @@ void GameEventAdapter::OnMoney(const game::EconomyEvents::MoneyChanged& change) 
                              {"money", change.money},
                              {"change", change.change},
                              {"spent", change.spent}});
-}
-
-void GameEventAdapter::OnCoinsThrown(const game::EconomyEvents::CoinsThrown& burst) {
-    firstCoinToCome_ = burst.count > 0;
-    events_.Report("coins", {{"level", level_},
-                             {"count", burst.count},
-                             {"amount", burst.amount},
-                             {"requested", burst.requested}});
-}
-
-void GameEventAdapter::OnCoinArrived(const game::EconomyEvents::CoinArrived& coin) {
-    events_.Report("coin",
-                   {{"level", level_}, {"amount", coin.amount}, {"visual_money", coin.visualMoney}},
-                   std::exchange(firstCoinToCome_, false));
 }
 
 }  // namespace app

@@ -11,10 +11,6 @@
 //   track_end  the runner reached the end of the track
 //   money      the player's money changed (game::EconomyEvents): the amount saved, the change
 //              asked for and whether it was a spend; at any moment, in or between levels
-//   coins      a burst of coins was thrown: the coins thrown, the amount they carry and the
-//              coins asked for
-//   coin       a coin reached the money counter: its share and the shown money after it (the
-//              first of a burst worth a screenshot: the others are still in the air)
 //
 // and the ending's moments (game::EndingEvents):
 //
@@ -23,9 +19,6 @@
 //   payout        the payout was worked out: the value, the boost and the amount
 //   collectible   the collectible of the run was drawn: its name, key and value range
 //   unboxing      the unboxing stage started its animation
-//   shelter       the shelter put the collection on its places: places, assigned, owned and
-//                 unlocking (at any moment, like money: the shelter is visited between runs)
-//   shelter_unlock  a place's unlock animation ended: the collectible's name and key
 //   fail       the run failed on an obstacle: the value, the obstacle's side, how far along
 //              the track (0 to 1) the runner was, and whether the scene's ragdoll is on
 //
@@ -99,16 +92,12 @@ private:
     void OnStage(const game::RunEvents::StageChanged& stage);
     void OnTrackEnd(const game::RunEvents::TrackEnded& end);
     void OnMoney(const game::EconomyEvents::MoneyChanged& change);
-    void OnCoinsThrown(const game::EconomyEvents::CoinsThrown& burst);
-    void OnCoinArrived(const game::EconomyEvents::CoinArrived& coin);
     void OnRunFailed(const game::RunEvents::RunFailed& failed);
     void ReportTrack(const engine::SplinePath& track);
     // An ending moment without fields of its own, worth a screenshot.
     void ReportEndingMoment(std::string_view kind);
     void OnPayout(const game::EndingEvents::Payout& payout);
     void OnCollectible(const game::EndingEvents::CollectibleDrawn& drawn);
-    void OnShelterFilled(const game::EndingEvents::ShelterFilled& filled);
-    void OnShelterUnlocked(const game::EndingEvents::ShelterUnlocked& unlocked);
 
     AutoplayEvents& events_;
     engine::Engine* engine_ = nullptr;
@@ -117,8 +106,6 @@ private:
     bool trackEnded_ = false;
     int gatesTaken_ = 0;
     int obstaclesHit_ = 0;
-    // A burst was thrown and none of its coins has arrived yet.
-    bool firstCoinToCome_ = false;
     std::string drawnKey_;
     engine::Ref<game::Player> player_;
     // The track the runner was put on while the level was still being built.
@@ -131,15 +118,11 @@ private:
     engine::Listening<const game::RunEvents::StageChanged&> stage_;
     engine::Listening<const game::RunEvents::TrackEnded&> end_;
     engine::Listening<const game::EconomyEvents::MoneyChanged&> money_;
-    engine::Listening<const game::EconomyEvents::CoinsThrown&> coinsThrown_;
-    engine::Listening<const game::EconomyEvents::CoinArrived&> coinArrived_;
     engine::Listening<> endingStarted_;
     engine::Listening<> dogDown_;
     engine::Listening<const game::EndingEvents::Payout&> payout_;
     engine::Listening<const game::EndingEvents::CollectibleDrawn&> collectible_;
     engine::Listening<> unboxing_;
-    engine::Listening<const game::EndingEvents::ShelterFilled&> shelterFilled_;
-    engine::Listening<const game::EndingEvents::ShelterUnlocked&> shelterUnlocked_;
     engine::Listening<const game::RunEvents::RunFailed&> failed_;
 };
 

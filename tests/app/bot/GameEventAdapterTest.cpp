@@ -1,6 +1,6 @@
-// The game's obstacle, pickup, ending and shelter moments as the bot's log shows them: one line
-// each, in the text and the JSON form, with the level, what happened and the side of the track
-// or the payout's numbers; the ending's moments are each worth a screenshot.
+// The game's obstacle, pickup and ending moments as the bot's log shows them: one line each, in
+// the text and the JSON form, with the level, what happened and the side of the track or the
+// payout's numbers; the ending's moments are each worth a screenshot.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,31 +86,6 @@ TEST_P(GameEventAdapterTest, MoneyLinesCarryTheAmountTheChangeAndWhetherItWasSpe
     EXPECT_EQ(spend["spent"], true);
 }
 
-TEST_P(GameEventAdapterTest, CoinLinesCarryTheBurstAndEachArrival) {
-    app::AutoplayEvents events(out, GetParam());
-    app::GameEventAdapter adapter(events);
-    adapter.BeginLevel(2);
-    game::EconomyEvents::coinsThrown().Invoke({.count = 8, .amount = 400, .requested = 12});
-    game::EconomyEvents::coinArrived().Invoke({.amount = 50, .visualMoney = 1050});
-    const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    if (GetParam() == app::AutoplayEvents::Format::Text) {
-        EXPECT_NE(lines[0].find("coins level=2 count=8 amount=400 requested=12\n"),
-                  std::string::npos)
-            << lines[0];
-        EXPECT_NE(lines[1].find("coin level=2 amount=50 visual_money=1050\n"), std::string::npos)
-            << lines[1];
-        return;
-    }
-    const auto burst = nlohmann::json::parse(lines[0]);
-    EXPECT_EQ(burst["event"], "coins");
-    EXPECT_EQ(burst["count"], 8);
-    EXPECT_EQ(burst["requested"], 12);
-    const auto coin = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(coin["event"], "coin");
-    EXPECT_EQ(coin["visual_money"], 1050);
-}
-
 TEST_P(GameEventAdapterTest, TheEndingsMomentsAreLinesWorthAScreenshot) {
     using game::EndingEvents;
     app::AutoplayEvents events(out, GetParam());
@@ -153,38 +128,6 @@ TEST_P(GameEventAdapterTest, TheEndingsMomentsAreLinesWorthAScreenshot) {
     EXPECT_EQ(drawn["starting_unit"], 100);
     EXPECT_EQ(drawn["end_unit"], 900);
     EXPECT_EQ(nlohmann::json::parse(lines[4])["event"], "unboxing");
-}
-
-TEST_P(GameEventAdapterTest, TheSheltersFillingAndUnlocksAreLinesAtAnyMoment) {
-    using game::EndingEvents;
-    app::AutoplayEvents events(out, GetParam());
-    app::GameEventAdapter adapter(events);
-    adapter.BeginLevel(4);  // the shelter is visited between runs: no StartLevel needed
-    EndingEvents::shelterFilled().Invoke(
-        {.places = 14, .assigned = 14, .owned = 3, .unlocking = 1});
-    EndingEvents::shelterUnlocked().Invoke({.name = "Duke", .key = "Skin_Duke"});
-    EXPECT_TRUE(events.TakeScreenshotRequests().empty());
-
-    const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    if (GetParam() == app::AutoplayEvents::Format::Text) {
-        EXPECT_NE(lines[0].find("shelter level=4 places=14 assigned=14 owned=3 unlocking=1\n"),
-                  std::string::npos)
-            << lines[0];
-        EXPECT_NE(lines[1].find("shelter_unlock level=4 name=Duke key=Skin_Duke\n"),
-                  std::string::npos)
-            << lines[1];
-        return;
-    }
-    const auto filled = nlohmann::json::parse(lines[0]);
-    EXPECT_EQ(filled["event"], "shelter");
-    EXPECT_EQ(filled["places"], 14);
-    EXPECT_EQ(filled["owned"], 3);
-    EXPECT_EQ(filled["unlocking"], 1);
-    const auto unlocked = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(unlocked["event"], "shelter_unlock");
-    EXPECT_EQ(unlocked["name"], "Duke");
-    EXPECT_EQ(unlocked["key"], "Skin_Duke");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, GameEventAdapterTest,
