@@ -21,11 +21,15 @@ void DeliverAnimationEvent(Component& source, const AnimationEvent& event,
         const OperationInfo* op = type ? type->FindOperation(event.name) : nullptr;
         if (!op) continue;
         ++reached;
-        Engine::Guard("Animation event", c, [&] { op->call(*c, event.argument); });
+        // One captured reference keeps the guarded call inside std::function's own storage: an
+        // event delivered mid-race allocates nothing.
+        const auto call = [&] { op->call(*c, event.argument); };
+        Engine::Guard("Animation event", c, [&call] { call(); });
     }
     if (onEvent.wiredCount() + onEvent.listenerCount() > 0) {
         ++reached;
-        Engine::Guard("Animation event listener", &source, [&] { onEvent.Invoke(event.name); });
+        const auto call = [&] { onEvent.Invoke(event.name); };
+        Engine::Guard("Animation event listener", &source, [&call] { call(); });
     }
     if (reached == 0)
         Log::Warning("Animation event '" + event.name + "' on '" + object.name +

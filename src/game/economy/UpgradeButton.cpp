@@ -72,14 +72,17 @@ void UpgradeButton::StopListening() {
 
 void UpgradeButton::UpdateVisual() {
     const UpgradeData& upgrade = *myUpgradeData;
-    upgrade_textTitleRef->SetText(upgrade.upgrade_visualName);
-    upgrade_ImageIcon->SetSprite(upgrade.upgrade_iconSprite);
-    upgrade_textLevelRef->SetText(upgrade.GetLevelTextDisplay());
+    // Assigned into the labels' own text and set only when changed: a refresh on every money
+    // change allocates nothing once the button has shown its texts.
+    upgrade_textTitleRef->AssignText(upgrade.upgrade_visualName);
+    if (upgrade_ImageIcon->sprite() != upgrade.upgrade_iconSprite)
+        upgrade_ImageIcon->SetSprite(upgrade.upgrade_iconSprite);
+    upgrade_textLevelRef->AssignText(upgrade.GetLevelTextDisplay());
     showsUnlocked_ = MoneyManager::Instance().HasMoney(upgrade.upgradeMoneyCostFloatData->Value());
     const std::string& sprite = showsUnlocked_ ? unlockButtonSprite : lockedButtonSprite;
     const engine::Color color = showsUnlocked_ ? unlockButtonColor : lockedButtonColor;
     for (const engine::Ref<engine::Image>& image : visualButtonsList) {
-        image->SetSprite(sprite);
+        if (image->sprite() != sprite) image->SetSprite(sprite);
         image->SetColor(color);
     }
 }

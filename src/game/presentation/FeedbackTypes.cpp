@@ -130,7 +130,8 @@ void RegisterLifeBar(engine::TypeRegistry& r) {
         .Required()
         .Field("damageFeedbackPoint", &O::damageFeedbackPoint)
         .Required()
-        .Field("despawnDelay", &O::despawnDelay);
+        .Field("despawnDelay", &O::despawnDelay)
+        .Field("warmNumbers", &O::warmNumbers);
 }
 
 void CheckPoolOnObject(const engine::ContentObject& object, const engine::ContentFields&,

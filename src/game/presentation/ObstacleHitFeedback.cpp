@@ -1,5 +1,7 @@
 #include "game/presentation/ObstacleHitFeedback.h"
 
+#include <vector>
+
 #include "engine/core/Errors.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/tween/Tweens.h"
@@ -7,6 +9,18 @@
 #include "game/presentation/HapticHandler.h"
 
 namespace game {
+
+void ObstacleHitFeedback::OnStart() {
+    engine::ObjectPool* pool =
+        damageFeedbackPoolRef ? damageFeedbackPoolRef->objectPool.get() : nullptr;
+    if (!pool || !damageFeedbackPoint || warmNumbers <= 0) return;
+    engine::Transform& point = damageFeedbackPoint->transform();
+    std::vector<engine::SceneObject*> made;
+    for (int i = 0; i < warmNumbers; ++i)
+        if (engine::SceneObject* number = pool->Spawn(&point, point.position(), point.rotation()))
+            made.push_back(number);
+    for (engine::SceneObject* number : made) pool->Despawn(*number);
+}
 
 void ObstacleHitFeedback::OnEnable() {
     listener_.Listen(RunEvents::obstacleHit(),

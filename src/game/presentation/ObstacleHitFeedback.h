@@ -20,7 +20,12 @@ public:
     engine::Ref<engine::SceneObject> damageFeedbackPoint;
     // Seconds (scaled time) a number is out before it goes back to its pool; past its fade.
     float despawnDelay = 1;
+    // Numbers made under the point before play and given back at once, so the first hits of a
+    // race take one that exists instead of building it mid-frame.
+    int warmNumbers = 3;
 
+    // Warms the pool (when it is there by now).
+    void OnStart() override;
     // Listens to the obstacles hit while enabled.
     void OnEnable() override;
     void OnDisable() override;

@@ -16,6 +16,8 @@ constexpr size_t kTextRoom = 24;
 
 void TextFeedback::OnCreate() {
     clip_ = GetComponent<engine::ClipPlayer>();
+    // Bound now, while the pool is built: binding on the first pop would allocate mid-race.
+    if (clip_) clip_->Rebind();
     if (moneyText) moneyText->ReserveText(kTextRoom);
     object().SetActive(false);
 }

@@ -213,6 +213,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     std::vector<std::vector<std::string>> flow(kLevels + 1);
     std::vector<int> levelNumbers;
     std::map<std::string, std::string> answers;  // key -> the first answer
+    std::map<std::string, int> keptAt;           // key -> the level it was kept on
     // Each reload, from the level's end to the cover lifting from the next level.
     std::vector<std::vector<std::string>> reloads;
     bool reloading = false;
@@ -269,8 +270,12 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
             EXPECT_EQ(e["choice"].get<std::string>(), answers.count(key) ? "sell" : "keep")
                 << e.dump();
             answers.emplace(key, e["choice"]);
-            for (const char* flag : {"owned", "answered", "just_unlocked"})
+            for (const char* flag : {"owned", "answered"})
                 EXPECT_EQ(e[flag], true) << flag << " in " << e.dump();
+            // Kept: to be unlocked in the shelter; sold: the shelter visit after its keep
+            // played the unlock.
+            EXPECT_EQ(e["just_unlocked"], e["choice"] == "keep") << e.dump();
+            if (e["choice"] == "keep") keptAt[key] = level;
             flow[level].push_back("answer " + e["choice"].get<std::string>());
         }
     }
@@ -324,7 +329,8 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
             EXPECT_EQ(first, "keep") << "a collectible is sold only once it is owned";
             EXPECT_EQ(store.GetInt(key, 0), 1);
             EXPECT_EQ(store.GetInt(key + "_hasInteracted", 0), 1);
-            EXPECT_EQ(store.GetInt(key + "_justUnlocked", 0), 1);
+            // Unlocked by the shelter visit in the menu after the keep, unless the run ended.
+            EXPECT_EQ(store.GetInt(key + "_justUnlocked", 0), keptAt[key] == kLevels ? 1 : 0);
         }
     }
 

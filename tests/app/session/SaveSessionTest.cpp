@@ -254,7 +254,7 @@ TEST_F(SaveSessionTest, AScreenshotThatCannotBeWrittenSaysWhy) {
 // level), some a fraction of a millisecond later still.
 TEST_F(SaveSessionTest, KilledAtAnyMomentTheSaveStaysIntactAndNeverGoesBack) {
     constexpr int kKills = 60;
-    constexpr int kLineSpread = 50;  // about two levels of output
+    constexpr int kLineSpread = 120;  // about two levels of output
     const std::string save = dir_.File("save.db");
     int saved = 0;
     int advanced = 0;

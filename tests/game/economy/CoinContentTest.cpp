@@ -1,9 +1,6 @@
-// Coin bursts as authored: the "Coin" template and the ending stage's burst, with a pool added to
-// the game scene, pay the ending's gain in coins that fly to the Hud's money counter through the
-// ending's orbit camera.
+// Coin bursts as authored: the game scene's pool of "Coin"s and the ending stage's burst pay the
+// ending's gain in coins that fly to the Hud's money counter through the ending's orbit camera.
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
@@ -18,25 +15,13 @@
 
 namespace {
 
-class CoinContentTest : public testing_support::GameSceneTest {
-protected:
-    game::CoinsPool& AddPool() {
-        engine::Prefab* coin = library.Find<engine::Prefab>("Coin");
-        if (!coin) throw std::runtime_error("no Coin template");
-        engine::Engine::CreationScope scope(engine);
-        engine::SceneObject& holder = Create("Coins");
-        auto& pool = Create("CoinsPool").AddComponent<game::CoinsPool>();
-        pool.coinTemplate = coin;
-        pool.coinsHolder = &holder;
-        return pool;
-    }
-};
+using CoinContentTest = testing_support::GameSceneTest;
 
 TEST_F(CoinContentTest, TheEndingsGainPaidWithCoinsFliesToTheMoneyCounter) {
     game::SaveData::SetInt("MoneyData_Value", 300);
     BootGameScene();
     Step(2);
-    game::CoinsPool& pool = AddPool();
+    game::CoinsPool& pool = Find<game::CoinsPool>();
     ASSERT_EQ(pool.availableCoins.size(), 20u);
     game::Coin3D* coin = nullptr;  // the first queued, so the first thrown
     for (game::Coin3D* c : engine.ComponentsOfType<game::Coin3D>()) {
@@ -53,12 +38,13 @@ TEST_F(CoinContentTest, TheEndingsGainPaidWithCoinsFliesToTheMoneyCounter) {
     game::CoinBurst* burst = engine.FindObjectOfType<game::CoinBurst>();
     ASSERT_NE(burst, nullptr) << "the ending stage holds the burst";
     game::MoneyData& money = *game::MoneyManager::Instance().moneyData;
-    Step(30);
+    // The scene pays its own payout with coins; they are all back before this test's burst.
+    ASSERT_GT(StepUntil([&] { return pool.availableCoins.size() == 20u; }, 300), 0);
     const int saved = money.Value();
     ASSERT_EQ(money.VisualValue(), static_cast<float>(saved));
 
+    EXPECT_EQ(gain.coinBurst.get(), burst) << "the scene pays through the stage's burst";
     gain.gainAmount = 240;
-    gain.coinBurst = burst;
     gain.PayWithCoins();
     EXPECT_EQ(money.Value(), saved + 240);
     EXPECT_EQ(money.VisualValue(), static_cast<float>(saved)) << "the coins bring it";

@@ -87,8 +87,13 @@ TEST_F(FeedbackContentTest, TheShippedTextsAndNumbersPopAndComeBack) {
     RunEvents::obstacleHit().Invoke({.value = 87, .malus = 2, .lateral = 0, .taken = 13});
     engine::Transform* point = root.transform().Find("NumberPoint");
     ASSERT_NE(point, nullptr);
-    ASSERT_EQ(point->childCount(), 1);
-    auto* number = point->GetChild(0).object().GetComponent<game::DamageFeedback>();
+    // The numbers made before play wait under the point; the hit shows one of them.
+    game::DamageFeedback* number = nullptr;
+    for (int i = 0; i < point->childCount(); ++i)
+        if (point->GetChild(i).object().activeSelf()) {
+            EXPECT_EQ(number, nullptr) << "one number for one hit";
+            number = point->GetChild(i).object().GetComponent<game::DamageFeedback>();
+        }
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->numberText->text(), "13");
     StepSeconds(1.2f);

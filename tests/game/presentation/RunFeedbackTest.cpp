@@ -129,9 +129,15 @@ TEST_F(RunFeedbackTest, AnObstacleHitPopsWhatItTookAndReturnsItAfterItsDelay) {
     Step(20);  // past the haptic handler's first fifth of a second
     engine::Haptics::ClearRecorded();
     Run(*runner, 30);
-    ASSERT_EQ(numberPoint->transform().childCount(), 1);
-    engine::SceneObject& number = numberPoint->transform().GetChild(0).object();
-    EXPECT_TRUE(number.activeSelf());
+    // The numbers made before play wait under the point; the hit shows one of them.
+    engine::SceneObject* shown = nullptr;
+    for (int i = 0; i < numberPoint->transform().childCount(); ++i)
+        if (numberPoint->transform().GetChild(i).object().activeSelf()) {
+            EXPECT_EQ(shown, nullptr) << "one number for one hit";
+            shown = &numberPoint->transform().GetChild(i).object();
+        }
+    ASSERT_NE(shown, nullptr);
+    engine::SceneObject& number = *shown;
     // 100 less its tenth (10) and the malus (2).
     EXPECT_EQ(number.GetComponent<game::DamageFeedback>()->numberText->text(), "12");
     EXPECT_EQ(std::count(engine::Haptics::Recorded().begin(), engine::Haptics::Recorded().end(),
@@ -139,7 +145,9 @@ TEST_F(RunFeedbackTest, AnObstacleHitPopsWhatItTookAndReturnsItAfterItsDelay) {
               1);
     StepSeconds(1.1f);
     EXPECT_FALSE(number.activeSelf());
-    EXPECT_EQ(numbers->availableCount(), 1u);
+    EXPECT_EQ(numbers->availableCount(), numbers->instanceCount()) << "all back, none made";
+    EXPECT_EQ(numbers->instanceCount(),
+              static_cast<size_t>(game::ObstacleHitFeedback{}.warmNumbers));
 }
 
 TEST_F(RunFeedbackTest, ARepeatedGateTextAllocatesNothing) {
