@@ -1,8 +1,8 @@
 // A frame of the game scene with a burst of 20 coins in the air: the session autoplay opens,
-// booted to its menu, with a CoinsPool of the content's "Coin" template added to the loaded
-// scene (the scene itself doesn't hold one yet). Measured: Engine::Step while the coins tumble
-// and fly to the money counter; when the last one has arrived a new burst is thrown between
-// frames. allocs_per_frame is the allocations of the measured frames.
+// booted to its menu, whose pool of 20 coins the ending stage's burst throws all at once (the
+// ending throws 12). Measured: Engine::Step while the coins tumble and fly to the money
+// counter; when the last one has arrived a new burst is thrown between frames.
+// allocs_per_frame is the allocations of the measured frames.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,8 +11,8 @@
 #include "AllocationCounter.h"
 #include "BenchSession.h"
 #include "app/session/GameSession.h"
-#include "engine/content/ContentLoader.h"
 #include "game/economy/Coin3D.h"
+#include "game/economy/CoinBurst.h"
 #include "game/economy/CoinsPool.h"
 
 namespace {
@@ -36,24 +36,13 @@ void BM_CoinBurstFrame(benchmark::State& state) {
     e.Boot(0);
     for (int i = 0; i < 10; ++i) e.Step(kFrame);
 
-    engine::Prefab* coin = e.assets().Find<engine::Prefab>("Coin");
-    if (!coin) throw std::runtime_error("the content has no Coin template");
-    game::CoinsPool* pool = nullptr;
-    {
-        engine::Engine::CreationScope scope(e);
-        engine::SceneObject& holder = e.CreateObject("Coins");
-        pool = &e.CreateObject("CoinsPool").AddComponent<game::CoinsPool>();
-        pool->coinTemplate = coin;
-        pool->coinsHolder = &holder;
-        pool->poolCount = kCoins;
-    }
-    engine::SceneObject& aim = e.CreateObject("Aim");
-    aim.transform().SetPosition({0, 1, 2});
-    aim.transform().SetEulerAngles({-50, 180, 0});
-    const auto burst = [&] {
-        pool->SpawnCoinsAt(aim.transform().position(), 500, kCoins, {}, aim.transform(), 0.8f,
-                           1.2f);
-    };
+    game::CoinsPool* pool = e.FindObjectOfType<game::CoinsPool>();
+    game::CoinBurst* coinBurst = e.FindObjectOfType<game::CoinBurst>();
+    if (!pool || !coinBurst) throw std::runtime_error("the game scene has no coin pool or burst");
+    if (pool->availableCoins.size() < static_cast<size_t>(kCoins))
+        throw std::runtime_error("the game scene's coin pool holds fewer than 20 coins");
+    coinBurst->coinsCount = kCoins;
+    const auto burst = [&] { coinBurst->Burst(500); };
     // One burst through to its end first: the routine frames' pool, the physics' lists and
     // the label's text have grown before measuring.
     burst();
