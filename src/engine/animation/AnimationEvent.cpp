@@ -21,15 +21,11 @@ void DeliverAnimationEvent(Component& source, const AnimationEvent& event,
         const OperationInfo* op = type ? type->FindOperation(event.name) : nullptr;
         if (!op) continue;
         ++reached;
-        // One captured reference keeps the guarded call inside std::function's own storage: an
-        // event delivered mid-race allocates nothing.
-        const auto call = [&] { op->call(*c, event.argument); };
-        Engine::Guard("Animation event", c, [&call] { call(); });
+        Engine::Guard("Animation event", c, [&] { op->call(*c, event.argument); });
     }
     if (onEvent.wiredCount() + onEvent.listenerCount() > 0) {
         ++reached;
-        const auto call = [&] { onEvent.Invoke(event.name); };
-        Engine::Guard("Animation event listener", &source, [&call] { call(); });
+        Engine::Guard("Animation event listener", &source, [&] { onEvent.Invoke(event.name); });
     }
     if (reached == 0)
         Log::Warning("Animation event '" + event.name + "' on '" + object.name +

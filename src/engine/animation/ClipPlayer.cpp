@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void ClipPlayer::EnsureBound() {
+void ClipPlayer::Bind() {
     if (bound_ && boundClips_ == clips.size()) return;
     pose_.Bind(
         object(), engine().types(), clips.size(),
@@ -21,11 +21,11 @@ void ClipPlayer::EnsureBound() {
 void ClipPlayer::Rebind() {
     if (bound_) pose_.ApplyRest();
     bound_ = false;
-    EnsureBound();
+    Bind();
 }
 
 float ClipPlayer::Start(size_t clip) {
-    EnsureBound();
+    Bind();
     current_ = static_cast<int>(clip);
     time_ = 0;
     atClipStart_ = true;
@@ -79,11 +79,11 @@ void ClipPlayer::OnDisable() {
 
 void ClipPlayer::SamplePose() {
     if (current_ >= 0 && static_cast<size_t>(current_) < clips.size() && poseDirty_) {
-        EnsureBound();
+        Bind();
         const AnimationClip& clip = clips[static_cast<size_t>(current_)];
         pose_.Apply(current_, ClipTime(clip.length, clip.loop, time_));
     } else if (ended_ >= 0 && static_cast<size_t>(ended_) < clips.size()) {
-        EnsureBound();
+        Bind();
         const AnimationClip& clip = clips[static_cast<size_t>(ended_)];
         if (clip.returnToRest)
             pose_.ApplyRest(ended_);

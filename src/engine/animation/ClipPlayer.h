@@ -4,9 +4,9 @@
 // Animator.h): time and events in OnUpdate, the pose after OnUpdate and routines. Playing another
 // clip switches at once; a stopped clip leaves the pose as it was.
 //
-// The tracks of every clip are bound on the first Play (or pose) and again when the number of
-// clips changes; Rebind puts what they drive back to rest and binds again (call it after editing
-// a clip's tracks from code: the binding points into them).
+// The tracks of every clip are bound on the first Play (or pose), or earlier through Bind, and
+// again when the number of clips changes; Rebind puts what they drive back to rest and binds
+// again (call it after editing a clip's tracks from code: the binding points into them).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,9 @@ public:
     void Stop();
     // Every property the clips' tracks drive back to its rest value, then bound again.
     void Rebind();
+    // Binds the clips' tracks now (unless bound to as many clips already), leaving the pose
+    // alone: a player made before play then allocates nothing on its first Play.
+    void Bind();
 
     [[nodiscard]] bool IsPlaying() const { return current_ >= 0; }
     [[nodiscard]] bool IsPlaying(std::string_view clipName) const;
@@ -67,7 +70,6 @@ public:
 
 private:
     float Start(size_t clip);
-    void EnsureBound();
 
     int current_ = -1;
     double time_ = 0;

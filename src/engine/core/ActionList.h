@@ -23,10 +23,35 @@ struct WiredAction {
 };
 
 template <class... Args>
+class Listening;
+
+template <class... Args>
 class ActionList {
 public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = uint64_t;
+
+    ActionList() = default;
+    // A copy takes the targets and listeners; the Listening objects stay with the list they
+    // joined.
+    ActionList(const ActionList& other)
+        : wired_(other.wired_), listeners_(other.listeners_), nextId_(other.nextId_) {}
+    ActionList& operator=(const ActionList& other) {
+        wired_ = other.wired_;
+        listeners_ = other.listeners_;
+        nextId_ = other.nextId_;
+        return *this;
+    }
+    // A Listening that outlives the list (its owner freed first, as roots are at scene unload)
+    // is told here, so its Stop and destructor leave the freed list alone.
+    ~ActionList() {
+        for (Listening<Args...>* l = listenings_; l;) {
+            Listening<Args...>* next = l->next_;
+            l->list_ = nullptr;
+            l->prev_ = l->next_ = nullptr;
+            l = next;
+        }
+    }
 
     void AddWired(WiredAction action) { wired_.push_back(std::move(action)); }
     const std::vector<WiredAction>& wired() const { return wired_; }
@@ -108,15 +133,18 @@ private:
         ListenerId id;
         Listener fn;
     };
+    friend class Listening<Args...>;
     std::vector<WiredAction> wired_;
     std::vector<Entry> listeners_;
     ListenerId nextId_ = 1;
     int depth_ = 0;
+    Listening<Args...>* listenings_ = nullptr;  // an intrusive list of those listening
 };
 
 // Listening<Args...>: one listener on an ActionList for as long as this object lives (or until
 // Stop, or the next Listen). Owners hold one per list they hear, declared after what the listener
-// uses, so it is removed before that goes; the list must outlive it.
+// uses, so it is removed before that goes. A list destroyed first lets go of it: Stop and the
+// destructor then do nothing.
 //
 //   engine::Listening<const Payout&> payout_;
 //   payout_.Listen(EndingEvents::payout(), [this](const Payout& p) { OnPayout(p); });
@@ -138,19 +166,29 @@ public:
         Stop();
         id_ = list.AddListener(std::forward<F>(listener));
         list_ = &list;
+        next_ = list.listenings_;
+        if (next_) next_->prev_ = this;
+        list.listenings_ = this;
     }
     void Stop() {
-        if (list_) list_->RemoveListener(id_);
+        if (!list_) return;
+        list_->RemoveListener(id_);
+        if (prev_)
+            prev_->next_ = next_;
+        else
+            list_->listenings_ = next_;
+        if (next_) next_->prev_ = prev_;
+        prev_ = next_ = nullptr;
         list_ = nullptr;
     }
-    // Lets go of the list without touching it, for a list already destroyed with its owner
-    // (where Stop would reach freed memory).
-    void Forget() { list_ = nullptr; }
     [[nodiscard]] bool listening() const { return list_ != nullptr; }
 
 private:
+    friend class ActionList<Args...>;
     ActionList<Args...>* list_ = nullptr;
     typename ActionList<Args...>::ListenerId id_ = 0;
+    Listening* prev_ = nullptr;
+    Listening* next_ = nullptr;
 };
 
 }  // namespace engine

@@ -30,18 +30,6 @@ void LogFailure(const char* what, const Object* source, const char* message) {
     Log::Error(text);
 }
 
-// Runs one callback; an exception is logged and the callback abandoned.
-template <class F>
-void Guarded(const char* what, const Object* source, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogFailure(what, source, e.what());
-    } catch (...) {
-        LogFailure(what, source, "unknown exception");
-    }
-}
-
 struct HookEntry {
     StartupPhase phase;
     std::string name;
@@ -65,7 +53,7 @@ void StartupHooks::Run(StartupPhase phase) {
     for (size_t i = 0; i < Hooks().size(); ++i) {
         if (Hooks()[i].phase != phase) continue;
         auto hook = Hooks()[i].hook;
-        Guarded(Hooks()[i].name.c_str(), nullptr, hook);
+        Engine::Guard(Hooks()[i].name.c_str(), nullptr, hook);
     }
 }
 
@@ -119,8 +107,14 @@ Engine* Engine::CurrentOrNull() {
     return g_current;
 }
 
-void Engine::Guard(const char* what, const Object* source, const std::function<void()>& fn) {
-    Guarded(what, source, fn);
+void Engine::LogGuardFailure(const char* what, const Object* source, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        LogFailure(what, source, e.what());
+    } catch (...) {
+        LogFailure(what, source, "unknown exception");
+    }
 }
 
 void Engine::Shutdown() {
@@ -148,7 +142,7 @@ void Engine::Step(float dt) {
     t.time += scaled;
 
     for (size_t i = 0; i < systems_.size(); ++i)
-        Guarded("System.BeginFrame", nullptr, [&] { systems_[i]->BeginFrame(); });
+        Guard("System.BeginFrame", nullptr, [&] { systems_[i]->BeginFrame(); });
 
     // Physics catches up with the scaled time owed, never more than the longest frame allows.
     if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
@@ -174,11 +168,11 @@ void Engine::Step(float dt) {
 
     routines_.ResumeFrame();
     for (size_t i = 0; i < systems_.size(); ++i)
-        Guarded("System.AfterUpdate", nullptr, [&] { systems_[i]->AfterUpdate(); });
+        Guard("System.AfterUpdate", nullptr, [&] { systems_[i]->AfterUpdate(); });
 
     RunHook(lateUpdaters_, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
-        Guarded("System.LateUpdate", nullptr, [&] { systems_[i]->LateUpdate(); });
+        Guard("System.LateUpdate", nullptr, [&] { systems_[i]->LateUpdate(); });
 
     ProcessDestroys();
     ProcessSceneLoad();
@@ -189,7 +183,7 @@ template <class Hook>
 void Engine::RunHook(const ComponentList& list, const char* what, Hook hook) {
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) Guarded(what, c, [&] { hook(*c); });
+        if (c && c->started_ && c->isActiveAndEnabled()) Guard(what, c, [&] { hook(*c); });
     }
 }
 
@@ -200,7 +194,7 @@ void Engine::FixedStep() {
     RunPendingStarts();
     RunHook(fixedUpdaters_, "OnFixedUpdate", [](Component& c) { c.OnFixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
-        Guarded("System.PhysicsStep", nullptr, [&] { systems_[i]->PhysicsStep(t.fixedDeltaTime); });
+        Guard("System.PhysicsStep", nullptr, [&] { systems_[i]->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;
     routines_.ResumeFixedStep();
     t.inFixedStep = false;
@@ -262,7 +256,7 @@ const ComponentList& Engine::TypeList(size_t slot) const {
 void Engine::CreateComponent(Component& c) {
     if (c.created_) return;
     c.created_ = true;
-    Guarded("OnCreate", &c, [&] { c.OnCreate(); });
+    Guard("OnCreate", &c, [&] { c.OnCreate(); });
 }
 
 // OnEnable and OnDisable alternate, OnEnable first, whatever the paths that lead here: an OnCreate
@@ -273,14 +267,14 @@ void Engine::CreateComponent(Component& c) {
 void Engine::EnableComponent(Component& c) {
     if (c.enableRan_) return;
     c.enableRan_ = true;
-    Guarded("OnEnable", &c, [&] { c.OnEnable(); });
+    Guard("OnEnable", &c, [&] { c.OnEnable(); });
     if (!c.started_) QueueStart(c);
 }
 
 void Engine::DisableComponent(Component& c) {
     if (!c.enableRan_) return;
     c.enableRan_ = false;
-    Guarded("OnDisable", &c, [&] { c.OnDisable(); });
+    Guard("OnDisable", &c, [&] { c.OnDisable(); });
 }
 
 void Engine::QueueStart(Component& c) {
@@ -298,7 +292,7 @@ void Engine::RunPendingStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled() || c->destroyPending_) continue;
         c->started_ = true;
-        Guarded("OnStart", c, [c] { c->OnStart(); });
+        Guard("OnStart", c, [c] { c->OnStart(); });
     }
     pendingStarts_.clear();
 }
@@ -431,7 +425,7 @@ void Engine::TearDown(SceneObject& object) {
     }
     for (auto& cp : object.components_) {
         Component& c = *cp;
-        if (c.created_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
+        if (c.created_) Guard("OnDestroy", &c, [&] { c.OnDestroy(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(c);
         UnregisterComponent(c);
     }
@@ -456,7 +450,7 @@ void Engine::DestroyComponentNow(Component& c) {
     SceneObject& object = c.object();
     routines_.StopAll(c);
     DisableComponent(c);  // only if enabled
-    if (c.created_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
+    if (c.created_) Guard("OnDestroy", &c, [&] { c.OnDestroy(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(c);
     UnregisterComponent(c);
     auto it = std::find_if(object.components_.begin(), object.components_.end(),
@@ -540,9 +534,9 @@ void Engine::LoadSceneNow(int buildIndex) {
     activeScene_ = std::make_unique<Scene>(desc.name, buildIndex);
     {
         CreationScope scope(*this);
-        if (desc.build) Guarded("Scene build", nullptr, [&] { desc.build(*this); });
+        if (desc.build) Guard("Scene build", nullptr, [&] { desc.build(*this); });
     }
-    Guarded("sceneLoaded", nullptr, [&] { sceneLoaded_.Invoke(*activeScene_); });
+    Guard("sceneLoaded", nullptr, [&] { sceneLoaded_.Invoke(*activeScene_); });
 }
 
 SceneObject* Engine::FindIn(const Scene& scene, std::string_view name, bool byTag) const {

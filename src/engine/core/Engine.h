@@ -14,6 +14,7 @@
 //   7. deferred destruction, then a requested scene load
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -193,8 +194,18 @@ public:
     // caches an order over the hierarchy (the render registry) compares it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
-    // Calls fn, logging (not propagating) any exception, with `what` naming the callback.
-    static void Guard(const char* what, const Object* source, const std::function<void()>& fn);
+    // Calls fn, logging (not propagating) any exception, with `what` naming the callback. Taken
+    // as it comes (no std::function): a guarded call on a frame's path allocates nothing.
+    template <class F>
+    static void Guard(const char* what, const Object* source, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            LogGuardFailure(what, source, std::current_exception());
+        }
+    }
+    // Logs the exception a guarded callback threw, naming the callback and its source.
+    static void LogGuardFailure(const char* what, const Object* source, std::exception_ptr error);
 
 private:
     // One slot number per system type, handed out on first use.

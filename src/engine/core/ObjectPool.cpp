@@ -88,16 +88,34 @@ SceneObject* ObjectPool::Spawn(Transform* parent, Vector3 position, Quaternion r
         instance->SetActive(true);
         return instance;
     }
-    if (capacity > 0 && instances_.size() >= static_cast<size_t>(capacity)) {
-        Log::Warning("Not enough capacity in pool to instantiate : " + tmpl->name);
-        return nullptr;
+    SceneObject* instance = Make(*tmpl, parent, position, rotation);
+    if (!instance) Log::Warning("Not enough capacity in pool to instantiate : " + tmpl->name);
+    return instance;
+}
+
+void ObjectPool::Prewarm(int count, Transform* parent) {
+    Prefab* tmpl = prefab.get();
+    if (!tmpl)
+        throw NullReferenceError("Object pool '" + object().name + "' has no template to spawn");
+    Prune();
+    const Vector3 position = parent ? parent->position() : Vector3::zero();
+    const Quaternion rotation = parent ? parent->rotation() : Quaternion::identity();
+    while (available_.size() < static_cast<size_t>(std::max(count, 0))) {
+        SceneObject* instance = Make(*tmpl, parent, position, rotation);
+        if (!instance) return;
+        Despawn(*instance);
     }
+}
+
+SceneObject* ObjectPool::Make(const Prefab& tmpl, Transform* parent, Vector3 position,
+                              Quaternion rotation) {
+    if (capacity > 0 && instances_.size() >= static_cast<size_t>(capacity)) return nullptr;
     Handle handle;
     {
         // Named before its components are created, so their hooks already see the pooled name.
         Engine::CreationScope scope(engine());
-        SceneObject& instance = engine().Instantiate(*tmpl, position, rotation, parent);
-        instance.name = tmpl->name + "_" + std::to_string(created_++);
+        SceneObject& instance = engine().Instantiate(tmpl, position, rotation, parent);
+        instance.name = tmpl.name + "_" + std::to_string(created_++);
         handle = instance.handle();
     }
     auto* instance = static_cast<SceneObject*>(Object::Resolve(handle));

@@ -45,6 +45,10 @@ public:
     // Deactivates the instance and keeps it for the next Spawn. Despawning twice does nothing; an
     // object this pool did not hand out is left alone and an error logged.
     void Despawn(SceneObject& instance);
+    // Makes instances until `count` wait, under `parent` (nullptr: the scene root) at its
+    // position, and despawns them there, so the first spawns of play build nothing. Stops
+    // quietly at capacity.
+    void Prewarm(int count, Transform* parent);
 
     [[nodiscard]] bool Owns(const SceneObject& instance) const;
     // Instances alive, spawned or waiting.
@@ -54,6 +58,8 @@ public:
 
 private:
     void Prune() const;
+    // A new instance from the template, active, or nullptr when the pool is at capacity.
+    SceneObject* Make(const Prefab& tmpl, Transform* parent, Vector3 position, Quaternion rotation);
 
     mutable std::vector<Ref<SceneObject>> instances_;
     mutable std::vector<Ref<SceneObject>>

@@ -288,7 +288,7 @@ void Tween::Advance(float dt) {
 }
 
 void Tween::Fail(std::exception_ptr error) {
-    Engine::Guard(stage_, target(), [&error] { std::rethrow_exception(error); });
+    Engine::LogGuardFailure(stage_, target(), error);
     End(State::Killed);
 }
 

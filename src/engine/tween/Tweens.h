@@ -39,6 +39,12 @@ Tween& Value(Object& target, T from, T to, float duration, Set&& set) {
         target, [from] { return from; }, std::forward<Set>(set), to, duration);
 }
 
+// A tween that only waits `seconds` (with the settings and callbacks of any tween: OnComplete,
+// SetDelay, time scale), bound to `target`, so it goes with it.
+inline Tween& Delay(Object& target, float seconds) {
+    return Value<float>(target, 0.f, 1.f, seconds, [](float) {});
+}
+
 // World position, local position, or one axis of either (the other axes stay as they are at
 // each step, so other code may move them meanwhile).
 Tween& Move(Transform& transform, Vector3 to, float duration);

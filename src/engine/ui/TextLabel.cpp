@@ -1,5 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
+#include <charconv>
+
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +18,11 @@ void TextLabel::OnDisable() {
 
 bool TextLabel::worldSpace() const {
     return rectTransform() == nullptr;
+}
+
+DecimalDigits::DecimalDigits(long long number) {
+    const char* end = std::to_chars(digits_, digits_ + sizeof digits_, number).ptr;
+    size_ = static_cast<size_t>(end - digits_);
 }
 
 }  // namespace engine

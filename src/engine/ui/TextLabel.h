@@ -13,6 +13,17 @@
 
 namespace engine {
 
+// The decimal digits of a number, held in place: a label's text without an allocation.
+class DecimalDigits {
+public:
+    explicit DecimalDigits(long long number);
+    [[nodiscard]] std::string_view view() const { return {digits_, size_}; }
+
+private:
+    char digits_[24];
+    size_t size_;
+};
+
 class TextLabel : public Graphic {
 public:
     enum class Alignment {
@@ -35,6 +46,9 @@ public:
     // allocates only when a text outgrows every one it held (or the room ReserveText made).
     void AssignText(std::string_view text) { text_.assign(text); }
     void ReserveText(size_t capacity) { text_.reserve(capacity); }
+    // The number in decimal digits, assigned as AssignText does (no allocation once the text has
+    // room for 20 characters).
+    void AssignNumber(long long number) { AssignText(DecimalDigits(number).view()); }
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
     Alignment alignment() const { return alignment_; }

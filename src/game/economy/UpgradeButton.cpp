@@ -39,7 +39,6 @@ bool UpgradeButton::ShouldDisplay() const {
 
 void UpgradeButton::SetUp() {
     MoneyManager& money = MoneyManager::Instance();
-    money_ = money;
     spent_.Listen(money.onMoneySpent, [this](float v) { OnMoneyChangeListener(v); });
     added_.Listen(money.onMoneyAdded, [this](float v) { OnMoneyChangeListener(v); });
     addedWithoutBonus_.Listen(money.onMoneyAddedWithoutBonus,
@@ -60,14 +59,9 @@ void UpgradeButton::Hide() {
 }
 
 void UpgradeButton::StopListening() {
-    const bool alive = static_cast<bool>(money_);
-    for (auto* listening : {&spent_, &added_, &addedWithoutBonus_}) {
-        if (alive)
-            listening->Stop();
-        else
-            listening->Forget();
-    }
-    money_.Reset();
+    spent_.Stop();
+    added_.Stop();
+    addedWithoutBonus_.Stop();
 }
 
 void UpgradeButton::UpdateVisual() {

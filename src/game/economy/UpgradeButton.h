@@ -70,8 +70,6 @@ private:
     bool setUp_ = false;
     // The button object was hidden here (not by its author), so a late set-up shows it again.
     bool hidden_ = false;
-    // The manager whose lists are heard; read empty once it is gone, and its lists with it.
-    engine::Ref<MoneyManager> money_;
     engine::Listening<float> spent_;
     engine::Listening<float> added_;
     engine::Listening<float> addedWithoutBonus_;

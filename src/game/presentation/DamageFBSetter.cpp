@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
 void DamageFBSetter::SetValue(float value) {
-    if (!textNumber) throw engine::NullReferenceError("DamageFBSetter.textNumber is not set");
+    engine::TextLabel& label = engine::Require(textNumber.get(), "DamageFBSetter.textNumber");
     // Through a double, so floats past the range of an int still read as their digits.
     char digits[48];
     const auto end =
@@ -18,7 +18,7 @@ void DamageFBSetter::SetValue(float value) {
             .ptr;
     std::string_view text(digits, static_cast<size_t>(end - digits));
     if (text == "-0") text = "0";
-    textNumber->AssignText(text);
+    label.AssignText(text);
 }
 
 }  // namespace game

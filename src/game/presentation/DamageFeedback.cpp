@@ -1,9 +1,7 @@
 #include "game/presentation/DamageFeedback.h"
 
-#include <charconv>
-#include <string_view>
-
 #include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
 
@@ -14,11 +12,9 @@ void DamageFeedback::OnCreate() {
 }
 
 void DamageFeedback::Spawn(int value) {
-    if (!numberText) throw engine::NullReferenceError("DamageFeedback.numberText is not set");
-    if (!canvasGroup) throw engine::NullReferenceError("DamageFeedback.canvasGroup is not set");
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    numberText->AssignText(std::string_view(digits, static_cast<size_t>(end - digits)));
+    engine::TextLabel& text = engine::Require(numberText.get(), "DamageFeedback.numberText");
+    engine::CanvasGroup& group = engine::Require(canvasGroup.get(), "DamageFeedback.canvasGroup");
+    text.AssignNumber(value);
 
     engine::Transform& t = transform();
     engine::Tweens::Kill(t);
@@ -27,9 +23,21 @@ void DamageFeedback::Spawn(int value) {
     engine::Tweens::PunchScale(t, {kPunch, kPunch, kPunch}, kPunchSeconds, 1, 1);
     engine::Tweens::MoveLocalY(t, kRise, kRiseSeconds).SetRelative().SetEase(engine::Ease::OutExpo);
 
-    engine::Tweens::Kill(*canvasGroup);
-    canvasGroup->SetAlpha(1);
-    engine::Tweens::Fade(*canvasGroup, 0, kFadeSeconds).SetDelay(kFadeDelay);
+    engine::Tweens::Kill(group);
+    group.SetAlpha(1);
+    engine::Tweens::Fade(group, 0, kFadeSeconds).SetDelay(kFadeDelay);
+}
+
+DamageFeedback* DamageFeedback::SpawnFrom(engine::ObjectPool& pool, engine::Transform& point,
+                                          int value) {
+    engine::SceneObject* number = pool.Spawn(&point, point.position(), point.rotation());
+    if (!number) return nullptr;
+    auto* feedback = number->GetComponent<DamageFeedback>();
+    if (!feedback)
+        throw engine::NullReferenceError("the damage number '" + number->name +
+                                         "' has no DamageFeedback");
+    feedback->Spawn(value);
+    return feedback;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
@@ -26,6 +27,10 @@ public:
     // numberText := value in decimal digits; back to the local origin at scale 1, then a punch
     // of the scale and a rise of kRise while the group shows and, after kFadeDelay, fades out.
     void Spawn(int value);
+    // A number from `pool` under `point` showing `value`, or nullptr when the pool is at its
+    // capacity (it says so). Throws NullReferenceError when the pool's template has no
+    // DamageFeedback.
+    static DamageFeedback* SpawnFrom(engine::ObjectPool& pool, engine::Transform& point, int value);
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/presentation/FramedValueText.h"
 
-#include <charconv>
-
 namespace game {
 
 void FramedValueText::OnCreate() {
@@ -17,8 +15,7 @@ void FramedValueText::Show(std::string_view value) {
 }
 
 void FramedValueText::Show(int value) {
-    char digits[16];
-    Show(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, value).ptr));
+    Show(engine::DecimalDigits(value).view());
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/presentation/HitFXCanvas.h"
 
-#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/TweenShortcuts.h"
 
 namespace game {
@@ -13,8 +13,7 @@ void HitFXCanvas::OnCreate() {
 void HitFXCanvas::TemporaryHit(engine::Color color, float time) {
     engine::CanvasGroup* group = canvasGroup_.get();
     if (!group) return;
-    if (!blurIMG) throw engine::NullReferenceError("HitFXCanvas.blurIMG is not set");
-    blurIMG->SetColor(color);
+    engine::Require(blurIMG.get(), "HitFXCanvas.blurIMG").SetColor(color);
     group->SetAlpha(0);
     flash_.Kill();
     flash_ = engine::Tweens::Fade(*group, 1, time).From(0.0f).SetEase(curve).OnComplete([group] {

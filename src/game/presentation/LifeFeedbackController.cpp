@@ -1,10 +1,7 @@
 #include "game/presentation/LifeFeedbackController.h"
 
-#include <charconv>
-#include <string_view>
-
-#include "engine/core/Errors.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "game/presentation/DamageFeedback.h"
@@ -12,14 +9,6 @@
 namespace game {
 
 namespace {
-
-template <class T>
-T& Need(const engine::Ref<T>& ref, const char* field) {
-    if (!ref)
-        throw engine::NullReferenceError(std::string("LifeFeedbackController.") + field +
-                                         " is not set");
-    return *ref;
-}
 
 // The right edge of a fill, at `speed` anchor units per second, after `delay` seconds.
 void MoveRightEdge(engine::RectTransform& rect, float to, float speed, float delay) {
@@ -38,11 +27,19 @@ void LifeFeedbackController::OnCreate() {
     if (lifeText) lifeText->ReserveText(16);
 }
 
+engine::ObjectPool& LifeFeedbackController::DamagePool() const {
+    return engine::Require(damageFeedbackPoolRef.get(),
+                           "LifeFeedbackController.damageFeedbackPoolRef")
+        .Pool();
+}
+
+engine::Transform& LifeFeedbackController::DamagePoint() const {
+    return engine::Require(damageFeedbackPoint.get(), "LifeFeedbackController.damageFeedbackPoint")
+        .transform();
+}
+
 void LifeFeedbackController::WriteLife(int currentLife) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, currentLife).ptr;
-    Need(lifeText, "lifeText")
-        .AssignText(std::string_view(digits, static_cast<size_t>(end - digits)));
+    engine::Require(lifeText.get(), "LifeFeedbackController.lifeText").AssignNumber(currentLife);
 }
 
 void LifeFeedbackController::Init(int currentLife) {
@@ -51,66 +48,60 @@ void LifeFeedbackController::Init(int currentLife) {
 }
 
 void LifeFeedbackController::SetLife(float percentage, int currentLife) {
-    MoveRightEdge(Need(fillImageRect, "fillImageRect"), percentage, decrementSpeed, 0);
+    MoveRightEdge(engine::Require(fillImageRect.get(), "LifeFeedbackController.fillImageRect"),
+                  percentage, decrementSpeed, 0);
 
-    engine::Image& fill = Need(fillImage, "fillImage");
+    engine::Image& fill = engine::Require(fillImage.get(), "LifeFeedbackController.fillImage");
     engine::Tweens::Kill(fill);
     fill.SetColor(blinkColor);
     engine::Tweens::Color(fill, lifeBarColor, blinkDuration);
 
-    MoveRightEdge(Need(delayedFillImageRect, "delayedFillImageRect"), percentage, decrementSpeed,
-                  delayedFillDelay);
+    MoveRightEdge(
+        engine::Require(delayedFillImageRect.get(), "LifeFeedbackController.delayedFillImageRect"),
+        percentage, decrementSpeed, delayedFillDelay);
 
     WriteLife(currentLife);
 
-    engine::Transform& bg = Need(barBG, "barBG").transform();
+    engine::Transform& bg =
+        engine::Require(barBG.get(), "LifeFeedbackController.barBG").transform();
     engine::Tweens::Kill(bg);
     bg.SetLocalScale(engine::Vector3::one());
     engine::Tweens::PunchScale(bg, {kPunch, kPunch, kPunch}, kPunchSeconds, 1, 1);
 
     if (currentLife < _lastCurrentLife) {
-        ObjectPoolRef& poolRef = Need(damageFeedbackPoolRef, "damageFeedbackPoolRef");
-        if (!poolRef.objectPool)
-            throw engine::NullReferenceError("ObjectPoolRef '" + poolRef.name +
-                                             "' has no pool: put an ObjectPoolRefSetter on it");
-        engine::Transform& point = Need(damageFeedbackPoint, "damageFeedbackPoint").transform();
-        engine::SceneObject* number =
-            poolRef.objectPool->Spawn(&point, point.position(), point.rotation());
         // A pool at its capacity has said so, and shows none.
-        if (number) {
-            auto* feedback = number->GetComponent<DamageFeedback>();
-            if (!feedback)
-                throw engine::NullReferenceError("the damage number '" + number->name +
-                                                 "' has no DamageFeedback");
-            feedback->Spawn(_lastCurrentLife - currentLife);
-        }
+        DamageFeedback::SpawnFrom(DamagePool(), DamagePoint(), _lastCurrentLife - currentLife);
     }
     _lastCurrentLife = currentLife;
 }
 
 void LifeFeedbackController::Show() {
-    engine::CanvasGroup& group = Need(canvasGroup, "canvasGroup");
+    engine::CanvasGroup& group =
+        engine::Require(canvasGroup.get(), "LifeFeedbackController.canvasGroup");
     engine::Tweens::Kill(group);
     engine::Tweens::Fade(group, 1, kFadeSeconds);
 }
 
 void LifeFeedbackController::Hide(float delay) {
-    engine::CanvasGroup& group = Need(canvasGroup, "canvasGroup");
+    engine::CanvasGroup& group =
+        engine::Require(canvasGroup.get(), "LifeFeedbackController.canvasGroup");
     engine::Tweens::Kill(group);
-    engine::Tweens::Fade(group, 0, kFadeSeconds).SetDelay(delay).OnComplete([this] {
-        DeSpawnDamageFB();
-    });
+    // The group may live on another object and outlast this bar: the fade's end checks it is
+    // still here.
+    engine::Tweens::Fade(group, 0, kFadeSeconds)
+        .SetDelay(delay)
+        .OnComplete([self = engine::Ref<LifeFeedbackController>(this)] {
+            if (self) self->DeSpawnDamageFB();
+        });
 }
 
 void LifeFeedbackController::DeSpawnDamageFB() {
-    ObjectPoolRef& poolRef = Need(damageFeedbackPoolRef, "damageFeedbackPoolRef");
-    if (!poolRef.objectPool)
-        throw engine::NullReferenceError("ObjectPoolRef '" + poolRef.name + "' has no pool");
-    engine::Transform& point = Need(damageFeedbackPoint, "damageFeedbackPoint").transform();
+    engine::ObjectPool& pool = DamagePool();
+    engine::Transform& point = DamagePoint();
     // Despawned numbers stay under the point, so the walk by index holds.
     for (int i = 0; i < point.childCount(); ++i) {
         engine::SceneObject& child = point.GetChild(i).object();
-        if (poolRef.objectPool->Owns(child)) poolRef.objectPool->Despawn(child);
+        if (pool.Owns(child)) pool.Despawn(child);
     }
 }
 

@@ -59,6 +59,8 @@ public:
 
 private:
     void WriteLife(int currentLife);
+    engine::ObjectPool& DamagePool() const;
+    engine::Transform& DamagePoint() const;
 };
 
 }  // namespace game

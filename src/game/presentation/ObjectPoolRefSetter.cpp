@@ -1,13 +1,12 @@
 #include "game/presentation/ObjectPoolRefSetter.h"
 
-#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
 void ObjectPoolRefSetter::OnCreate() {
-    if (!objectPoolRef)
-        throw engine::NullReferenceError("ObjectPoolRefSetter.objectPoolRef is not set");
-    objectPoolRef->objectPool = GetComponent<engine::ObjectPool>();
+    engine::Require(objectPoolRef.get(), "ObjectPoolRefSetter.objectPoolRef").objectPool =
+        GetComponent<engine::ObjectPool>();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // ObstacleHitFeedback: what an obstacle hit shows and feels like: a damage number of the value
 // the hit took, popped under `damageFeedbackPoint` from a pooled DamageFeedback and given back
-// to its pool `despawnDelay` seconds later, and a heavy haptic pulse.
+// to its pool `despawnDelay` seconds later. The hit's haptic pulse is the run's own.
 #pragma once
 
 #include "engine/core/ActionList.h"

@@ -1,7 +1,7 @@
 #include "game/presentation/ParticleSpawner.h"
 
-#include "engine/core/Errors.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -26,9 +26,8 @@ engine::SceneObject* ParticleSpawner::Spawn() {
 }
 
 engine::SceneObject* ParticleSpawner::Spawn(engine::Vector3 position) {
-    if (!particlePrefab)
-        throw engine::NullReferenceError("ParticleSpawner.particlePrefab is not set");
-    return engine::ObjectPool::For(*particlePrefab)
+    return engine::ObjectPool::For(
+               engine::Require(particlePrefab.get(), "ParticleSpawner.particlePrefab"))
         .Spawn(&transform(), position, engine::Quaternion::identity());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
@@ -17,17 +18,15 @@ constexpr size_t kTextRoom = 24;
 void TextFeedback::OnCreate() {
     clip_ = GetComponent<engine::ClipPlayer>();
     // Bound now, while the pool is built: binding on the first pop would allocate mid-race.
-    if (clip_) clip_->Rebind();
+    if (clip_) clip_->Bind();
     if (moneyText) moneyText->ReserveText(kTextRoom);
     object().SetActive(false);
 }
 
 void TextFeedback::Init(std::string_view text) {
-    if (!moneyText) throw engine::NullReferenceError("TextFeedback.moneyText is not set");
-    moneyText->AssignText(text);
+    engine::Require(moneyText.get(), "TextFeedback.moneyText").AssignText(text);
     object().SetActive(true);
-    if (!clip_) throw engine::NullReferenceError("TextFeedback: no ClipPlayer on its object");
-    clip_->Play();
+    engine::Require(clip_.get(), "a ClipPlayer beside the TextFeedback").Play();
 }
 
 void TextFeedback::Despawn() {
@@ -36,15 +35,15 @@ void TextFeedback::Despawn() {
 }
 
 void TextFeedbackPool::OnCreate() {
-    if (!textFeedbackPrefab)
-        throw engine::NullReferenceError("TextFeedbackPool.textFeedbackPrefab is not set");
+    engine::Prefab& prefab =
+        engine::Require(textFeedbackPrefab.get(), "TextFeedbackPool.textFeedbackPrefab");
     inactiveTextFeedbackList.reserve(static_cast<size_t>(std::max(poolSize, 0)));
     for (int i = 0; i < poolSize; ++i) {
-        engine::SceneObject& copy = engine().Instantiate(*textFeedbackPrefab, &transform());
+        engine::SceneObject& copy = engine().Instantiate(prefab, &transform());
         auto* text = copy.GetComponent<TextFeedback>();
         if (!text)
-            throw engine::NullReferenceError("TextFeedbackPool: the template '" +
-                                             textFeedbackPrefab->name + "' has no TextFeedback");
+            throw engine::NullReferenceError("TextFeedbackPool: the template '" + prefab.name +
+                                             "' has no TextFeedback");
         inactiveTextFeedbackList.emplace_back(text);
     }
 }

@@ -414,6 +414,28 @@ TEST_F(AnimationTrackTest, RebindPutsEveryAnimatedPropertyBackToRest) {
     EXPECT_EQ(animator.GetCurrentStateInfo().normalizedTime, 0);
 }
 
+TEST_F(AnimationTrackTest, BindBindsNowAndLeavesThePoseAlone) {
+    SceneObject& box = Stage();
+    box.transform().SetLocalPosition({2, 3, 4});
+    auto& clips = box.AddComponent<ClipPlayer>();
+    clips.clips = {{.name = "Slide",
+                    .length = 1,
+                    .tracks = {PositionX({{0, {0}}, {1, {8}}}),
+                               Track("Lidd", "position.y", {{0, {0}}, {1, {1}}})}}};
+    {
+        LogCapture log;
+        clips.Bind();
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "no object 'Lidd' below 'Box'"))
+            << "bound at the call, not at the first play";
+    }
+    clips.Play();
+    Step(2, 0.25f);
+    clips.Stop();
+    ASSERT_NEAR(box.transform().localPosition().x, 4, 1e-5f);
+    clips.Bind();  // bound already: unlike Rebind, no return to rest
+    EXPECT_NEAR(box.transform().localPosition().x, 4, 1e-5f);
+}
+
 TEST_F(AnimationTrackTest, TrackToAMissingObjectIsLeftOutWithAWarning) {
     LogCapture log;
     SceneObject& box = Create("Box");

@@ -5,11 +5,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "HeapWatch.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -505,4 +507,23 @@ TEST_F(Lifecycle, EnableAndDisableAlternateStartingWithEnableWhateverAnOnCreateD
             journal.clear();
         }
     }
+}
+
+TEST_F(Lifecycle, AGuardedCallLogsWhatItThrowsAndTakesItsCallableAsItComes) {
+    {
+        LogCapture log;
+        Engine::Guard("Test callback", nullptr, [] { throw std::runtime_error("boom"); });
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Test callback: boom"));
+        Engine::Guard("Odd callback", nullptr, [] { throw 7; });
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Odd callback: unknown exception"));
+    }
+    if (!testing_support::HeapWatch::Available()) GTEST_SKIP() << "no allocation hooks here";
+    // A capture past any std::function's own storage.
+    double sum = 0;
+    const double a = 1, b = 2, c = 3, d = 4, e = 5;
+    const uint64_t allocations = testing_support::HeapWatch::Count([&] {
+        Engine::Guard("Wide callback", nullptr, [&sum, a, b, c, d, e] { sum = a + b + c + d + e; });
+    });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(sum, 15);
 }

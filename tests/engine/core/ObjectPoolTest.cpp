@@ -117,3 +117,46 @@ TEST_F(Pools, DesignerPlacedPoolIsTheOneFoundForItsTemplate) {
     placed.prefab = nullptr;
     EXPECT_THROW(placed.Spawn({0, 0, 0}), NullReferenceError);
 }
+
+TEST_F(Pools, PrewarmMakesInstancesWaitingUnderTheParentUpToItsCapacity) {
+    struct Case {
+        int capacity;
+        int waitingBefore;  // despawned before the prewarm
+        int count;
+        size_t waiting;
+    };
+    for (const Case& c : {Case{0, 0, 3, 3}, Case{0, 2, 3, 3}, Case{0, 4, 3, 4}, Case{2, 0, 3, 2},
+                          Case{0, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", " << c.waitingBefore
+                                        << " waiting, prewarm " << c.count);
+        auto& holder = Create("PoolHolder");
+        ObjectPool& pool = holder.AddComponent<ObjectPool>();
+        pool.prefab = &spark;
+        pool.capacity = c.capacity;
+        std::vector<SceneObject*> out;
+        for (int i = 0; i < c.waitingBefore; ++i) out.push_back(pool.Spawn({0, 0, 0}));
+        for (SceneObject* o : out) pool.Despawn(*o);
+        auto& point = Create("Point");
+        point.transform().SetPosition({1, 2, 3});
+
+        LogCapture log;  // a prewarm stopped by the capacity says nothing
+        pool.Prewarm(c.count, &point.transform());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+        EXPECT_EQ(pool.availableCount(), c.waiting);
+        EXPECT_EQ(pool.instanceCount(), c.waiting);
+        const size_t made = c.waiting - static_cast<size_t>(c.waitingBefore);
+        ASSERT_EQ(static_cast<size_t>(point.transform().childCount()), made);
+        for (int i = 0; i < point.transform().childCount(); ++i) {
+            SceneObject& o = point.transform().GetChild(i).object();
+            EXPECT_FALSE(o.activeSelf());
+            EXPECT_TRUE(pool.Owns(o));
+            EXPECT_VEC_NEAR(o.transform().position(), Vector3(1, 2, 3), 1e-5f);
+        }
+        if (c.waiting > 0) {
+            EXPECT_NE(pool.Spawn(&point.transform(), {0, 0, 0}, Quaternion::identity()), nullptr);
+            EXPECT_EQ(pool.instanceCount(), c.waiting) << "a spawn takes a waiting one";
+        }
+        engine.DestroyImmediate(holder);
+        engine.DestroyImmediate(point);
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -136,18 +137,42 @@ TEST_F(Wiring, ListeningHearsItsListUntilItGoesStopsOrMovesOn) {
 }
 
 // Forgetting a list that went first leaves nothing for the Listening to reach when it goes.
-TEST_F(Wiring, ListeningThatForgotItsListOutlivesTheList) {
+TEST_F(Wiring, ListeningOutlivingItsListIsSafe) {
+    // Under ASan, a Stop or destructor that reached the freed list would be caught here.
     std::vector<int> heard;
-    engine::Listening<int> listening;
+    engine::Listening<int> first;
+    auto second = std::make_unique<engine::Listening<int>>();
+    engine::Listening<int> third;
     {
         ActionList<int> list;
-        listening.Listen(list, [&](int v) { heard.push_back(v); });
+        first.Listen(list, [&](int v) { heard.push_back(v); });
+        second->Listen(list, [&](int v) { heard.push_back(10 * v); });
+        third.Listen(list, [&](int v) { heard.push_back(100 * v); });
+        third.Stop();  // one that left before the list goes
         list.Invoke(1);
-        listening.Forget();
-        EXPECT_FALSE(listening.listening());
     }
-    listening.Stop();  // the list is gone: under ASan, touching it here would be caught
-    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_FALSE(first.listening());
+    EXPECT_FALSE(second->listening());
+    first.Stop();
+    second.reset();
+    EXPECT_EQ(heard, (std::vector<int>{1, 10}));
+}
+
+TEST_F(Wiring, ListeningsLeaveTheirListInAnyOrder) {
+    ActionList<int> list;
+    int heard = 0;
+    auto a = std::make_unique<engine::Listening<int>>(list, [&](int v) { heard += v; });
+    auto b = std::make_unique<engine::Listening<int>>(list, [&](int v) { heard += 10 * v; });
+    auto c = std::make_unique<engine::Listening<int>>(list, [&](int v) { heard += 100 * v; });
+    b.reset();  // from the middle of the links
+    list.Invoke(1);
+    EXPECT_EQ(heard, 101);
+    c.reset();  // the newest, at their head
+    a.reset();
+    EXPECT_EQ(list.listenerCount(), 0u);
+    engine::Listening<int> again(list, [&](int v) { heard += 1000 * v; });
+    list.Invoke(1);
+    EXPECT_EQ(heard, 1101);
 }
 
 TEST_F(Wiring, ListenerRemovedDuringInvokeIsNotCalledAgain) {

@@ -61,3 +61,21 @@ TEST_F(TweenShortcuts, DestroyingTheComponentStopsItsTween) {
     Step(5);
     EXPECT_FALSE(handle.IsActive());
 }
+
+TEST_F(TweenShortcuts, ADelayOnlyWaitsAndGoesWithItsTarget) {
+    auto& kept = Create("kept");
+    auto& gone = Create("gone");
+    int keptDone = 0;
+    int goneDone = 0;
+    Tweens::Delay(kept, 0.5f).OnComplete([&] { ++keptDone; });
+    Tweens::Delay(gone, 0.5f).OnComplete([&] { ++goneDone; });
+    Step(20);
+    engine.Destroy(gone);
+    Step(9);
+    EXPECT_EQ(keptDone, 0);
+    EXPECT_EQ(Tweens::Count(kept), 1);
+    Step(2);
+    EXPECT_EQ(keptDone, 1);
+    EXPECT_EQ(goneDone, 0) << "destroyed with its target";
+    EXPECT_EQ(Tweens::Count(kept), 0);
+}

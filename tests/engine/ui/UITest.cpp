@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "HeapWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
@@ -624,4 +626,23 @@ TEST_F(UITest, HoveredElementsDestroyedByAClickAreDroppedQuietly) {
     Step();
     EXPECT_EQ(journal.size(), 5u);
     EXPECT_EQ(canvas.object().transform().childCount(), 0);
+}
+
+TEST_F(UITest, AssignNumberWritesDecimalDigitsInTheLabelsOwnRoom) {
+    auto& label = Create("Count").AddComponent<TextLabel>();
+    label.ReserveText(20);
+    struct Case {
+        long long number;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{-7, "-7"}, Case{1234567, "1234567"},
+                          Case{std::numeric_limits<long long>::max(), "9223372036854775807"},
+                          Case{std::numeric_limits<long long>::min(), "-9223372036854775808"}}) {
+        label.AssignNumber(c.number);
+        EXPECT_EQ(label.text(), c.text);
+    }
+    if (!testing_support::HeapWatch::Available()) GTEST_SKIP() << "no allocation hooks here";
+    EXPECT_EQ(testing_support::HeapWatch::Count(
+                  [&] { label.AssignNumber(std::numeric_limits<long long>::min()); }),
+              0u);
 }

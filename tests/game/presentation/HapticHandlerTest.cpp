@@ -47,12 +47,13 @@ TEST_F(HapticHandlerTest, PulsesAreSpacedTwelveFramesApartWhateverTheirKind) {
         HapticPulse pulse;
         size_t sentAfter;
     };
-    // Light at once; 11 frames later is too soon; at 12 frames the spacing is met.
-    const Case cases[] = {{0, HapticPulse::Light, 1},
-                          {11, HapticPulse::Medium, 1},
-                          {1, HapticPulse::Success, 2},
-                          {6, HapticPulse::Heavy, 2},
-                          {6, HapticPulse::Heavy, 3}};
+    // Light at once; 11 frames later is too soon; at 12 frames the spacing is met. Then five
+    // lights 4 frames apart (a third of a second) send two: the first and the fourth.
+    const Case cases[] = {{0, HapticPulse::Light, 1},   {11, HapticPulse::Medium, 1},
+                          {1, HapticPulse::Success, 2}, {6, HapticPulse::Heavy, 2},
+                          {6, HapticPulse::Heavy, 3},   {12, HapticPulse::Light, 4},
+                          {4, HapticPulse::Light, 4},   {4, HapticPulse::Light, 4},
+                          {4, HapticPulse::Light, 5},   {4, HapticPulse::Light, 5}};
     for (const Case& c : cases) {
         Step(c.framesBefore);
         switch (c.pulse) {
@@ -71,19 +72,9 @@ TEST_F(HapticHandlerTest, PulsesAreSpacedTwelveFramesApartWhateverTheirKind) {
         }
         EXPECT_EQ(Sent(), c.sentAfter) << "after " << c.framesBefore << " more frames";
     }
-    EXPECT_EQ(
-        Haptics::Recorded(),
-        (std::vector<HapticPulse>{HapticPulse::Light, HapticPulse::Success, HapticPulse::Heavy}));
-}
-
-TEST_F(HapticHandlerTest, FiveLightsWithinAThirdOfASecondSendAtMostTwo) {
-    Step(60);
-    for (int i = 0; i < 5; ++i) {
-        haptics->Light();
-        Step(4);  // 0.067 s apart: five calls span 0.27 s
-    }
-    EXPECT_LE(Sent(), 2u);
-    EXPECT_GE(Sent(), 1u);
+    EXPECT_EQ(Haptics::Recorded(), (std::vector<HapticPulse>{
+                                       HapticPulse::Light, HapticPulse::Success, HapticPulse::Heavy,
+                                       HapticPulse::Light, HapticPulse::Light}));
 }
 
 TEST_F(HapticHandlerTest, TheSpacingRunsInRealTime) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HeapWatch.h"
+#include "engine/tween/Tweens.h"
 #include "game/DataBankFixture.h"
 #include "game/presentation/HitFXCanvas.h"
 
@@ -27,6 +28,8 @@ protected:
         image = &Create("Blur", &canvas.transform()).AddComponent<engine::Image>();
         flash = &canvas.AddComponent<HitFXCanvas>();
         flash->blurIMG = image;
+        // Straight up to full at half time and straight back down: alphas read off by hand.
+        flash->curve = engine::AnimationCurve({{0, 0, 0, 2}, {0.5f, 1, 2, -2}, {1, 0, -2, 0}});
     }
 };
 
@@ -34,14 +37,18 @@ TEST_F(HitFXCanvasTest, StartsClearAndTheAlphaFollowsTheCurve) {
     EXPECT_EQ(group->alpha(), 0.0f);
     HitFXCanvas::Instance().TemporaryHit(kRed, 0.4f);
     EXPECT_EQ(image->color(), kRed);
-    float peak = 0;
-    for (int frame = 1; frame < 24; ++frame) {
-        Step();
-        const float t = static_cast<float>(frame) * kFrame / 0.4f;
-        EXPECT_NEAR(group->alpha(), flash->curve.Evaluate(t), 1e-3f) << "frame " << frame;
-        peak = std::max(peak, group->alpha());
+    // 0.4 s is 24 frames.
+    struct Case {
+        int frame;
+        float alpha;
+    };
+    int at = 0;
+    for (const Case& c : {Case{3, 0.25f}, Case{6, 0.5f}, Case{12, 1}, Case{18, 0.5f},
+                          Case{21, 0.25f}, Case{23, 1.0f / 12}}) {
+        Step(c.frame - at);
+        at = c.frame;
+        EXPECT_NEAR(group->alpha(), c.alpha, 1e-3f) << "frame " << c.frame;
     }
-    EXPECT_GT(peak, 0.9f) << "the default curve rises to full";
     Step();
     EXPECT_EQ(group->alpha(), 0.0f) << "over when its time is";
     Step(10);
@@ -57,8 +64,7 @@ TEST_F(HitFXCanvasTest, ASecondFlashRestartsFromZeroAndIsNotCutByTheFirstOnesEnd
     EXPECT_EQ(image->color(), kBlue);
     // 0.4 s after the first flash began, the second is three quarters through.
     Step(18);
-    EXPECT_NEAR(group->alpha(), flash->curve.Evaluate(0.75f), 1e-3f);
-    EXPECT_GT(group->alpha(), 0.05f);
+    EXPECT_NEAR(group->alpha(), 0.5f, 1e-3f);
     Step(6);
     EXPECT_EQ(group->alpha(), 0.0f);
 }
@@ -79,9 +85,15 @@ TEST_F(HitFXCanvasTest, AFlashAllocatesNothing) {
 TEST(HitFXCanvasBare, WithoutAGroupAFlashShowsNothing) {
     engine::Engine engine;
     auto& bare = HitFXCanvas::Instance();
-    EXPECT_EQ(bare.canvasGroup(), nullptr);
-    bare.TemporaryHit({1, 1, 1, 1}, 0.4f);
+    auto& image = engine.CreateObject("Blur").AddComponent<engine::Image>();
+    const engine::Color before = image.color();
+    bare.blurIMG = &image;
+    bare.TemporaryHit({1, 0, 0, 1}, 0.4f);
     engine.Step(1.0f / 60);
+    EXPECT_EQ(bare.canvasGroup(), nullptr);
+    EXPECT_EQ(bare.object().GetComponent<engine::CanvasGroup>(), nullptr) << "no group made";
+    EXPECT_EQ(image.color(), before) << "the image keeps its colour";
+    EXPECT_EQ(engine::Tweens::Count(bare.object()), 0);
     engine.Shutdown();
 }
 

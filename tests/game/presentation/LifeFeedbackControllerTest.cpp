@@ -131,6 +131,27 @@ TEST_F(LifeFeedbackControllerTest, HidingFadesTheBarThenReturnsTheNumbers) {
     EXPECT_EQ(pool->instanceCount(), 2u) << "a returned number is reused";
 }
 
+TEST_F(LifeFeedbackControllerTest, ABarDestroyedMidFadeLeavesTheFadeToEndAlone) {
+    // The group on an object of its own outlives the bar: the fade's end must not call into it
+    // (under ASan, reaching the freed bar is caught).
+    engine::CanvasGroup* group = nullptr;
+    {
+        engine::Engine::CreationScope scope(engine);
+        group = &Create("Group").AddComponent<engine::CanvasGroup>();
+    }
+    bar->canvasGroup = group;
+    group->SetAlpha(1);
+    bar->Init(100);
+    bar->SetLife(0.9f, 90);
+    bar->Hide(0);
+    Step(6);  // half of the fade
+    ASSERT_GT(group->alpha(), 0.0f);
+    engine.Destroy(*bar);
+    Step(12);
+    EXPECT_EQ(group->alpha(), 0.0f) << "the fade ends";
+    EXPECT_EQ(pool->availableCount(), 0u) << "no bar left to give the number back";
+}
+
 TEST_F(LifeFeedbackControllerTest, ADamageNumberRestartsFromItsPointOnEverySpawn) {
     bar->Init(100);
     bar->SetLife(0.9f, 90);

@@ -1,9 +1,10 @@
 // The run's feedback end to end: a gate taken pops "+10" where the gate was, left behind as the
 // runner runs on; an obstacle hit pops a damage number of what it took, under its point, that
-// goes back to its pool after its delay, and a heavy pulse. Nothing of it allocates per gate.
+// goes back to its pool after its delay, and no pulse beside the run's own. Nothing of it
+// allocates per gate or per hit.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <vector>
 
 #include "HeapWatch.h"
 #include "engine/core/ObjectPool.h"
@@ -45,6 +46,7 @@ protected:
     engine::SceneObject* runner = nullptr;
     engine::SceneObject* numberPoint = nullptr;
     engine::SceneObject* textsLeft = nullptr;
+    game::ObstacleHitFeedback* hits = nullptr;
 
     void SetUp() override {
         RunSceneTest::SetUp();
@@ -73,10 +75,10 @@ protected:
         gates.textParent = textsLeft;
         numberPoint = &Create("NumberPoint", &runner->transform());
         numberPoint->transform().SetLocalPosition({0, 4, 0});
-        auto& hits = textsLeft->AddComponent<game::ObstacleHitFeedback>();
-        hits.damageFeedbackPoolRef = &poolRef;
-        hits.damageFeedbackPoint = numberPoint;
-        hits.despawnDelay = 1;
+        hits = &textsLeft->AddComponent<game::ObstacleHitFeedback>();
+        hits->damageFeedbackPoolRef = &poolRef;
+        hits->damageFeedbackPoint = numberPoint;
+        hits->despawnDelay = 1;
     }
     TextFeedback* ShownText() const {
         for (int i = 0; i < textsLeft->transform().childCount(); ++i) {
@@ -140,14 +142,15 @@ TEST_F(RunFeedbackTest, AnObstacleHitPopsWhatItTookAndReturnsItAfterItsDelay) {
     engine::SceneObject& number = *shown;
     // 100 less its tenth (10) and the malus (2).
     EXPECT_EQ(number.GetComponent<game::DamageFeedback>()->numberText->text(), "12");
-    EXPECT_EQ(std::count(engine::Haptics::Recorded().begin(), engine::Haptics::Recorded().end(),
-                         engine::HapticPulse::Heavy),
-              1);
+    // The run pulses a hit itself (the tenth and the malus, a medium each); the feedback adds
+    // none of its own.
+    EXPECT_EQ(engine::Haptics::Recorded(),
+              (std::vector<engine::HapticPulse>{engine::HapticPulse::Medium,
+                                                engine::HapticPulse::Medium}));
     StepSeconds(1.1f);
     EXPECT_FALSE(number.activeSelf());
     EXPECT_EQ(numbers->availableCount(), numbers->instanceCount()) << "all back, none made";
-    EXPECT_EQ(numbers->instanceCount(),
-              static_cast<size_t>(game::ObstacleHitFeedback{}.warmNumbers));
+    EXPECT_EQ(numbers->instanceCount(), static_cast<size_t>(hits->warmNumbers));
 }
 
 TEST_F(RunFeedbackTest, ARepeatedGateTextAllocatesNothing) {
@@ -155,9 +158,25 @@ TEST_F(RunFeedbackTest, ARepeatedGateTextAllocatesNothing) {
     const RunEvents::GateTaken gate{.action = A::ADD, .amount = 1200};
     RunEvents::gateTaken().Invoke(gate);  // the first one warms the label's room up
     StepSeconds(1);
-    const uint64_t allocations =
-        testing_support::HeapWatch::Count([&] { RunEvents::gateTaken().Invoke(gate); });
+    const uint64_t allocations = testing_support::HeapWatch::Count([&] {
+        RunEvents::gateTaken().Invoke(gate);
+        StepSeconds(1);  // the whole pop, to its despawn
+    });
     EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(RunFeedbackTest, ARepeatedDamageNumberAllocatesNothing) {
+    if (!testing_support::HeapWatch::Available()) GTEST_SKIP() << "no allocation hooks here";
+    Step();  // the numbers are made before play
+    const RunEvents::ObstacleHit hit{.value = 88, .malus = 2, .taken = 12};
+    RunEvents::obstacleHit().Invoke(hit);  // the first one warms the tweens' room up
+    StepSeconds(1.1f);
+    const uint64_t allocations = testing_support::HeapWatch::Count([&] {
+        RunEvents::obstacleHit().Invoke(hit);
+        StepSeconds(1.1f);  // the pop, the fade and the return to the pool
+    });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(numbers->availableCount(), numbers->instanceCount()) << "back in its pool";
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_F(TextFeedbackPoolTest, ATextDestroyedWithItsParentLeavesThePool) {
     EXPECT_EQ(TextOf(*next), "+2");
     engine::LogCapture log;
     EXPECT_EQ(pool->SpawnTextFeedback({}, "+3", nullptr), nullptr) << "one text left the pool";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "TextFeedbackPool: all 2 texts are in use"));
 }
 
 }  // namespace
