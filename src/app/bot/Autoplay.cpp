@@ -146,10 +146,12 @@ void Autoplay::PressPlay() {
     const int coverFrames = static_cast<int>(std::ceil(2 * settings_.fps));
     for (int waited = 0; flow_.coverUp() && waited < coverFrames; ++waited) Frame();
     // Once Play shows, the menu has faded in with everything on it.
-    WaitForPlay();
-    VisitTheShelter();
-    BuyUpgrades();
-    const engine::Vector2 play = WaitForPlay();
+    engine::Vector2 play = WaitForPlay();
+    // Both run: a shelter visited still leaves the upgrades to buy.
+    const bool visited = VisitTheShelter();
+    const bool bought = BuyUpgrades();
+    // What was tapped may have moved or faded the menu: Play is looked for again.
+    if (visited || bought) play = WaitForPlay();
     events_.Report("press", {{"button", "Play"}, {"level", level_}});
     const auto frame = [this] { Frame(); };
     Tap(play, BotFinger::kFingerId, frame);
@@ -172,11 +174,11 @@ engine::Vector2 Autoplay::WaitForPlay() {
     return *play;
 }
 
-void Autoplay::VisitTheShelter() {
-    if (!shelterDue_) return;
+bool Autoplay::VisitTheShelter() {
+    if (!shelterDue_) return false;
     shelterDue_ = false;
     const std::optional<engine::Vector2> shelter = FindLabelledButton(engine_, "Shelter");
-    if (!shelter) return;  // a menu without the shelter
+    if (!shelter) return false;  // a menu without the shelter
     const auto frame = [this] { Frame(); };
     const int second = static_cast<int>(std::ceil(settings_.fps));
     const std::string level = std::to_string(level_);
@@ -197,7 +199,7 @@ void Autoplay::VisitTheShelter() {
          ++waited)
         Frame();
     Screenshot(level_, "shelter");
-    ++summary_.shelterVisits;
+    ++shelterVisits_;
     const std::optional<engine::Vector2> back =
         WaitForLabelledButton(engine_, "Back", frame, second);
     if (!back) throw std::runtime_error("level " + level + "'s shelter shows no Back button");
@@ -206,17 +208,24 @@ void Autoplay::VisitTheShelter() {
     if (!WaitForLabelledButton(engine_, "Play", frame, second))
         throw std::runtime_error("pressing Back in level " + level +
                                  "'s shelter did not bring the menu's Play button back");
+    return true;
 }
 
-void Autoplay::BuyUpgrades() {
-    if (!UpgradeButtonsShow(engine_)) return;
+bool Autoplay::BuyUpgrades() {
+    if (!UpgradeButtonsShow(engine_)) return false;
     Screenshot(level_, "menu");
-    if (!settings_.buyUpgrades) return;
+    if (!settings_.buyUpgrades) return false;
     const auto frame = [this] { Frame(); };
     const int halfSecond = static_cast<int>(std::ceil(0.5f * settings_.fps));
-    for (;;) {
+    // Prices grow with every level bought; a menu still selling after this many has a price
+    // that does not, and would keep the bot buying for ever.
+    constexpr int kMaxPurchasesPerMenu = 100;
+    for (int bought = 0;; ++bought) {
         const std::optional<UpgradeOffer> offer = CheapestUpgrade(FindUpgradeOffers(engine_));
-        if (!offer) return;
+        if (!offer) return bought > 0;
+        if (bought == kMaxPurchasesPerMenu)
+            throw std::runtime_error("level " + std::to_string(level_) +
+                                     "'s menu kept selling upgrades");
         // Copied: the tap may reload what the views look at.
         const std::string title(offer->title);
         const int purchases = economy_.purchases();
@@ -393,6 +402,11 @@ void Autoplay::FinishLevel() {
     bot_.Release(engine_);
     Frame();
     ++summary_.levels;
+    summary_.purchases = economy_.purchases();
+    summary_.moneySpent = economy_.moneySpent();
+    summary_.coinsThrown = economy_.coinsThrown();
+    summary_.coinsLanded = economy_.coinsLanded();
+    summary_.shelterVisits = shelterVisits_;
 }
 
 AutoplaySummary Autoplay::Run() {
@@ -412,10 +426,6 @@ AutoplaySummary Autoplay::Run() {
         FinishLevel();
     }
     summary_.gameSeconds = engine_.time().time;
-    summary_.purchases = economy_.purchases();
-    summary_.moneySpent = economy_.moneySpent();
-    summary_.coinsThrown = economy_.coinsThrown();
-    summary_.coinsLanded = economy_.coinsLanded();
     summary_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary_;

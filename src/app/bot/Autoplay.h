@@ -34,14 +34,16 @@
 // upgrade button shows its unlocked look, it taps the cheapest (UpgradeOffers.h) and waits for
 // the purchase. A menu without these buttons is passed straight through; a Shelter tap that
 // shows no shelter within a second, a shelter whose Back does not bring Play back, or an
-// upgrade tap that buys nothing within half a second throws std::runtime_error. Purchases,
+// upgrade tap that buys nothing within half a second throws std::runtime_error, as does a menu
+// that still sells after a hundred purchases (a price that never grows). Purchases,
 // coin bursts and the shelter's moments are reported by an EconomyEventAdapter.
 //
 // Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
 // after every event reported worth one, of the sell-or-keep screen as it is answered, of a
 // test advert, of a failed level as "Try again" is pressed, of the menu's upgrades ("menu",
 // before buying), of the shelter ("shelter") and of coins landing ("coins", as the first coin
-// of a flight arrives); named DIR/levelNN-<moment>.png.
+// of a flight arrives; the level's later flights are "coins-2", "coins-3"...); named
+// DIR/levelNN-<moment>.png.
 #pragma once
 
 #include <cstdint>
@@ -122,6 +124,8 @@ public:
     [[nodiscard]] bool LevelPlaying() const;
     void PlayFrame();
     void FinishLevel();
+    // The totals as of the last FinishLevel (the clock's seconds only once Run() returns).
+    [[nodiscard]] const AutoplaySummary& summary() const { return summary_; }
 
 private:
     void Frame();
@@ -136,10 +140,11 @@ private:
     void PressPlay();
     // The menu's Play button, waited for a second; throws when it does not show.
     engine::Vector2 WaitForPlay();
-    // The shelter's visit after a kept collectible, when the menu has the shelter.
-    void VisitTheShelter();
-    // The upgrades bought, cheapest first, while the menu offers any.
-    void BuyUpgrades();
+    // The shelter's visit after a kept collectible, when the menu has the shelter. Whether it
+    // tapped anything.
+    bool VisitTheShelter();
+    // The upgrades bought, cheapest first, while the menu offers any. Whether it tapped any.
+    bool BuyUpgrades();
     // The first coin of a flight landed: a picture with the rest of it in the air.
     void ShootCoins();
     // In the game's ending, answers the sell-or-keep screen once its buttons have shown for
@@ -181,6 +186,7 @@ private:
     bool retry_ = false;
     // A collectible was kept: the next menu visits the shelter.
     bool shelterDue_ = false;
+    int shelterVisits_ = 0;
     // Pictures of landing coins taken this level.
     int coinShots_ = 0;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.

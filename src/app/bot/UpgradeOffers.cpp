@@ -16,10 +16,13 @@ std::vector<UpgradeOffer> FindUpgradeOffers(engine::Engine& engine) {
         if (!upgrade || !object) continue;
         const game::FloatScriptableData* price = upgrade->upgradeMoneyCostFloatData.get();
         if (!price) continue;
+        // The money a purchase takes (UpgradeData::Buy).
+        const int cost = engine::Mathf::TruncateToInt(price->Value());
+        if (cost <= 0) continue;
         const std::optional<engine::Vector2> point = ButtonPoint(engine, *object);
         if (!point) continue;
         offers.push_back(
-            {upgrade->upgrade_visualName, upgrade->upgrade_NAME_STOREKEY, price->Value(), *point});
+            {upgrade->upgrade_visualName, upgrade->upgrade_NAME_STOREKEY, cost, *point});
     }
     return offers;
 }

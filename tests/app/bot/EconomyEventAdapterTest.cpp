@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, EconomyEventAdapterTest,
                          testing::Values(app::AutoplayEvents::Format::Text,
                                          app::AutoplayEvents::Format::Json));
 
-// One step of a coin flight: a burst thrown (count > 0 or requested > 0) or a coin arriving.
+// One step of a coin flight: a burst thrown (`throws`) or a coin arriving.
 struct CoinStep {
     bool throws;
     int count, amount;  // a burst's coins and money, or an arriving coin's share
@@ -111,11 +111,17 @@ struct CoinStep {
 
 class CoinFlights : public testing_support::EngineTest {
 protected:
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = nullptr;
 
+    // A new empty log in `out`, the last one closed.
+    std::FILE* NewLog() {
+        if (out) std::fclose(out);
+        out = std::tmpfile();
+        return out;
+    }
     void TearDown() override {
         EngineTest::TearDown();
-        std::fclose(out);
+        if (out) std::fclose(out);
     }
 };
 
@@ -148,11 +154,12 @@ TEST_F(CoinFlights, AFlightLandsWithItsLastCoinWhateverBurstsJoinedIt) {
          2},
         // An empty pool throws nothing that could land.
         {"empty burst", {{true, 0, 50}}, {}, 0},
+        // Its burst was thrown before the level began.
+        {"a coin nobody saw thrown", {{false, 6, 0, 6}}, {{1, 6, 6}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::FILE* file = std::tmpfile();
-        app::AutoplayEvents events(file, app::AutoplayEvents::Format::Json);
+        app::AutoplayEvents events(NewLog(), app::AutoplayEvents::Format::Json);
         app::EconomyEventAdapter adapter(events);
         adapter.BeginLevel(1);
         int thrown = 0, arrived = 0, firstArrivals = 0;
@@ -169,11 +176,10 @@ TEST_F(CoinFlights, AFlightLandsWithItsLastCoinWhateverBurstsJoinedIt) {
             firstArrivals += adapter.TakeFirstCoinArrival() ? 1 : 0;
         }
         std::vector<std::vector<double>> landed;
-        for (const nlohmann::json& line : testing_support::JsonLines(file))
+        for (const nlohmann::json& line : testing_support::JsonLines(out))
             if (line["event"] == "coins_landed")
                 landed.push_back({line["count"].get<double>(), line["amount"].get<double>(),
                                   line["money_shown"].get<double>()});
-        std::fclose(file);
         EXPECT_EQ(landed, c.landed);
         EXPECT_EQ(firstArrivals, c.firstArrivals);
         EXPECT_EQ(adapter.coinsThrown(), thrown);
@@ -187,7 +193,7 @@ TEST_F(CoinFlights, AFlightLandsWithItsLastCoinWhateverBurstsJoinedIt) {
 
 // Coins flying when their scene went never land; the next level's flight is its own.
 TEST_F(CoinFlights, ALevelBegunForgetsTheCoinsItsSceneTookAway) {
-    app::AutoplayEvents events(out, app::AutoplayEvents::Format::Json);
+    app::AutoplayEvents events(NewLog(), app::AutoplayEvents::Format::Json);
     app::EconomyEventAdapter adapter(events);
     adapter.BeginLevel(1);
     EconomyEvents::coinsThrown().Invoke({.count = 5, .amount = 50, .requested = 8});

@@ -1,8 +1,11 @@
 // The game's states and the transition cover in the bot's log, and where the adapter tells the
-// runner a level is: started, in its ending, over (won or failed).
+// runner a level is: started (with the race's starting value), in its ending, over (won or
+// failed), and whether the cover is over the view.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,9 +14,13 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/FlowEventAdapter.h"
 #include "app/bot/GameEventAdapter.h"
+#include "game/DataBankFixture.h"
+#include "game/framework/IntScriptableData.h"
 #include "game/levels/StateTransitionManager.h"
 #include "game/levels/TransitionEvents.h"
 #include "game/levels/state_machine/FlowEvents.h"
+#include "game/run/ObjectDataBank.h"
+#include "game/run/Player.h"
 
 namespace {
 
@@ -103,6 +110,81 @@ TEST_P(FlowEventAdapterTest, TheLevelStartsInGameWaitsInItsEndingAndEndsOnWinOrF
         EXPECT_NE(lines.back().find(c.reason), std::string::npos) << lines.back();
     }
     EXPECT_EQ(events.Count("level_end"), 2);
+}
+
+// The race's start, told once a level with the player's value as the in-game state set it.
+class RaceStartTest : public testing_support::DataBankTest {};
+
+TEST_F(RaceStartTest, RaceStartIsToldOnceALevelWithTheStartingValue) {
+    struct Case {
+        const char* name;
+        bool player;
+        std::vector<std::pair<int, int>> starts;  // level, value
+    };
+    const Case cases[] = {
+        {"a player", true, {{1, 30}, {2, 45}}},
+        {"no player", false, {}},
+    };
+    auto& value = MakeAsset<game::IntScriptableData>("PlayerValue");
+    auto& stages = MakeAsset<game::ObjectDataBank>("Stages");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* file = std::tmpfile();
+        {
+            app::AutoplayEvents events(file, app::AutoplayEvents::Format::Json);
+            app::GameEventAdapter game(events);
+            app::FlowEventAdapter flow(events, game);
+            engine::SceneObject* runner = nullptr;
+            if (c.player) {
+                engine::Engine::CreationScope scope(engine);
+                runner = &Create("Player");
+                auto& player = runner->AddComponent<game::Player>();
+                player.playerEvolutionUnitData = &value;
+                player.objectDataBankRef = &stages;
+            }
+            const auto begin = [&](int level) {
+                game.BeginLevel(level);
+                flow.BeginLevel(level);
+                game.StartLevel(engine);
+            };
+            begin(1);
+            Enter(States::Menu);
+            value.SetValue(30);
+            Enter(States::InGame);
+            value.SetValue(31);
+            Enter(States::InGame);  // entered again: the race is under way already
+            Enter(States::Win);
+            begin(2);
+            value.SetValue(45);
+            Enter(States::InGame);
+            if (runner) engine.DestroyImmediate(*runner);
+        }
+        std::vector<std::pair<int, int>> starts;
+        for (const nlohmann::json& line : testing_support::JsonLines(file))
+            if (line["event"] == "race_start")
+                starts.emplace_back(line["level"].get<int>(), line["value"].get<int>());
+        std::fclose(file);
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
+TEST_P(FlowEventAdapterTest, TheCoverIsUpFromCoveredToUncoveredAcrossALevelsBeginning) {
+    app::AutoplayEvents events(out, GetParam());
+    app::GameEventAdapter game(events);
+    app::FlowEventAdapter flow(events, game);
+    flow.BeginLevel(1);
+    EXPECT_FALSE(flow.coverUp());
+    game::TransitionEvents::covered().Invoke();
+    EXPECT_TRUE(flow.coverUp());
+    // The cover hides the next level's load: it is still up as that level begins.
+    flow.BeginLevel(2);
+    EXPECT_TRUE(flow.coverUp());
+    Enter(States::Menu);
+    EXPECT_TRUE(flow.coverUp());
+    game::TransitionEvents::uncovered().Invoke();
+    EXPECT_FALSE(flow.coverUp());
+    flow.BeginLevel(3);
+    EXPECT_FALSE(flow.coverUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FlowEventAdapterTest,

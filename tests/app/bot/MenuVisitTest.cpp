@@ -1,7 +1,8 @@
 // What the bot does in the menu before Play, on small scenes built in code: after a kept
 // collectible it visits the shelter (Shelter, the shelter filled and its unlocks played, Back,
 // Play again), a menu without the shelter is passed straight through, and a shelter that does not
-// show or a Back that does not lead back stops the run; and the upgrade it buys first.
+// show or a Back that does not lead back stops the run; then it buys upgrades through the game's
+// own upgrade buttons, cheapest first, while it can afford any.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngineFixture.h"
 #include "app/JsonLines.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
@@ -22,9 +22,24 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIEventSystem.h"
+#include "game/DataBankFixture.h"
+#include "game/economy/MoneyData.h"
+#include "game/economy/MoneyManager.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeData.h"
 #include "game/ending/EndingEvents.h"
+#include "game/framework/FloatScriptableData.h"
+#include "game/framework/IntScriptableData.h"
 #include "game/framework/SaveData.h"
+#include "game/framework/TextDataLink.h"
+#include "game/levels/ChapterData.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/LevelsBank.h"
 #include "game/levels/StateTransitionManager.h"
 #include "game/levels/state_machine/FlowEvents.h"
 
@@ -33,19 +48,31 @@ namespace {
 using testing_support::MakeButton;
 using testing_support::MakeCanvas;
 
-// How the stand-in game's shelter behaves.
-struct ShelterPlan {
+// One of the menu's upgrades, shown by a real game::UpgradeButton.
+struct UpgradePlan {
+    const char* key = "";  // its store key base and title
+    // price = baseCost + costPerLevel * level²
+    float baseCost = 100, costPerLevel = 0;
+    int minLevelForDisplay = 0;  // the button shows from this level number on
+    bool wired = true;           // a tap on the button reaches its ToggleBuy
+};
+
+// How the stand-in game's menu and shelter behave.
+struct MenuPlan {
     bool button = true;      // the menu has a Shelter button
     bool shows = true;       // tapping it fills and shows the shelter
     int unlocking = 1;       // the places the fill says play an unlock animation
     int unlocks = 1;         // the unlock animations that do end
+    bool back = true;        // the shelter has a Back button
     bool backToMenu = true;  // Back shows the menu again
+    std::vector<UpgradePlan> upgrades{};
+    int money = 0;  // saved before the run
 };
 
 // A level as the game runs it, in short: the menu with Play (and Shelter), the shelter with
 // Back, the race, and the sell-or-keep screen, whose answer wins the level and reloads the scene.
 struct MenuLevel : engine::Component {
-    ShelterPlan plan;
+    MenuPlan plan;
     int frame = 0;
     int shelterOpened = -1, raceStarted = -1, reloadAt = -1;
     engine::Ref<engine::SceneObject> menu, shelter;
@@ -84,11 +111,12 @@ struct MenuLevel : engine::Component {
                 {.places = 6, .assigned = owned, .owned = owned, .unlocking = plan.unlocking});
             engine::Transform& canvas = MakeCanvas(engine(), "Shelter");
             shelter = &canvas.object();
-            MakeButton(engine(), canvas, "Back", 0.1f).onClick = [this] {
-                shelter->SetActive(false);
-                shelterOpened = -1;
-                if (plan.backToMenu) menu->SetActive(true);
-            };
+            if (plan.back)
+                MakeButton(engine(), canvas, "Back", 0.1f).onClick = [this] {
+                    shelter->SetActive(false);
+                    shelterOpened = -1;
+                    if (plan.backToMenu) menu->SetActive(true);
+                };
         }
         for (int i = 0; i < plan.unlocks; ++i)
             if (since == 3 + 10 * (i + 1))
@@ -107,26 +135,117 @@ struct MenuLevel : engine::Component {
     }
 };
 
-class MenuVisitTest : public testing_support::EngineTest {
+// The data the game's upgrade buttons stand on, kept by the test's assets across scene loads.
+struct UpgradeAssets {
+    game::MoneyData* money = nullptr;
+    game::IntScriptableData* levelID = nullptr;
+    game::LevelsBank* levels = nullptr;
+    std::vector<game::UpgradeData*> upgrades;  // in the plan's order
+};
+
+// The money and level managers, then an upgrade button per plan on a canvas of its own, built as
+// the game scene has them: the component on a root, the shown button below it.
+void BuildUpgrades(engine::Engine& e, const MenuPlan& plan, const UpgradeAssets& assets) {
+    if (plan.upgrades.empty()) return;
+    engine::Engine::CreationScope scope(e);
+    engine::SceneObject& managers = e.CreateObject("Managers");
+    managers.AddComponent<game::MoneyManager>().moneyData = assets.money;
+    auto& loader = managers.AddComponent<game::LevelLoader>();
+    loader.levelsBank = assets.levels;
+    loader.levelID = assets.levelID;
+    engine::Transform& canvas = MakeCanvas(e, "Upgrades");
+    const auto part = [&e](const char* name, engine::Transform& parent) -> engine::SceneObject& {
+        engine::SceneObject& o = e.CreateObject(name, &parent);
+        o.AddComponent<engine::RectTransform>().SetAnchors({0.4f, 0.4f}, {0.6f, 0.6f});
+        return o;
+    };
+    for (size_t i = 0; i < plan.upgrades.size(); ++i) {
+        const UpgradePlan& u = plan.upgrades[i];
+        engine::SceneObject& root = e.CreateObject(u.key, &canvas);
+        auto& rootRect = root.AddComponent<engine::RectTransform>();
+        rootRect.SetAnchors({0, 0}, {1, 1});
+        rootRect.SetSizeDelta({0, 0});
+        auto& shown = MakeButton(e, root.transform(), u.key, 0.65f + 0.1f * static_cast<float>(i));
+        engine::SceneObject& price = part("Price", shown.transform());
+        auto& button = root.AddComponent<game::UpgradeButton>();
+        button.minLevelForDisplay = u.minLevelForDisplay;
+        button.myUpgradeData = assets.upgrades[i];
+        button.visualButtonsList = {shown.object().GetComponent<engine::Image>()};
+        button.buttonObject = &shown.object();
+        button.upgrade_textTitleRef =
+            shown.transform().Find("Label")->object().GetComponent<engine::TextLabel>();
+        button.upgrade_textLevelRef =
+            &part("Level", shown.transform()).AddComponent<engine::TextLabel>();
+        button.upgrade_ImageIcon = &part("Icon", shown.transform()).AddComponent<engine::Image>();
+        price.AddComponent<engine::TextLabel>();
+        button.textDataLink_MoneyCost = &price.AddComponent<game::TextDataLink>();
+        if (u.wired) shown.onClick = [&button] { button.ToggleBuy(); };
+    }
+}
+
+class MenuVisitTest : public testing_support::DataBankTest {
 protected:
     void SetUp() override {
+        DataBankTest::SetUp();
         engine::Screen::SetSize(540, 960);
         engine.AddSystem<engine::UIEventSystem>(engine, engine::Input::Simulate());
-        game::SaveData::SetStore(store_.get());
+        assets_.money = &MakeAsset<game::MoneyData>("MoneyData");
+        assets_.levelID = &MakeAsset<game::IntScriptableData>("LevelID");
+        auto& chapter = MakeAsset<game::ChapterData>("Chapter", [&](game::ChapterData& c) {
+            c.subLevels.emplace_back(&MakeAsset<game::LevelData>("L1"));
+        });
+        assets_.levels = &MakeAsset<game::LevelsBank>(
+            "Levels", [&](game::LevelsBank& b) { b.chapters.emplace_back(&chapter); });
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        DataBankTest::TearDown();
         game::SaveData::SetStore(nullptr);
+    }
+
+    // The plan's upgrades as assets, made the first time a key is asked for, their prices set
+    // anew each time.
+    void MakeUpgrades(const MenuPlan& plan) {
+        assets_.upgrades.clear();
+        for (const UpgradePlan& u : plan.upgrades) {
+            const std::string key = u.key;
+            game::UpgradeData* upgrade = nullptr;
+            for (game::UpgradeData* made : made_)
+                if (made->upgrade_NAME_STOREKEY == key) upgrade = made;
+            if (!upgrade) {
+                auto& value = MakeAsset<game::FloatScriptableData>(key + "Value");
+                auto& price = MakeAsset<game::FloatScriptableData>(key + "Cost");
+                upgrade = &MakeAsset<game::UpgradeData>(key, [&](game::UpgradeData& d) {
+                    d.upgrade_visualName = key;
+                    d.upgrade_NAME_STOREKEY = key;
+                    d.upgradeValueFloatData = &value;
+                    d.upgradeMoneyCostFloatData = &price;
+                });
+                made_.push_back(upgrade);
+            }
+            upgrade->baseMoneyCost = u.baseCost;
+            upgrade->increaseMoneyCostPerLevel = u.costPerLevel;
+            assets_.upgrades.push_back(upgrade);
+        }
     }
 
     struct Played {
         std::vector<nlohmann::json> lines;
         app::AutoplaySummary summary;
-        std::string error;  // what the run threw
+        std::vector<app::AutoplaySummary> byLevel;  // Drive::ByLevel: as each level ended
+        std::string error;                          // what the run threw
     };
-    // Two levels of the stand-in game.
-    Played Play(const ShelterPlan& plan, app::SellKeepChoice choice) {
-        engine.SetBuildList({{"level", [plan](engine::Engine& e) {
+    // How Play drives the run: Run(), or a level at a time with the summary read as each ends.
+    enum class Drive { Run, ByLevel };
+
+    // Two levels of the stand-in game, on a fresh save holding the plan's money.
+    Played Play(const MenuPlan& plan, app::SellKeepChoice choice, bool buyUpgrades = true,
+                Drive drive = Drive::Run) {
+        store_ = engine::MakeMemoryStore();
+        game::SaveData::SetStore(store_.get());
+        store_->SetInt(game::MoneyManager::kMoneyKey, plan.money);
+        MakeUpgrades(plan);
+        engine.SetBuildList({{"level", [plan, assets = assets_](engine::Engine& e) {
+                                  BuildUpgrades(e, plan, assets);
                                   e.CreateObject("Level").AddComponent<MenuLevel>().plan = plan;
                               }}});
         std::FILE* out = std::tmpfile();
@@ -137,9 +256,19 @@ protected:
             settings.levels = 2;
             settings.levelSeconds = 20;
             settings.choice = choice;
+            settings.buyUpgrades = buyUpgrades;
             app::Autoplay run(engine, events, settings);
             try {
-                played.summary = run.Run();
+                if (drive == Drive::Run) {
+                    played.summary = run.Run();
+                } else {
+                    for (int level = 0; level < settings.levels; ++level) {
+                        run.StartLevel();
+                        while (run.LevelPlaying()) run.PlayFrame();
+                        run.FinishLevel();
+                        played.byLevel.push_back(run.summary());
+                    }
+                }
             } catch (const std::runtime_error& e) {
                 played.error = e.what();
             }
@@ -163,13 +292,24 @@ protected:
         return std::nullopt;
     }
 
-    std::unique_ptr<engine::KeyValueStore> store_ = engine::MakeMemoryStore();
+    // The upgrade presses: key and price.
+    static std::vector<std::string> UpgradePresses(const Played& played) {
+        std::vector<std::string> presses;
+        for (const nlohmann::json& line : played.lines)
+            if (line["event"] == "press" && line.contains("key"))
+                presses.push_back(line["key"].get<std::string>() + " " + line["price"].dump());
+        return presses;
+    }
+
+    std::unique_ptr<engine::KeyValueStore> store_;
+    UpgradeAssets assets_;
+    std::vector<game::UpgradeData*> made_;
 };
 
 TEST_F(MenuVisitTest, AKeptCollectibleTakesTheBotToTheShelterBeforeTheNextPlay) {
     struct Case {
         const char* name;
-        ShelterPlan plan;
+        MenuPlan plan;
         app::SellKeepChoice choice;
         std::vector<std::string> presses;
         int visits;
@@ -224,13 +364,16 @@ TEST_F(MenuVisitTest, TheBotWaitsForUnlockAnimationsThreeSecondsAtMost) {
 
 TEST_F(MenuVisitTest, AShelterThatDoesNotShowOrLeadBackStopsTheRun) {
     struct Case {
-        ShelterPlan plan;
+        MenuPlan plan;
         const char* error;
         std::vector<std::string> presses;
     };
     const Case cases[] = {
         {{.shows = false},
          "tapping Shelter in level 2's menu showed no shelter within a second",
+         {"1 Play", "1 Keep", "2 Shelter"}},
+        {{.back = false},
+         "level 2's shelter shows no Back button",
          {"1 Play", "1 Keep", "2 Shelter"}},
         {{.backToMenu = false},
          "pressing Back in level 2's shelter did not bring the menu's Play button back",
@@ -244,8 +387,93 @@ TEST_F(MenuVisitTest, AShelterThatDoesNotShowOrLeadBackStopsTheRun) {
     }
 }
 
+// The bot buys through the game's own buttons: the cheapest affordable one, again and again, until
+// nothing shown is affordable; buttons hidden, locked or free are never tapped. What was bought
+// stays bought: the second level's menu, on the same save, offers nothing more.
+TEST_F(MenuVisitTest, TheBotBuysTheCheapestAffordableUpgradeUntilNoneIs) {
+    struct Case {
+        const char* name;
+        MenuPlan plan;
+        bool buy;
+        std::vector<std::string> presses;  // key, price
+        int64_t spent;
+    };
+    const Case cases[] = {
+        // A: 100, 200, 500...; B: 150, 250, 550...
+        {"cheapest first",
+         {.upgrades = {{"A", 100, 100}, {"B", 150.9f, 100}}, .money = 600},
+         true,
+         {"A 100", "B 150", "A 200"},
+         450},
+        {"hidden, locked and free left out",
+         {.upgrades = {{"Hidden", 10, 0, 5}, {"Locked", 10000}, {"Free", 0}, {"Cheap", 50, 1000}},
+          .money = 100},
+         true,
+         {"Cheap 50"},
+         50},
+        {"not buying", {.upgrades = {{"A", 100, 100}}, .money = 600}, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = Play(c.plan, app::SellKeepChoice::Sell, c.buy);
+        ASSERT_EQ(played.error, "");
+        EXPECT_EQ(UpgradePresses(played), c.presses);
+        EXPECT_EQ(played.summary.purchases, static_cast<int>(c.presses.size()));
+        EXPECT_EQ(played.summary.moneySpent, c.spent);
+        EXPECT_EQ(store_->GetInt(game::MoneyManager::kMoneyKey, -1), c.plan.money - c.spent);
+        // Each press before that level's Play.
+        for (const nlohmann::json& line : played.lines)
+            if (line["event"] == "press" && line.contains("key")) {
+                EXPECT_EQ(line["level"], 1);
+            }
+        EXPECT_EQ(Presses(played).back(), "2 Sell") << "the run went on";
+    }
+}
+
+TEST_F(MenuVisitTest, AnUpgradeThatDoesNotSellOrNeverStopsSellingStopsTheRun) {
+    struct Case {
+        MenuPlan plan;
+        const char* error;
+        int purchases;
+    };
+    const Case cases[] = {
+        // The button's press is not wired to its purchase.
+        {{.upgrades = {{.key = "Dead", .wired = false}}, .money = 600},
+         "tapping the upgrade Dead in level 1's menu bought nothing within half a second",
+         0},
+        // A price that does not grow with the level.
+        {{.upgrades = {{"Flat", 1}}, .money = 1000}, "level 1's menu kept selling upgrades", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const Played played = Play(c.plan, app::SellKeepChoice::Sell);
+        EXPECT_EQ(played.error, c.error);
+        int purchases = 0;
+        for (const nlohmann::json& line : played.lines)
+            purchases += line["event"] == "purchase" ? 1 : 0;
+        EXPECT_EQ(purchases, c.purchases);
+        EXPECT_FALSE(First(played, "press", "Play")) << "Play never pressed";
+    }
+}
+
+// Stepped a level at a time, the summary counts each level's purchases and shelter visits as the
+// level finishes, not only once a whole Run() returns.
+TEST_F(MenuVisitTest, TheSummaryIsUpToDateAsEachLevelFinishes) {
+    const Played played = Play({.upgrades = {{"A", 100, 100}}, .money = 250},
+                               app::SellKeepChoice::Keep, true, Drive::ByLevel);
+    ASSERT_EQ(played.error, "");
+    ASSERT_EQ(played.byLevel.size(), 2u);
+    EXPECT_EQ(played.byLevel[0].levels, 1);
+    EXPECT_EQ(played.byLevel[0].purchases, 1);
+    EXPECT_EQ(played.byLevel[0].moneySpent, 100);
+    EXPECT_EQ(played.byLevel[0].shelterVisits, 0);
+    EXPECT_EQ(played.byLevel[1].levels, 2);
+    EXPECT_EQ(played.byLevel[1].purchases, 1) << "A's 200 is more than the 150 left";
+    EXPECT_EQ(played.byLevel[1].shelterVisits, 1);
+}
+
 TEST(UpgradeOffers, TheCheapestComesFirstAndTiesGoToTheFirstFound) {
-    const auto offer = [](const char* key, float price) {
+    const auto offer = [](const char* key, int price) {
         return app::UpgradeOffer{key, key, price, {}};
     };
     struct Case {

@@ -21,7 +21,12 @@
 
 #include "FileBytes.h"
 #include "app/JsonLines.h"
+#include "app/session/GameSession.h"
+#include "engine/core/Asset.h"
 #include "engine/store/SqliteStore.h"
+#include "game/economy/UpgradeData.h"
+#include "game/framework/DataBank.h"
+#include "game/framework/FloatScriptableData.h"
 
 namespace {
 
@@ -37,6 +42,25 @@ struct Result {
 
 class PuplineCommandTest : public ::testing::Test {
 protected:
+    // What each shipped upgrade raises: the name of the value asset it publishes into, by its
+    // store key, as the content loader reads them. The global library and the data bank's
+    // stores are left empty, as the process's other tests expect them.
+    static std::map<std::string, std::string> UpgradeRaises() {
+        const auto clear = [] {
+            engine::AssetLibrary::Global().Clear();
+            game::DataBank::ClearAllStoresForTests();
+        };
+        clear();
+        std::map<std::string, std::string> raises;
+        if (const auto session = app::GameSession::Load(PUPLINE_CONTENT_DIR))
+            for (const game::UpgradeData* upgrade :
+                 engine::AssetLibrary::Global().FindAll<game::UpgradeData>())
+                if (const game::FloatScriptableData* value = upgrade->upgradeValueFloatData.get())
+                    raises[upgrade->upgrade_NAME_STOREKEY] = value->name;
+        clear();
+        return raises;
+    }
+
     void SetUp() override {
         // The process id keeps test runs of other checkouts on this machine out of the way.
         dir_ = fs::path(::testing::TempDir()) /
@@ -191,7 +215,7 @@ TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp)
 // transition cover to the next level, which the game loads by itself. The save's collectible
 // keys follow the answers, the analytics file tells the same story, and a new process on the same
 // save starts on the level the last one saved. The bot buys no upgrade here, so the money is the
-// payouts'; where the menu has the shelter, a keep sends it there before the next Play.
+// payouts'; a keep sends it to the shelter before the next Play.
 TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     const fs::path save = dir_ / "game-save.db";
     const fs::path analytics = dir_ / "play.jsonl";
@@ -287,7 +311,6 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
         EXPECT_EQ(reload, (std::vector<std::string>{"level_end", "cover covered", "scene_loaded",
                                                     "cover uncovered"}));
     int keeps = 0, sells = 0;
-    const bool shelter = CountKind(events, "shelter") > 0;
     bool keptBefore = false;
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
@@ -295,7 +318,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
             std::find(flow[level].begin(), flow[level].end(), "answer sell") != flow[level].end();
         (sold ? sells : keeps)++;
         std::vector<std::string> expected{"state Menu"};
-        if (shelter && keptBefore) expected.insert(expected.end(), {"press Shelter", "press Back"});
+        if (keptBefore) expected.insert(expected.end(), {"press Shelter", "press Back"});
         keptBefore = !sold;
         expected.insert(expected.end(),
                         {"press Play", "state InGame", "payout", "money", "state Ending"});
@@ -310,6 +333,7 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     }
     EXPECT_GE(keeps, 1);
     EXPECT_GE(sells, 1) << "no collectible came twice in " << kLevels << " levels";
+    EXPECT_GT(summary["shelter_visits"].get<int>(), 0);
     EXPECT_EQ(adverts, (kLevels - 1) / 2)
         << "an interstitial after every second level but the run's last";
     EXPECT_EQ(closes, adverts);
@@ -431,18 +455,8 @@ TEST_F(PuplineCommandTest, AutoplayAnswersTheSellOrKeepScreenAsTold) {
 // which shows every collectible kept so far; and the save's money is what the runs paid, and the
 // sales paid again, less what the purchases cost.
 TEST_F(PuplineCommandTest, AutoplayBuysUpgradesAndVisitsTheShelter) {
-    // What each upgrade raises: the value asset it publishes into, by its store key.
-    std::map<std::string, std::string> raises;
-    for (const auto& file : fs::recursive_directory_iterator(PUPLINE_CONTENT_DIR)) {
-        if (file.path().extension() != ".json") continue;
-        const nlohmann::json doc = nlohmann::json::parse(ReadBytes(file.path()));
-        const nlohmann::json assets =
-            doc.contains("assets") ? doc["assets"] : nlohmann::json::array({doc});
-        for (const auto& asset : assets)
-            if (asset.value("type", "") == "UpgradeData")
-                raises[asset["fields"]["upgrade_NAME_STOREKEY"]] =
-                    asset["fields"]["upgradeValueFloatData"]["asset"];
-    }
+    const std::map<std::string, std::string> raises = UpgradeRaises();
+    ASSERT_FALSE(raises.empty()) << "the content has no upgrade";
     const fs::path save = dir_ / "upgrades.db";
     constexpr int kLevels = 10;
     const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
@@ -488,7 +502,7 @@ TEST_F(PuplineCommandTest, AutoplayBuysUpgradesAndVisitsTheShelter) {
             const std::string key = e["key"];
             EXPECT_EQ(e["upgrade_level"], ++upgradeLevels[key]) << "one level a purchase";
             ASSERT_TRUE(raises.count(key)) << "no UpgradeData in the content has this key";
-            l.bought.push_back(raises[key]);
+            l.bought.push_back(raises.at(key));
             // The spend saved just before it, and never more than the money there was.
             ASSERT_TRUE(lastMoney);
             EXPECT_EQ((*lastMoney)["spent"], true);
