@@ -1060,6 +1060,7 @@ void LoadRun::CheckFields(Unit& u, const TreeDesc* tree, const std::string& path
                           const std::vector<FieldDesc>& fields) {
     for (const FieldDesc& f : fields) {
         LoadContext ctx(*this, u, u.checkProblems, tree, path, f.Label(), f.value);
+        codec::CheckEntries(*f.field, *f.value, ctx);
         f.field->codec->Check(*f.value, ctx);
     }
 }

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Prefab.h"
@@ -269,6 +271,7 @@ void ReadRecord(const Json& v, std::type_index type, void* record, DecodeContext
             ctx.Error(info->name + " has no field '" + std::string(key) + "'");
             continue;
         }
+        CheckEntries(*field, value, ctx);
         field->DecodeMember(value, record, ctx);
     }
     for (const FieldInfo* field : info->AllFields()) {
@@ -286,6 +289,31 @@ std::string RequiredProblem(const FieldInfo& field, const Json* fields) {
     if (!given) return "required, and not given: it must have a value";
     if (given->is_null()) return "required: it can't be null";
     return {};
+}
+
+void CheckEntries(const FieldInfo& field, const Json& value, DecodeContext& ctx) {
+    if ((!field.noEmptyEntries && !field.distinctEntries) || !value.is_array()) return;
+    const std::string entry = TypeLabel(field.entryType, ctx.registry());
+    // Entries are compared as written: two references to one target are written alike.
+    std::vector<std::string> seen;
+    seen.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const Json& v = value[i];
+        seen.push_back(v.dump());
+        if (v.is_null()) {
+            if (!field.noEmptyEntries) continue;
+            DecodeScope scope(ctx, IndexLabel(i), std::to_string(i));
+            ctx.Error("the entry is empty; name " + entry + " or leave the entry out");
+            continue;
+        }
+        if (!field.distinctEntries) continue;
+        for (size_t earlier = 0; earlier < i; ++earlier) {
+            if (seen[earlier] != seen[i]) continue;
+            DecodeScope scope(ctx, IndexLabel(i), std::to_string(i));
+            ctx.Error("the entry repeats " + IndexLabel(earlier) + "; name each entry once");
+            break;
+        }
+    }
 }
 
 bool ReadArgument(const Json& v, ArgValue& out, DecodeContext& ctx) {

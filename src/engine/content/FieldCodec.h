@@ -140,6 +140,9 @@ void ReadActions(const Json& v, ArgKind passed, std::vector<WiredAction>& out, D
 // What is wrong when `fields` (the object of field values, nullptr when none is given) leaves
 // out the required field `field` or sets it to null; empty when nothing is.
 std::string RequiredProblem(const FieldInfo& field, const Json* fields);
+// Reports the entries of the list `value` that break the entry rules of `field` (an empty entry,
+// an entry given twice), each under its index.
+void CheckEntries(const FieldInfo& field, const Json& value, DecodeContext& ctx);
 // "a Gate", "a scene object": the registered name when there is one.
 std::string TypeLabel(std::type_index type, const TypeRegistry& registry);
 }  // namespace codec

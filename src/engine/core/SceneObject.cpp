@@ -13,6 +13,12 @@ SceneObject::~SceneObject() = default;
 
 // Not inline in the header: Component.h includes SceneObject.h, so Component can be incomplete
 // there.
+std::string SceneObject::Path() const {
+    std::string path = name;
+    for (const SceneObject* o = parent_; o; o = o->parent_) path = o->name + "/" + path;
+    return path;
+}
+
 Component& SceneObject::AddComponent(std::unique_ptr<Component> c) {
     const ComponentType& type = ComponentType::Find(*c);
     return Attach(std::move(c), type);

@@ -40,6 +40,8 @@ public:
     bool destroyed() const { return destroyPending_; }
 
     SceneObject* parent() const { return parent_; }
+    // The names from the root down to this object, "Root/Child/Object", for messages.
+    std::string Path() const;
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

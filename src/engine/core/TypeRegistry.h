@@ -80,6 +80,12 @@ struct FieldInfo {
     std::shared_ptr<const AnimatableInfo> animatable{};
     // Content must give the field a value other than null (TypeBuilder::Required).
     bool required = false;
+    // The entry type of a list field (a Ref<T> entry reads as T); void for other fields.
+    std::type_index entryType{typeid(void)};
+    // Content may not leave an entry of the list null (TypeBuilder::NoEmptyEntries).
+    bool noEmptyEntries = false;
+    // Content may not give an entry of the list twice (TypeBuilder::DistinctEntries).
+    bool distinctEntries = false;
 
     bool isProperty() const { return static_cast<bool>(setMember); }
     // Decodes `value` into the field of `owner` (of the owning type), through the setter of a
@@ -130,6 +136,20 @@ struct PropertyValue<void, Set> {
 // no rotation.
 template <class V>
 inline constexpr bool kAnimatable = FloatPack<V>::kWidth > 0 && !std::is_same_v<V, Quaternion>;
+
+// The entry type of a list field, for the entry rules and their messages; void when not a list.
+template <class M>
+struct ListEntry {
+    using type = void;
+};
+template <class E>
+struct ListEntry<std::vector<E>> {
+    using type = E;
+};
+template <class E>
+struct ListEntry<std::vector<Ref<E>>> {
+    using type = E;
+};
 }  // namespace detail
 
 // An object of a template or scene as content describes it (nothing is built yet), for checks
@@ -219,6 +239,7 @@ public:
             nullptr,
             nullptr,
             false};
+        field.entryType = std::type_index(typeid(typename detail::ListEntry<M>::type));
         if constexpr (std::is_base_of_v<Object, T>)
             field.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
         info_.fields.push_back(std::move(field));
@@ -305,6 +326,18 @@ public:
         if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
+    // Marks the list field registered last so that content can't leave an entry null: code that
+    // walks the list would meet the hole (each entry is reported, "field[i]").
+    TypeBuilder& NoEmptyEntries() {
+        ListField("NoEmptyEntries()").noEmptyEntries = true;
+        return *this;
+    }
+    // Marks the list field registered last so that content can't name the same entry twice
+    // (each repeat is reported with the entry it repeats).
+    TypeBuilder& DistinctEntries() {
+        ListField("DistinctEntries()").distinctEntries = true;
+        return *this;
+    }
     // A member function taking nothing or one argument of a plain kind, or a function of the
     // target (`+[](ParticleEffect& p) { p.Play(); }`) for members with default arguments or
     // argument types content can't give.
@@ -316,6 +349,11 @@ public:
     const TypeInfo& info() const { return info_; }
 
 private:
+    FieldInfo& ListField(const char* rule) {
+        if (info_.fields.empty() || info_.fields.back().entryType == typeid(void))
+            throw ArgumentOutOfRangeError(std::string(rule) + " follows the Field of a list");
+        return info_.fields.back();
+    }
     [[noreturn]] static void NotAnimatable(const FieldInfo& f) {
         throw ArgumentOutOfRangeError("Field '" + f.name +
                                       "' can't be animated: only float, Vector2, Vector3 and "

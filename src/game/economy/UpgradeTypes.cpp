@@ -45,18 +45,6 @@ void CheckUpgrades(engine::ContentCheckContext& ctx) {
     }
 }
 
-void CheckManager(const engine::ContentObject& /*object*/, const engine::ContentFields& fields,
-                  engine::DecodeContext& ctx) {
-    std::vector<engine::Ref<UpgradeData>> upgrades;
-    if (!fields.Decode("myUpgradesDatas", upgrades, ctx)) return;
-    for (size_t i = 0; i < upgrades.size(); ++i) {
-        if (upgrades[i]) continue;
-        const std::string at = "myUpgradesDatas[" + std::to_string(i) + "]";
-        engine::DecodeScope scope(ctx, "." + at, at);
-        ctx.Error("the entry is empty; name an UpgradeData or leave the entry out");
-    }
-}
-
 }  // namespace
 
 void RegisterUpgradeTypes(engine::TypeRegistry& r) {
@@ -80,7 +68,7 @@ void RegisterUpgradeTypes(engine::TypeRegistry& r) {
         .Operation("UpdateMoneyCostValue", &D::UpdateMoneyCostValue);
     r.AddComponent<UpgradeManager>("UpgradeManager")
         .Field("myUpgradesDatas", &UpgradeManager::myUpgradesDatas)
-        .CheckOnObject(&CheckManager);
+        .NoEmptyEntries();
     using B = UpgradeButton;
     r.AddComponent<B>("UpgradeButton")
         .Field("minLevelForDisplay", &B::minLevelForDisplay)

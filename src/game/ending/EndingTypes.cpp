@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/content/ContentChecks.h"
 #include "game/economy/MoneyManager.h"
+#include "game/economy/UpgradeData.h"
 #include "game/ending/DogCollectingObject.h"
 #include "game/ending/SkinData.h"
 #include "game/ending/SkinDataBank.h"
@@ -24,16 +24,8 @@ namespace game {
 
 namespace {
 
-// Upgrades keep their level under this field's text + "_LEVEL"; read by the field's registered
-// name, so any upgrade type is covered.
-constexpr const char* kUpgradeKeyField = "upgrade_NAME_STOREKEY";
-
 // Every run value can occur at the ending, so each theme's ranges leave no hole in 0..INT_MAX.
 void CheckCoverage(engine::ContentCheckContext& ctx, const SkinDataBank& bank) {
-    for (size_t i = 0; i < bank.skinDatasList.size(); ++i)
-        if (!bank.skinDatasList[i])
-            ctx.Error(&bank, "skinDatasList[" + std::to_string(i) + "]",
-                      "the entry is empty; name a SkinData or leave the entry out");
     for (SkinData::themeEnumerator theme : SkinData::kThemes) {
         std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
         for (const engine::Ref<SkinData>& skin : bank.skinDatasList)
@@ -83,15 +75,8 @@ void CheckKeys(engine::ContentCheckContext& ctx) {
     for (const LevelData* level : ctx.Loaded<LevelData>())
         AddKey(keys, level->CurrentStateKey(), level,
                "the progress of level '" + level->name + "'");
-    const engine::TypeRegistry& types = ctx.registry();
-    for (engine::Asset* asset : ctx.loaded()) {
-        const engine::TypeInfo* info = types.TypeOf(*asset);
-        const engine::FieldInfo* field = info ? info->FindField(kUpgradeKeyField) : nullptr;
-        if (!field || !field->address || field->type != std::type_index(typeid(std::string)))
-            continue;
-        const auto& key = *static_cast<const std::string*>(field->address(*asset));
-        AddKey(keys, key + "_LEVEL", asset, "the level of upgrade '" + asset->name + "'");
-    }
+    for (const UpgradeData* upgrade : ctx.Loaded<UpgradeData>())
+        AddKey(keys, upgrade->LevelKey(), upgrade, "the level of upgrade '" + upgrade->name + "'");
     for (const SkinData* skin : skins) {
         if (skin->save_StoreKey.empty()) continue;
         AddKey(keys, skin->save_StoreKey, skin, "the owned flag of '" + skin->name + "'");
@@ -151,6 +136,7 @@ void RegisterEndingTypes(engine::TypeRegistry& r) {
         .Operation("UpdateObjectLink", &SkinData::UpdateObjectLink);
     r.AddAsset<SkinDataBank>("SkinDataBank")
         .Field("skinDatasList", &SkinDataBank::skinDatasList)
+        .NoEmptyEntries()
         .Operation("InitDataBank", &SkinDataBank::InitDataBank);
     r.AddAsset<ThematicData>("ThematicData")
         .Field("dataThematic", &ThematicData::dataThematic)

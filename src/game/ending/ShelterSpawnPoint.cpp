@@ -43,9 +43,6 @@ void ShelterSpawnPoint::FinishUnlock() {
     SkinData& skin = *mySkinData;
     onSEndShelfUnlockAnim.Invoke();
     skin.HasBeenUnlockedAnimated();
-    // The memory too, so a shelter filled again before the catalogue is re-read (a second
-    // visit in this scene) shows the model without replaying the unlock.
-    skin.justUnlocked = false;
     EndingEvents::shelterUnlocked().Invoke({.name = skin.skinName, .key = skin.save_StoreKey});
 }
 
@@ -55,13 +52,10 @@ void ShelterSpawnPoint::OnDisable() {
     // has not.
     if (unlock_) StopRoutine(unlock_);
     if (object().destroyed()) {
-        // Going with the scene: nothing is left to show, but the unlock counts as seen.
+        // Going with the scene before the unlock was seen: the flags stay, so the next visit
+        // plays it.
         unlocking_ = false;
         popIn_.Kill();
-        if (SkinData* skin = mySkinData.get()) {
-            skin->HasBeenUnlockedAnimated();
-            skin->justUnlocked = false;
-        }
         return;
     }
     if (!model_ && mySkinData) SpawnModel(*mySkinData);

@@ -1,7 +1,8 @@
 // ShelterSpawnPoint: one place of the shelter. Its transform is where the collectible's model
 // stands; an owned collectible shows its model there, and one kept since the last visit pops in
 // with confetti first. The unlock is finished at once when the place is switched off halfway
-// (the player leaves the shelter), so no model stays half-grown and no flag stays set.
+// (the player leaves the shelter), so no model stays half-grown and no flag stays set; a place
+// destroyed halfway leaves the flags set, and the next visit plays the unlock.
 #pragma once
 
 #include "engine/core/ActionList.h"

@@ -7,18 +7,6 @@
 
 namespace game {
 
-namespace {
-
-// The object's path from its root, for messages.
-std::string PathOf(const engine::SceneObject& object) {
-    std::string path = object.name;
-    for (const engine::SceneObject* o = object.parent(); o; o = o->parent())
-        path = o->name + "/" + path;
-    return path;
-}
-
-}  // namespace
-
 std::string ShelterSystem::CollectedText(int owned, int total) {
     return std::to_string(owned) + " / " + std::to_string(total);
 }
@@ -29,7 +17,7 @@ void ShelterSystem::OnStart() {
     for (size_t i = 0; i < bank.skinDatasList.size(); ++i) {
         SkinData& data = *bank.skinDatasList[i];
         if (data.skinTheme != SkinData::themeEnumerator::DOG) {
-            engine::Log::Warning("ShelterSystem '" + PathOf(object()) + "': '" + data.name +
+            engine::Log::Warning("ShelterSystem '" + object().Path() + "': '" + data.name +
                                  "' (skinDatasList[" + std::to_string(i) +
                                  "]) is not of the theme DOG; the places from there on stay empty");
             break;
@@ -38,7 +26,7 @@ void ShelterSystem::OnStart() {
             i < shelterSpawnPointList.size() ? shelterSpawnPointList[i].get() : nullptr;
         if (!place) {
             engine::Log::Error(
-                "ShelterSystem '" + PathOf(object()) + "': shelterSpawnPointList[" +
+                "ShelterSystem '" + object().Path() + "': shelterSpawnPointList[" +
                 std::to_string(i) + "] " +
                 (i < shelterSpawnPointList.size() ? "is empty" : "is missing") + ", so '" +
                 data.name + "' has no place and the filling stops there; give every collectible " +

@@ -1,11 +1,9 @@
 // Field and operation names are the C++ member names, so content reads like the code.
 #include "game/ending/ShelterTypes.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/content/FieldCodec.h"
 #include "game/ending/ShelterSpawnPoint.h"
 #include "game/ending/ShelterSystem.h"
 #include "game/ending/SkinArea.h"
@@ -16,40 +14,17 @@
 namespace game {
 namespace {
 
-// An entry of shelterSpawnPointList as content writes it: while content is only checked, a
-// reference to a place carries no object, so only null tells an empty entry apart.
-struct PlaceEntry {
-    bool empty = true;
-};
-
-}  // namespace
-}  // namespace game
-
-template <>
-struct engine::Codec<game::PlaceEntry> {
-    static void Decode(const Json& v, game::PlaceEntry& out, DecodeContext& ctx) {
-        if (std::optional<ContentRef> r = ctx.Resolve(v)) out.empty = r->isNull();
-    }
-};
-
-namespace game {
-namespace {
-
 // The filling pairs place i with collectible i and stops at the first one without a place, so
-// the shelter needs a place for every collectible of its catalogue, and no empty one.
+// the shelter needs a place for every collectible of its catalogue (empty and repeated places
+// are refused by the field's entry rules).
 void CheckShelter(const engine::ContentObject&, const engine::ContentFields& fields,
                   engine::DecodeContext& ctx) {
-    std::vector<PlaceEntry> places;
+    std::vector<engine::Ref<ShelterSpawnPoint>> places;  // only counted: checks hold no objects
     fields.Decode("shelterSpawnPointList", places, ctx);
     engine::Ref<SkinDataBank> bank;
     fields.Decode("mysSkinDataBank", bank, ctx);
-    engine::DecodeScope field(ctx, ".shelterSpawnPointList", "shelterSpawnPointList");
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (!places[i].empty) continue;
-        engine::DecodeScope entry(ctx, engine::codec::IndexLabel(i), std::to_string(i));
-        ctx.Error("the place is empty; name a ShelterSpawnPoint or leave the entry out");
-    }
     if (!bank) return;
+    engine::DecodeScope field(ctx, ".shelterSpawnPointList", "shelterSpawnPointList");
     const size_t collectibles = bank->skinDatasList.size();
     if (places.size() < collectibles)
         ctx.Error(std::to_string(places.size()) + " places for the " +
@@ -66,6 +41,8 @@ void RegisterShelterTypes(engine::TypeRegistry& r) {
         .Field("mysSkinDataBank", &S::mysSkinDataBank)
         .Required()
         .Field("shelterSpawnPointList", &S::shelterSpawnPointList)
+        .NoEmptyEntries()
+        .DistinctEntries()
         .Field("collectedText", &S::collectedText)
         .CheckOnObject(&CheckShelter);
     using P = ShelterSpawnPoint;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "game/ending/SkinColorExplosion.h"
+#include "game/run/Player.h"
 
 namespace game {
 

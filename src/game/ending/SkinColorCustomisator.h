@@ -16,8 +16,6 @@ namespace game {
 
 class SkinColorCustomisator : public engine::Component {
 public:
-    static constexpr const char* kPlayerTag = "Player";
-
     engine::Color mcolor = engine::Color::white();
     // Its second material (index 1) takes the colour.
     engine::Ref<engine::MeshRenderer> visualRenderer;

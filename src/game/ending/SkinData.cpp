@@ -57,6 +57,7 @@ void SkinData::KeepByPlayer() {
 
 void SkinData::HasBeenUnlockedAnimated() {
     SaveData::SetBool(JustUnlockedKey(), false);
+    justUnlocked = false;
 }
 
 void SkinData::UpdateObjectLink() {

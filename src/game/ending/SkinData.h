@@ -74,8 +74,9 @@ public:
     // Owned and just unlocked (again, when kept before); a first answer also marks it answered
     // and sends the keep design event (value 1).
     void KeepByPlayer();
-    // Stores 0 under the just-unlocked key once the shelter has shown the unlocking; the
-    // in-memory flag stays until the next InitSave.
+    // Clears the just-unlocked flag, stored (0 under its key) and in memory together, once the
+    // shelter has shown the unlocking: a shelter filled again in this process, before the
+    // catalogue is read again, shows the model without replaying the unlock.
     void HasBeenUnlockedAnimated();
     // objectDataLink := the stage the scene's Player shows for startingUnit. Throws
     // NullReferenceError without a Player.

@@ -7,17 +7,6 @@
 
 namespace game {
 
-namespace {
-
-std::string PathOf(const engine::SceneObject& object) {
-    std::string path = object.name;
-    for (const engine::SceneObject* p = object.parent(); p; p = p->parent())
-        path = p->name + "/" + path;
-    return path;
-}
-
-}  // namespace
-
 void TransitionScreen::Init() {
     anim = GetComponent<engine::ClipPlayer>();
     if (const engine::ClipPlayer* player = anim.get()) {
@@ -29,7 +18,7 @@ void TransitionScreen::Init() {
             const bool held = std::ranges::any_of(
                 player->clips, [&](const engine::AnimationClip& c) { return c.name == n.clip; });
             if (!held)
-                engine::Log::Error("TransitionScreen on '" + PathOf(object()) + "': " + n.field +
+                engine::Log::Error("TransitionScreen on '" + object().Path() + "': " + n.field +
                                    " names the clip '" + n.clip +
                                    "', which its ClipPlayer doesn't hold; that half of the "
                                    "cover takes no time");

@@ -15,7 +15,7 @@ constexpr float kFlashSeconds = 0.4f;
 }
 
 void DataCollectible::OnTriggerEnter(engine::Collider& other) {
-    if (!other.object().CompareTag("Player")) return;
+    if (!other.object().CompareTag(kPlayerTag)) return;
     HitFXCanvas::Instance().TemporaryHit(hitColor, kFlashSeconds);
     onTriggered.Invoke();
     switch (myType) {

@@ -89,7 +89,7 @@ void Gate::OnStart() {
 }
 
 void Gate::OnTriggerEnter(engine::Collider& other) {
-    if (!other.object().CompareTag("Player") || !isGateActive) return;
+    if (!other.object().CompareTag(kPlayerTag) || !isGateActive) return;
     int amount = gateValue;
     engine::Color colour = positiveColor;
     if (_gateParameters._gateAction == EvolutionUnitManager::evolutionUnitAction::REMOVE) {

@@ -20,7 +20,7 @@ void Obstacle::OnCreate() {
 }
 
 void Obstacle::OnTriggerEnter(engine::Collider& other) {
-    if (!other.object().CompareTag("Player") || !isObstacleActive) return;
+    if (!other.object().CompareTag(kPlayerTag) || !isObstacleActive) return;
     isObstacleActive = false;
     onHit.Invoke();
     EvolutionUnitManager& manager = EvolutionUnitManager::Instance();

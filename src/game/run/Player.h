@@ -24,6 +24,9 @@ namespace game {
 
 class PlayerController;
 
+// The tag of the player's collider: gates, obstacles, pickups and colour zones react only to it.
+inline constexpr const char* kPlayerTag = "Player";
+
 class Player : public engine::SceneSingleton<Player> {
 public:
     // --- Movement ---

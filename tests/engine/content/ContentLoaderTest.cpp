@@ -91,6 +91,12 @@ struct Pairing : Component {
     Ref<Counter> right;
     std::vector<Tag> tags;
 };
+// Lists with and without the entry rules.
+struct Roster : Component {
+    std::vector<Ref<Counter>> members;  // no empty entry, none twice
+    std::vector<Ref<Counter>> seats;    // no empty entry
+    std::vector<Ref<Counter>> loose;
+};
 }  // namespace
 
 template <>
@@ -148,6 +154,13 @@ TypeRegistry& Registry() {
             .Required()
             .Field("right", &Pairing::right)
             .Field("tags", &Pairing::tags);
+        r.AddComponent<Roster>("Roster")
+            .Field("members", &Roster::members)
+            .NoEmptyEntries()
+            .DistinctEntries()
+            .Field("seats", &Roster::seats)
+            .NoEmptyEntries()
+            .Field("loose", &Roster::loose);
         r.AddComponent<Trigger>("Trigger")
             .Field("onFire", &Trigger::onFire)
             .Field("onValue", &Trigger::onValue);
@@ -710,6 +723,62 @@ TEST_F(ContentLoaderTest, AnOverrideCantClearARequiredField) {
               std::string::npos)
         << AllProblems(loader);
     EXPECT_NE(loader.FindPrefab("Pair"), nullptr) << "the template itself is fine";
+}
+
+TEST_F(ContentLoaderTest, ListEntryRulesReportEachEmptyOrRepeatedEntryAtItsIndex) {
+    struct Case {
+        const char* name;
+        const char* roster;  // the Roster component's fields
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"all distinct and set", R"({"members": [{"ref": "a"}, {"ref": "b"}]})", {}},
+        {"empty entries",
+         R"({"members": [null, {"ref": "a"}], "seats": [{"ref": "a"}, null]})",
+         {"Holder: Roster.members[0]: the entry is empty; name a Counter or leave the entry out",
+          "Holder: Roster.seats[1]: the entry is empty; name a Counter"}},
+        {"repeats, each once",
+         R"({"members": [{"ref": "a"}, {"ref": "b"}, {"ref": "a"}, {"ref": "a"}]})",
+         {"Holder: Roster.members[2]: the entry repeats [0]; name each entry once",
+          "Holder: Roster.members[3]: the entry repeats [0]"}},
+        {"repeats where the field allows them",
+         R"({"seats": [{"ref": "a"}, {"ref": "a"}], "loose": [null, {"ref": "b"}, {"ref": "b"}]})",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetLibrary lib;
+        ContentLoader l(Registry(), lib, {.logProblems = false});
+        const std::string scene = std::string(R"({"scene": "S", "objects": [
+          {"name": "A", "components": [{"type": "Counter", "id": "a"}]},
+          {"name": "B", "components": [{"type": "Counter", "id": "b"}]},
+          {"name": "Holder", "components": [{"type": "Roster", "fields": )") +
+                                  c.roster + "}]}]}";
+        EXPECT_EQ(l.Load({{"s.json", scene}}), c.messages.empty()) << AllProblems(l);
+        ASSERT_EQ(l.errorCount(), c.messages.size()) << AllProblems(l);
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_NE(l.problems()[i].ToString().find(c.messages[i]), std::string::npos)
+                << AllProblems(l);
+    }
+}
+
+TEST_F(ContentLoaderTest, ListEntryRulesHoldForOverridesToo) {
+    const char* roster = R"({"template": {"name": "Crew", "components": [
+      {"type": "Counter", "id": "c"},
+      {"type": "Roster", "id": "r", "fields": {"members": [{"ref": "c"}]}}]}})";
+    const char* scene = R"({"scene": "S", "objects": [
+      {"prefab": "Crew", "id": "x", "overrides": {"r": {"members": [{"ref": "x/c"}, null]}}}]})";
+    EXPECT_FALSE(loader.Load({{"crew.json", roster}, {"s.json", scene}}));
+    ASSERT_EQ(loader.errorCount(), 1u) << AllProblems(loader);
+    EXPECT_NE(AllProblems(loader).find("members[1]: the entry is empty"), std::string::npos)
+        << AllProblems(loader);
+}
+
+TEST(TypeBuilderEntryRules, AreRefusedOnAFieldThatIsNoList) {
+    TypeRegistry r;
+    auto builder = r.AddComponent<Pairing>("Pairing").Field("left", &Pairing::left);
+    EXPECT_THROW(builder.NoEmptyEntries(), ArgumentOutOfRangeError);
+    EXPECT_THROW(builder.DistinctEntries(), ArgumentOutOfRangeError);
 }
 
 // --- Knock-on failures -------------------------------------------------------------------------

@@ -82,6 +82,16 @@ TEST_F(Scenes, StartupHooksRunAroundTheFirstScene) {
     EXPECT_EQ(order, (std::vector<std::string>{"splash", "before", "after:1"}));
 }
 
+TEST_F(Scenes, AnObjectsPathNamesItsAncestorsFromTheRoot) {
+    SceneObject& root = Create("Shelter");
+    SceneObject& place = Create("Place 3", &root.transform());
+    SceneObject& model = Create("Pup", &place.transform());
+    EXPECT_EQ(root.Path(), "Shelter");
+    EXPECT_EQ(model.Path(), "Shelter/Place 3/Pup");
+    model.transform().SetParent(&root.transform());
+    EXPECT_EQ(model.Path(), "Shelter/Pup") << "the path follows a new parent";
+}
+
 TEST_F(Scenes, InstantiateKeepsLocalPlacementAndPointsInsideTheCopy) {
     Prefab prefab("Dog", [](SceneObject& root) {
         root.transform().SetLocalPosition({1, 2, 3});

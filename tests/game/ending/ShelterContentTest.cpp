@@ -10,6 +10,7 @@
 
 #include "ContentProblems.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameSceneFixture.h"
@@ -50,10 +51,12 @@ std::vector<engine::ContentSource> Shelter(const std::string& places) {
                    "fields": {"confettiFX": {"ref": "fx"}}}]},
                  {"name": "P3", "components": [{"type": "ShelterSpawnPoint", "id": "p3",
                    "fields": {"confettiFX": {"ref": "fx"}}}]},
+                 {"name": "P4", "components": [{"type": "ShelterSpawnPoint", "id": "p4",
+                   "fields": {"confettiFX": {"ref": "fx"}}}]},
                  {"name": "Fx", "components": [{"type": "ParticleEffect", "id": "fx"}]}]}})"}};
 }
 
-TEST_F(ShelterCheckTest, AShelterNeedsAPlaceForEachCollectibleAndNoEmptyOne) {
+TEST_F(ShelterCheckTest, AShelterNeedsAPlaceOfItsOwnForEachCollectible) {
     struct Case {
         const char* what;
         std::string places;
@@ -62,13 +65,19 @@ TEST_F(ShelterCheckTest, AShelterNeedsAPlaceForEachCollectibleAndNoEmptyOne) {
     const Case cases[] = {
         {"one each", R"({"ref": "p1"}, {"ref": "p2"}, {"ref": "p3"})", {}},
         {"one more than needed",
-         R"({"ref": "p1"}, {"ref": "p2"}, {"ref": "p3"}, {"ref": "p1"})",
+         R"({"ref": "p1"}, {"ref": "p2"}, {"ref": "p3"}, {"ref": "p4"})",
          {}},
         {"one short",
          R"({"ref": "p1"}, {"ref": "p2"})",
          {"2 places for the 3 collectibles of 'Bank'"}},
         {"none", "", {"0 places for the 3 collectibles of 'Bank'"}},
-        {"an empty one", R"({"ref": "p1"}, null, {"ref": "p3"})", {"[1]: the place is empty"}},
+        {"an empty one",
+         R"({"ref": "p1"}, null, {"ref": "p3"})",
+         {"[1]: the entry is empty; name a ShelterSpawnPoint"}},
+        // Two dogs would stand on one place, and the last place would stay bare.
+        {"one twice",
+         R"({"ref": "p1"}, {"ref": "p2"}, {"ref": "p1"})",
+         {"[2]: the entry repeats [0]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,16 +106,12 @@ protected:
         game::SaveData::Store().DeleteAll();
         GameSceneTest::SetUp();
     }
-    void TearDown() override {
-        game::EndingEvents::shelterUnlocked().RemoveListener(unlockId_);
-        GameSceneTest::TearDown();
-    }
 
     // The catalogue read from the save as it stands, then the template as a scene of its own.
     void BuildShelter() {
         library.Find<game::SkinDataBank>("DogCatalogue")->InitDataBank();
-        unlockId_ =
-            game::EndingEvents::shelterUnlocked().AddListener([this](const auto&) { ++unlocks; });
+        unlockListener_.Listen(game::EndingEvents::shelterUnlocked(),
+                               [this](const auto&) { ++unlocks; });
         ASSERT_TRUE(loader.Load({{"home.json", R"({"scene": "home", "objects": [
           {"prefab": "Shelter", "name": "Shelter", "transform": {"position": [600, 0, 0]}}]})"}}))
             << AllProblems(loader);
@@ -130,7 +135,7 @@ protected:
     }
 
 private:
-    engine::ActionList<const game::EndingEvents::ShelterUnlocked&>::ListenerId unlockId_ = 0;
+    engine::Listening<const game::EndingEvents::ShelterUnlocked&> unlockListener_;
 };
 
 TEST_F(ShelterContentTest, TheShippedShelterHasAPlaceForEveryDogItsCameraAndItsButton) {
@@ -169,6 +174,24 @@ TEST_F(ShelterContentTest, KeptDogsStandOnTheirPlacesAndTheOneJustKeptUnlocks) {
     EXPECT_EQ(game::SaveData::GetInt("Skin_Aurora_justUnlocked", -1), 0);
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "3 / 14"), texts.end());
+}
+
+// The pulse comes with the dog, not with the wait before it.
+TEST_F(ShelterContentTest, AJustKeptDogPulsesOnceWhenItStandsInTheGameScenesShelter) {
+    game::SaveData::SetInt("Skin_Aurora", 1);
+    game::SaveData::SetInt("Skin_Aurora_justUnlocked", 1);
+    BootGameScene();
+    StepSeconds(0.5f);  // past the handler's first 0.2 s
+    engine::Haptics::ClearRecorded();
+    Click("ShelterButton");
+    const auto successes = [] {
+        return std::ranges::count(engine::Haptics::Recorded(), engine::HapticPulse::Success);
+    };
+    StepSeconds(game::ShelterSpawnPoint::kUnlockWaitSeconds + 0.1f);
+    EXPECT_EQ(successes(), 0) << "the unlock has only started";
+    StepSeconds(game::ShelterSpawnPoint::kPopInSeconds + 0.5f);
+    EXPECT_EQ(successes(), 1);
+    EXPECT_EQ(game::SaveData::GetInt("Skin_Aurora_justUnlocked", -1), 0);
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ protected:
     void SetUp() override {
         DataBankTest::SetUp();
         SaveData::Store().DeleteAll();
-        filledId_ = EndingEvents::shelterFilled().AddListener([this](const auto& e) {
+        filledListener_.Listen(EndingEvents::shelterFilled(), [this](const auto& e) {
             filled.push_back({e.places, e.assigned, e.owned, e.unlocking});
         });
-        unlockedId_ = EndingEvents::shelterUnlocked().AddListener([this](const auto& e) {
+        unlockedListener_.Listen(EndingEvents::shelterUnlocked(), [this](const auto& e) {
             unlocked.push_back(std::string(e.name) + " " + std::string(e.key));
         });
         pup = &MakeAsset<engine::Prefab>("PupModel", [](engine::Prefab& p) {
@@ -73,12 +73,6 @@ protected:
             for (SkinData* s : skins) b.skinDatasList.emplace_back(s);
         });
     }
-    void TearDown() override {
-        EndingEvents::shelterFilled().RemoveListener(filledId_);
-        EndingEvents::shelterUnlocked().RemoveListener(unlockedId_);
-        DataBankTest::TearDown();
-    }
-
     // What the save holds before the SkinManager of the scene reads it: per collectible, its
     // owned and just-unlocked flags.
     void Save(const std::vector<std::pair<int, int>>& flags) {
@@ -129,8 +123,8 @@ protected:
 private:
     void Note(const char* what, size_t i) { wired.push_back(what + (" " + std::to_string(i))); }
 
-    engine::ActionList<const EndingEvents::ShelterFilled&>::ListenerId filledId_ = 0;
-    engine::ActionList<const EndingEvents::ShelterUnlocked&>::ListenerId unlockedId_ = 0;
+    engine::Listening<const EndingEvents::ShelterFilled&> filledListener_;
+    engine::Listening<const EndingEvents::ShelterUnlocked&> unlockedListener_;
 };
 
 TEST_F(ShelterTest, AFreshInstallShowsNothingAndAnimatesNothing) {
@@ -274,16 +268,27 @@ TEST_F(ShelterTest, LeavingHalfwayFinishesTheUnlockAtOnce) {
     }
 }
 
-TEST_F(ShelterTest, AShelterDestroyedHalfwayStillCountsTheUnlockAsSeen) {
+TEST_F(ShelterTest, AShelterDestroyedHalfwayKeepsTheUnlockForTheNextVisit) {
     Save({{0, 0}, {1, 1}, {0, 0}});
     Build();
     Step();
     StepSeconds(0.8f);
     engine.Destroy(shelter->object());
     Step();
-    EXPECT_EQ(SaveData::GetInt("Skin_Pebble_justUnlocked", -1), 0);
-    EXPECT_FALSE(skins[1]->justUnlocked);
+    EXPECT_EQ(SaveData::GetInt("Skin_Pebble_justUnlocked", -1), 1);
+    EXPECT_TRUE(skins[1]->justUnlocked);
     EXPECT_EQ(wired, (std::vector<std::string>{"start 1"})) << "nothing is left to tell";
+    EXPECT_TRUE(unlocked.empty());
+
+    // The next visit, with the catalogue read again, plays the unlock in full.
+    bank->InitDataBank();
+    wired.clear();
+    Build();
+    Step();
+    StepSeconds(ShelterSpawnPoint::kUnlockWaitSeconds + ShelterSpawnPoint::kPopInSeconds + 0.1f);
+    EXPECT_EQ(wired, (std::vector<std::string>{"start 1", "end 1"}));
+    EXPECT_EQ(unlocked, (std::vector<std::string>{"Pebble Skin_Pebble"}));
+    EXPECT_EQ(SaveData::GetInt("Skin_Pebble_justUnlocked", -1), 0);
 }
 
 TEST_F(ShelterTest, TheFillingStopsAtTheFirstCollectibleWithoutAPlaceOrOfAnotherTheme) {

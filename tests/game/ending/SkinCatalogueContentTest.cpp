@@ -25,21 +25,6 @@ namespace {
 
 using testing_support::AllProblems;
 
-// An asset keeping a level under its key, as the game's upgrades do; the check finds such keys
-// by the field's name, whatever the type.
-class KeyedUpgrade : public engine::Asset {
-public:
-    std::string upgrade_NAME_STOREKEY;
-};
-
-engine::TypeRegistry& Registry() {
-    engine::TypeRegistry& r = testing_support::GameRegistry();
-    if (!r.Find("KeyedUpgrade"))
-        r.AddAsset<KeyedUpgrade>("KeyedUpgrade")
-            .Field("upgrade_NAME_STOREKEY", &KeyedUpgrade::upgrade_NAME_STOREKEY);
-    return r;
-}
-
 // A collectible of the fixtures: name, key, range.
 std::string Skin(const std::string& name, const std::string& key, long long start, long long end) {
     return R"({"type": "SkinData", "name": ")" + name + R"(", "fields": {"save_StoreKey": ")" +
@@ -69,7 +54,7 @@ struct Finding {
 class SkinCatalogueCheckTest : public testing_support::DataBankTest {
 protected:
     engine::AssetLibrary library;
-    engine::ContentLoader loader{Registry(), library, {.logProblems = false}};
+    engine::ContentLoader loader{testing_support::GameRegistry(), library, {.logProblems = false}};
 
     void Load(const std::string& catalogue) {
         loader.Load(
@@ -115,8 +100,12 @@ TEST_F(SkinCatalogueCheckTest, FindsHolesAndKeyClashesNamingFileAssetAndField) {
          {{"A", "save_StoreKey", "is also the money"}}},
         {"an upgrade's level",
          Catalogue({Skin("A", "Boost_LEVEL", 0, INT_MAX)},
-                   R"({"type": "KeyedUpgrade", "name": "Boost",
-                       "fields": {"upgrade_NAME_STOREKEY": "Boost"}},)"),
+                   R"({"type": "FloatScriptableData", "name": "BoostValue"},
+                      {"type": "FloatScriptableData", "name": "BoostCost"},
+                      {"type": "UpgradeData", "name": "Boost",
+                       "fields": {"upgrade_NAME_STOREKEY": "Boost",
+                                  "upgradeValueFloatData": {"asset": "BoostValue"},
+                                  "upgradeMoneyCostFloatData": {"asset": "BoostCost"}}},)"),
          {{"A", "save_StoreKey", "is also the level of upgrade 'Boost'"}}},
         {"a level's progress",
          Catalogue({Skin("A", "LevelData_L1_CurrentState", 0, INT_MAX)},
@@ -127,7 +116,7 @@ TEST_F(SkinCatalogueCheckTest, FindsHolesAndKeyClashesNamingFileAssetAndField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::AssetLibrary own;
-        engine::ContentLoader l{Registry(), own, {.logProblems = false}};
+        engine::ContentLoader l{testing_support::GameRegistry(), own, {.logProblems = false}};
         l.Load({{"pup.json", R"({"template": {"name": "Pup"}})"}, {"catalogue.json", c.catalogue}});
         const auto& problems = l.problems();
         ASSERT_EQ(problems.size(), c.findings.size()) << AllProblems(l);

@@ -3,8 +3,10 @@
 // in the zone's colour and runs onColorChange; anything else passing through is ignored.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/input/Haptics.h"
 #include "engine/physics/Collider.h"
@@ -70,12 +72,14 @@ protected:
     }
 
     // From z = 0 through the zone and out past it.
-    void RunThrough() {
+    // `eachFrame` runs after every step on the way.
+    void RunThrough(const std::function<void()>& eachFrame = {}) {
         runner->transform().SetPosition({0, 0, 0});
         Step();
         for (int i = 0; i < 40; ++i) {
             runner->transform().Translate({0, 0, 0.25f});
             Step();
+            if (eachFrame) eachFrame();
         }
     }
     static size_t MediumPulses() {
@@ -107,13 +111,7 @@ TEST_F(SkinColorTest, EachRunOfThePlayerPlaysTheBurstInTheZonesColour) {
         burst->Stop(true, engine::ParticleEffect::StopBehavior::StopEmittingAndClear);
         burst->startColor = engine::Color::white();
         bool played = false;
-        runner->transform().SetPosition({0, 0, 0});
-        Step();
-        for (int i = 0; i < 40; ++i) {
-            runner->transform().Translate({0, 0, 0.25f});
-            Step();
-            played = played || burst->isEmitting();
-        }
+        RunThrough([&] { played = played || burst->isEmitting(); });
         EXPECT_TRUE(played);
         EXPECT_EQ(burst->startColor, kZone);
         EXPECT_EQ(changes, run);
@@ -135,6 +133,14 @@ TEST_F(SkinColorTest, AVisualWithOneMaterialIsAnErrorNamingTheZone) {
     Zone(1);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "SkinColorCustomisator 'Zone'"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "sharedMaterials[1]"));
+}
+
+TEST_F(SkinColorTest, TheBurstOfABareInstanceIsANullReference) {
+    engine.DestroyImmediate(burst->object());
+    game::SkinColorExplosion& bare = game::SkinColorExplosion::Instance();
+    Step();
+    EXPECT_NE(bare.object().name, "ColorBurst") << "made by Instance, not the scene's";
+    EXPECT_THROW(bare.Toggle(kZone), engine::NullReferenceError);
 }
 
 }  // namespace

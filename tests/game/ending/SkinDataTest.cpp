@@ -142,13 +142,13 @@ TEST_F(SkinDataTest, AnswersRecordFlagsAndSendOneDesignEventPerCollectible) {
     }
 }
 
-TEST_F(SkinDataTest, ShownUnlockingClearsTheStoredFlagOnly) {
+TEST_F(SkinDataTest, ShownUnlockingClearsTheStoredAndTheInMemoryFlag) {
     SkinData& s = Skin("A");
     s.InitSave();
     s.KeepByPlayer();
     s.HasBeenUnlockedAnimated();
     EXPECT_EQ(SaveData::GetInt("A_justUnlocked", -1), 0);
-    EXPECT_TRUE(s.IsJustUnlocked());
+    EXPECT_FALSE(s.IsJustUnlocked());
     s.InitSave();
     EXPECT_FALSE(s.IsJustUnlocked());
     EXPECT_TRUE(s.owned);
