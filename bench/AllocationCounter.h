@@ -38,26 +38,39 @@ int64_t PeakBytesOf(Measured&& measured) {
     return g_peakBytes - before;
 }
 
+inline void ReportAllocations(benchmark::State& state, const char* name, uint64_t allocations) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters[name] =
+        benchmark::Counter(iterations > 0 ? static_cast<double>(allocations) / iterations : 0);
+}
+
 // The benchmark's loop: `measured` once per iteration with its heap allocations counted, their
 // mean per iteration reported as the counter `name`. `between` runs before each measured call,
-// timed but not counted (moving a runner, rewinding a track).
+// neither timed nor counted (moving a runner, rewinding a track, throwing a new burst), so the
+// time and the allocations reported are those of `measured` alone.
 template <class Between, class Measured>
 void MeasureWithAllocations(benchmark::State& state, const char* name, Between&& between,
                             Measured&& measured) {
     uint64_t allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         between();
+        state.ResumeTiming();
         CountAllocations counter;
         measured();
         allocations += counter.count();
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters[name] =
-        benchmark::Counter(iterations > 0 ? static_cast<double>(allocations) / iterations : 0);
+    ReportAllocations(state, name, allocations);
 }
+// The same with nothing between the measured calls (and no pause of the timer).
 template <class Measured>
 void MeasureWithAllocations(benchmark::State& state, const char* name, Measured&& measured) {
-    MeasureWithAllocations(
-        state, name, [] {}, measured);
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        CountAllocations counter;
+        measured();
+        allocations += counter.count();
+    }
+    ReportAllocations(state, name, allocations);
 }
 }  // namespace bench_support

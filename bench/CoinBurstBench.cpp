@@ -1,7 +1,7 @@
 // A frame of the game scene with a burst of 20 coins in the air: the session autoplay opens,
 // booted to its menu, whose pool of 20 coins the ending stage's burst throws all at once (the
 // ending throws 12). Measured: Engine::Step while the coins tumble and fly to the money
-// counter; when the last one has arrived a new burst is thrown between frames.
+// counter; when the last one has arrived a new burst is thrown between frames, untimed.
 // allocs_per_frame is the allocations of the measured frames.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,6 @@
 #include "AllocationCounter.h"
 #include "BenchSession.h"
 #include "app/session/GameSession.h"
-#include "game/economy/Coin3D.h"
 #include "game/economy/CoinBurst.h"
 #include "game/economy/CoinsPool.h"
 
@@ -24,10 +23,9 @@ constexpr int kCoins = 20;
     e.Step(kFrame);
 }
 
-bool AnyInFlight(engine::Engine& e) {
-    for (game::Coin3D* coin : e.ComponentsOfType<game::Coin3D>())
-        if (coin->inFlight()) return true;
-    return false;
+// Every coin thrown goes back to the queue when it arrives.
+bool AnyInFlight(const game::CoinsPool& pool) {
+    return pool.availableCoins.size() < static_cast<size_t>(pool.poolCount);
 }
 
 void BM_CoinBurstFrame(benchmark::State& state) {
@@ -46,13 +44,13 @@ void BM_CoinBurstFrame(benchmark::State& state) {
     // One burst through to its end first: the routine frames' pool, the physics' lists and
     // the label's text have grown before measuring.
     burst();
-    while (AnyInFlight(e)) e.Step(kFrame);
+    while (AnyInFlight(*pool)) e.Step(kFrame);
 
     burst();
     bench_support::MeasureWithAllocations(
         state, "allocs_per_frame",
         [&] {
-            if (!AnyInFlight(e)) burst();
+            if (!AnyInFlight(*pool)) burst();
         },
         [&] { MeasuredFrame(e); });
     bench::CloseAutoplaySession(session);

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -49,14 +49,30 @@ bool Coin3D::inFlight() const {
     return object().activeInHierarchy() && engine().routines().IsRunning(flight_);
 }
 
-engine::Camera& Coin3D::FlightCamera() {
+engine::Camera* Coin3D::FlightCamera() {
     engine::Camera* cam = mainCam.get();
     if (!cam || !cam->isActiveAndEnabled()) {
         cam = engine::Camera::main();
-        if (!cam) throw engine::NullReferenceError("Coin3D: no active camera to fly the coin to");
-        mainCam = cam;
+        if (cam) mainCam = cam;
     }
-    return *cam;
+    return cam;
+}
+
+bool Coin3D::IconTarget(const engine::Camera& cam, Vector3& target) const {
+    const MoneyData& money = *moneyData;
+    const ItemUISetter* setter = money.GetItemUISetter().get();
+    const engine::RectTransform* icon = setter ? setter->iconRect.get() : nullptr;
+    if (!icon) return false;
+    const engine::Vector2 at = icon->position();
+    target = cam.ScreenToWorldPoint({at.x, at.y, kTargetDepth});
+    return true;
+}
+
+void Coin3D::WarnNoTarget(const char* what) {
+    if (warnedNoTarget_) return;
+    warnedNoTarget_ = true;
+    engine::Log::Warning("Coin3D '" + object().name + "': " + what +
+                         ", so the coin lands on the counter at once");
 }
 
 engine::Routine Coin3D::GoToUI() {
@@ -78,9 +94,17 @@ engine::Routine Coin3D::GoToUI() {
     float progress = 0;
     do {
         progress += engine::Time::deltaTime() * kFlightSpeed;
-        engine::Camera& cam = FlightCamera();
-        const engine::Vector2 icon = moneyData->GetItemUISetter()->iconRect->position();
-        const Vector3 target = cam.ScreenToWorldPoint({icon.x, icon.y, kTargetDepth});
+        engine::Camera* flightCam = FlightCamera();
+        Vector3 target;
+        if (!flightCam) {
+            WarnNoTarget("no active camera to fly to");
+            break;
+        }
+        if (!IconTarget(*flightCam, target)) {
+            WarnNoTarget("its money has no counter icon to fly to");
+            break;
+        }
+        const engine::Camera& cam = *flightCam;
         const float k =
             engine::Mathf::Clamp01(1.0f - std::cos(progress * std::numbers::pi_v<float> / 2.0f));
         t.SetPosition(startPosition + (target - startPosition) * k);
@@ -96,7 +120,7 @@ engine::Routine Coin3D::GoToUI() {
 
 void Coin3D::Arrive() {
     MoneyData& money = *moneyData;
-    money.SetVisualValue(money.VisualValue() + static_cast<float>(moneyAmount));
+    money.AddVisualValue(moneyAmount);
     EconomyEvents::coinArrived().Invoke({moneyAmount, money.VisualValue()});
     object().SetActive(false);
     HapticHandler::Instance().Light();

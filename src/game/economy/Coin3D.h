@@ -7,7 +7,8 @@
 // The icon is a point on the screen; the coin flies to the world point kTargetDepth in front of
 // the camera under it. The camera is the main one at the coin's creation, and the main one again
 // whenever that one is no longer active and enabled (the ending's orbit camera takes over from
-// the runner's).
+// the runner's). With no camera or no icon to fly to, the coin warns once and arrives at once, so
+// its share still reaches the counter and it goes back to the queue.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -59,11 +60,18 @@ public:
 
 private:
     engine::Routine GoToUI();
-    // The camera to fly to: mainCam while it is active and enabled, else the main one now.
-    engine::Camera& FlightCamera();
+    // The camera to fly to: mainCam while it is active and enabled, else the main one now;
+    // nullptr when there is none.
+    engine::Camera* FlightCamera();
+    // Where the counter's icon is through `cam`; false when moneyData has no principal label
+    // with an icon.
+    bool IconTarget(const engine::Camera& cam, engine::Vector3& target) const;
+    // Logs, once for this coin, that it had nowhere to fly to.
+    void WarnNoTarget(const char* what);
     void Arrive();
 
     engine::RoutineHandle flight_;
+    bool warnedNoTarget_ = false;
 };
 
 }  // namespace game

@@ -65,8 +65,9 @@ void CoinsPool::OnCreate() {
 }
 
 void CoinsPool::ShowAtOnce(int moneyAmount) {
-    MoneyData& money = *MoneyManager::Instance().moneyData;
-    money.SetVisualValue(money.VisualValue() + static_cast<float>(moneyAmount));
+    // The asset the amount was just credited to: its Value bounds the shown money, and a pool
+    // with no coin left has no coin's asset to ask.
+    MoneyManager::Instance().moneyData->AddVisualValue(moneyAmount);
 }
 
 void CoinsPool::SpawnCoinsAt(Vector3 spawnPos, int moneyAmount, int coinsCountTarget,

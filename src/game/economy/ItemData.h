@@ -20,6 +20,10 @@ public:
     [[nodiscard]] float VisualValue() const noexcept { return visualValue; }
     // Stores `value`, then raises onVisualValueChanged(value).
     void SetVisualValue(float value);
+    // Adds `amount` to VisualValue, but a gain never takes it above Value and a loss never
+    // below, then raises onVisualValueChanged: coins still in the air once the value was shown
+    // at once by other means (a payout paid straight) can't show more than is owned.
+    void AddVisualValue(int amount);
 
     // The item's principal label (its icon is where coins fly to); empty until one registers.
     [[nodiscard]] engine::Ref<game::ItemUISetter> GetItemUISetter() const;

@@ -12,13 +12,24 @@
 namespace game {
 
 void MoneyManager::OnStart() {
+    Load();
+}
+
+void MoneyManager::Load() const {
+    if (loaded_) return;
     MoneyData& money = *moneyData;
     money.SetValue(SaveData::GetInt(kMoneyKey, 0));
+    loaded_ = true;
     money.SetVisualValue(static_cast<float>(money.Value()));
 }
 
+MoneyData& MoneyManager::Money() const {
+    Load();
+    return *moneyData;
+}
+
 void MoneyManager::AddMoney(int value, bool isBonus, bool updateUI) {
-    MoneyData& money = *moneyData;
+    MoneyData& money = Money();
     // A double holds the sum of two ints exactly; past the int range it saturates.
     money.SetValue(engine::Mathf::SaturateToInt(static_cast<double>(money.Value()) + value));
     Save(value, false);
@@ -28,11 +39,11 @@ void MoneyManager::AddMoney(int value, bool isBonus, bool updateUI) {
 }
 
 bool MoneyManager::HasMoney(float value) const {
-    return static_cast<float>(moneyData->Value()) >= value;
+    return static_cast<float>(Money().Value()) >= value;
 }
 
 bool MoneyManager::HasMoneyThenSpend(int value) {
-    MoneyData& money = *moneyData;
+    MoneyData& money = Money();
     if (value < 0 || money.Value() < value) return false;
     // Value >= value >= 0: the difference can't overflow.
     money.SetValue(money.Value() - value);

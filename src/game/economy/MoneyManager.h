@@ -28,9 +28,13 @@ public:
     // Raised by every successful spend with the amount spent.
     engine::ActionList<float> onMoneySpent;
 
-    // Reads the saved money (0 when missing) into moneyData's Value and VisualValue. Here and
-    // not at creation, so that a scene's wiring has run before the money is shown.
+    // Loads the saved money (Load). Here and not at creation, so that a scene's wiring has run
+    // before the money is shown.
     void OnStart() override;
+    // Reads the saved money (0 when missing) into moneyData's Value and VisualValue, once: the
+    // first of OnStart, AddMoney, HasMoney and HasMoneyThenSpend does it, so a component that
+    // runs before the manager in the scene's order sees the saved money too.
+    void Load() const;
 
     // Adds `value` (negative lowers the money, also below 0; past the integer range it stops
     // at the end of the range), saves, raises onMoneyAdded and, unless `isBonus`,
@@ -50,7 +54,11 @@ public:
     [[nodiscard]] static std::string ConvertToStringK(float value);
 
 private:
+    // moneyData, loaded.
+    MoneyData& Money() const;
     void Save(int change, bool spent);
+
+    mutable bool loaded_ = false;
 };
 
 }  // namespace game

@@ -17,6 +17,8 @@ namespace {
 // Keys are written by hand: an upgrade without one, or two with the same, share one saved level.
 // Value and price assets are what gameplay and the buttons read: one written by two upgrades
 // (or by the value and the price of one) holds whichever was written last.
+// A price of 0 at every level can be bought for ever (a player, or a bot buying while it can
+// afford, never runs out); a cheap first level is fine.
 void CheckUpgrades(engine::ContentCheckContext& ctx) {
     std::map<std::string, const UpgradeData*> byKey;
     std::map<const engine::Object*, std::string> written;  // asset -> "'Upgrade' (value)"
@@ -31,6 +33,11 @@ void CheckUpgrades(engine::ContentCheckContext& ctx) {
                       "the key \"" + key + "\" is also the key of upgrade '" + it->second->name +
                           "'; the two would share one saved level, give each a key of its own");
         }
+        if (upgrade->increaseMoneyCostPerLevel == 0 && upgrade->PriceAt(0) == 0)
+            ctx.Error(upgrade, "increaseMoneyCostPerLevel",
+                      "baseMoneyCost and increaseMoneyCostPerLevel make the price 0 at every "
+                      "level, so the upgrade is free for ever; give increaseMoneyCostPerLevel "
+                      "a price that grows (level 0 may stay cheap)");
         const std::pair<const char*, const engine::Object*> outputs[] = {
             {"upgradeValueFloatData", upgrade->upgradeValueFloatData.get()},
             {"upgradeMoneyCostFloatData", upgrade->upgradeMoneyCostFloatData.get()}};
@@ -88,7 +95,7 @@ void RegisterUpgradeTypes(engine::TypeRegistry& r) {
         .Operation("UpdateVisual", &B::UpdateVisual)
         .Operation("OnMoneyChangeListener", &B::OnMoneyChangeListener)
         .Operation("ToggleBuy", &B::ToggleBuy);
-    engine::ContentChecks::Register("UpgradeData have keys and assets of their own",
+    engine::ContentChecks::Register("UpgradeData have keys and assets of their own and a price",
                                     &CheckUpgrades);
 }
 

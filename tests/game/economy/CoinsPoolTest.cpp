@@ -1,7 +1,8 @@
 // Coin bursts: the money credited at once and shared among the coins thrown, a burst larger than
-// the pool or with nothing to throw, the tumble and the eased flight to the money counter's icon,
-// the counter climbing coin by coin to the saved money, coins thrown again, a change of camera
-// mid-flight, and the ending's payout paid with coins.
+// the pool or with nothing to throw, a single coin, the tumble and the eased flight to the money
+// counter's icon, the counter climbing coin by coin to the saved money and never past it, coins
+// thrown again, a change of camera mid-flight, coins with nowhere to fly to, and the ending's
+// payout paid with coins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
@@ -344,6 +346,130 @@ TEST_F(CoinsPoolTest, TheEndingPaysWithCoinsThroughItsBurstAndAtOnceWithoutOne) 
         EXPECT_EQ(shown.size(), c.withBurst ? 0u : 1u);
         ASSERT_GT(StepUntil([this] { return AllArrived(); }), 0);
         EXPECT_EQ(money->VisualValue(), static_cast<float>(before + 120));
+    }
+}
+
+struct SingleCase {
+    const char* what;
+    int poolCount;
+};
+
+TEST_F(CoinsPoolTest, ASingleCoinCarriesTheWholeAmountFromExactlyWhereItIsThrown) {
+    const SingleCase cases[] = {{"a coin queued", 20}, {"an empty queue", 0}};
+    const engine::Quaternion rotation = engine::Quaternion::Euler(10, 80, 30);
+    for (const SingleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakePool(c.poolCount);
+        const int before = money->Value();
+        const float shownBefore = money->VisualValue();
+        thrown.clear();
+
+        pool->SpawnCoinAt({2, 3, 4}, rotation, 60, {0, 1, 0}, 2, nullptr);
+
+        EXPECT_EQ(money->Value(), before + 60) << "credited at once";
+        EXPECT_EQ(store.GetInt("MoneyData_Value"), before + 60);
+        ASSERT_EQ(thrown.size(), 1u);
+        EXPECT_EQ(thrown[0].amount, 60);
+        EXPECT_EQ(thrown[0].requested, 1);
+        const std::vector<Coin3D*> flying = Flying();
+        if (c.poolCount == 0) {
+            EXPECT_EQ(thrown[0].count, 0);
+            EXPECT_TRUE(flying.empty());
+            EXPECT_EQ(shown, (std::vector<float>{shownBefore + 60})) << "shown at once";
+        } else {
+            EXPECT_EQ(thrown[0].count, 1);
+            ASSERT_EQ(flying.size(), 1u);
+            EXPECT_EQ(flying[0]->moneyAmount, 60);
+            EXPECT_EQ(flying[0]->transform().position(), (Vector3{2, 3, 4}));
+            EXPECT_VEC_NEAR(flying[0]->transform().up(), rotation * Vector3::up(), 1e-5f);
+            EXPECT_TRUE(shown.empty()) << "the counter waits for the coin";
+            EXPECT_EQ(pool->availableCoins.size(), 19u);
+        }
+        ASSERT_GT(StepUntil([this] { return AllArrived(); }), 0);
+        EXPECT_EQ(money->VisualValue(), static_cast<float>(before + 60));
+        engine.Destroy(pool->object());
+        Step();
+    }
+}
+
+struct LandingCase {
+    const char* what;
+    int gain;
+};
+
+// The ending pays with coins, then the same payout is paid straight (a quick Sell) while the coins
+// still fly: the counter jumps to the saved money and the coins landing after add nothing.
+TEST_F(CoinsPoolTest, CoinsLandingAfterTheMoneyWasShownAtOnceNeverTakeTheCounterPastIt) {
+    const LandingCase cases[] = {{"a payout", 120}, {"a loss", -120}};
+    MakePool();
+    engine::SceneObject& stage = Create("Stage");
+    auto& burst = stage.AddComponent<game::CoinBurst>();
+    burst.spawnPoint = &stage;
+    burst.directionTransform = aim;
+    burst.coinsCount = 4;
+    auto& gain = stage.AddComponent<game::EndingGainManager>();
+    gain.coinBurst = &burst;
+    for (const LandingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = money->Value();
+        gain.gainAmount = c.gain;
+
+        gain.PayWithCoins();
+        Step(5);
+        ASSERT_EQ(Flying().size(), 4u);
+        gain.Pay();
+        ASSERT_EQ(money->VisualValue(), static_cast<float>(before + 2 * c.gain));
+
+        shown.clear();
+        ASSERT_GT(StepUntil([this] { return AllArrived(); }), 0);
+        ASSERT_EQ(shown.size(), 4u) << "each landing is still announced";
+        for (float v : shown) EXPECT_EQ(v, static_cast<float>(money->Value()));
+        EXPECT_EQ(money->Value(), before + 2 * c.gain);
+        EXPECT_EQ(money->VisualValue(), static_cast<float>(money->Value()));
+    }
+}
+
+struct NowhereCase {
+    const char* what;
+    const char* warning;
+};
+
+TEST_F(CoinsPoolTest, ACoinWithNoCounterToFlyToStillBringsItsShareAndGoesBackToThePool) {
+    const NowhereCase cases[] = {{"no camera", "no active camera"},
+                                 {"no icon", "no counter icon"},
+                                 {"no principal label", "no counter icon"}};
+    engine::RectTransform* icon = counter->iconRect.get();
+    for (const NowhereCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakePool(3);
+        const std::string what = c.what;
+        if (what == "no camera") camera->object().SetActive(false);
+        if (what == "no icon") counter->iconRect = nullptr;
+        if (what == "no principal label") money->SetPrincipalSetter(nullptr);
+        const int before = money->Value();
+
+        engine::LogCapture capture;
+        Burst(90, 3);
+        ASSERT_GT(StepUntil([this] { return AllArrived(); }, 200), 0);
+        EXPECT_EQ(money->VisualValue(), static_cast<float>(before + 90));
+        EXPECT_EQ(pool->availableCoins.size(), 3u) << "queued again";
+        for (Coin3D* coin : engine.ComponentsOfType<Coin3D>())
+            EXPECT_FALSE(coin->object().activeSelf()) << "hidden";
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 3) << "one for each coin";
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "Coin3D 'TestCoin'"));
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, c.warning));
+
+        Burst(30, 3);
+        ASSERT_GT(StepUntil([this] { return AllArrived(); }, 200), 0);
+        EXPECT_EQ(money->VisualValue(), static_cast<float>(before + 120));
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 3) << "once for a coin";
+
+        camera->object().SetActive(true);
+        counter->iconRect = icon;
+        money->SetPrincipalSetter(counter);
+        engine.Destroy(pool->object());
+        Step();
     }
 }
 

@@ -79,6 +79,32 @@ TEST_F(MoneyManagerTest, SavedMoneyIsLoadedWhenTheManagerFirstRunsNotAtItsCreati
     EXPECT_TRUE(added.empty() && announced.empty()) << "loading is no change";
 }
 
+// Whatever runs before the manager's first frame meets the saved money, and the first frame
+// then loads nothing over what was done.
+TEST_F(MoneyManagerTest, MoneyUsedBeforeTheManagersFirstFrameIsTheSavedMoney) {
+    const std::pair<const char*, int> cases[] = {{"added", 1260}, {"spent", 1000}, {"asked", 1250}};
+    for (auto [what, expected] : cases) {
+        SCOPED_TRACE(what);
+        store.SetInt("MoneyData_Value", 1250);
+        money->SetValue(0);
+        money->SetVisualValue(0);
+        MakeManager();
+        const std::string op = what;
+        if (op == "added") manager->AddMoney(10, false, false);
+        if (op == "spent") {
+            EXPECT_TRUE(manager->HasMoneyThenSpend(250));
+        }
+        if (op == "asked") {
+            EXPECT_TRUE(manager->HasMoney(1250));
+        }
+        EXPECT_EQ(money->Value(), expected);
+        Run();
+        EXPECT_EQ(money->Value(), expected) << "not loaded again";
+        EXPECT_EQ(store.GetInt("MoneyData_Value"), expected);
+        engine.Shutdown();
+    }
+}
+
 TEST_F(MoneyManagerTest, MissingSaveLoadsAsNothing) {
     money->SetValue(40);
     money->SetVisualValue(40);

@@ -109,17 +109,27 @@ TEST_F(UpgradeContentTest, MenuShowsItsButtonsFromTheirLevelNumberAndAPressBuysA
     EXPECT_EQ(start.visualButtonsList[0]->color(), start.lockedButtonColor);
 }
 
-TEST_F(UpgradeContentTest, UpgradesWithoutKeysOrAssetsOfTheirOwnAreReportedAtLoad) {
+TEST_F(UpgradeContentTest, UpgradesWithoutKeysAssetsOfTheirOwnOrAPriceAreReportedAtLoad) {
     EXPECT_FALSE(loader.Load({{"bad_upgrades.json", R"({"assets": [
       {"type": "FloatScriptableData", "name": "V1"},
       {"type": "FloatScriptableData", "name": "P1"},
       {"type": "FloatScriptableData", "name": "V2"},
       {"type": "FloatScriptableData", "name": "P2"},
+      {"type": "FloatScriptableData", "name": "V3"},
+      {"type": "FloatScriptableData", "name": "P3"},
+      {"type": "FloatScriptableData", "name": "V4"},
+      {"type": "FloatScriptableData", "name": "P4"},
       {"type": "UpgradeData", "name": "NoKey",
        "fields": {"upgradeValueFloatData": {"asset": "V1"}, "upgradeMoneyCostFloatData": {"asset": "P1"}}},
       {"type": "UpgradeData", "name": "KeyA",
-       "fields": {"upgrade_NAME_STOREKEY": "Up_A",
+       "fields": {"upgrade_NAME_STOREKEY": "Up_A", "baseMoneyCost": 100,
                   "upgradeValueFloatData": {"asset": "V2"}, "upgradeMoneyCostFloatData": {"asset": "P2"}}},
+      {"type": "UpgradeData", "name": "Free",
+       "fields": {"upgrade_NAME_STOREKEY": "Up_Free", "baseMoneyCost": 0.5,
+                  "upgradeValueFloatData": {"asset": "V3"}, "upgradeMoneyCostFloatData": {"asset": "P3"}}},
+      {"type": "UpgradeData", "name": "FreeFirst",
+       "fields": {"upgrade_NAME_STOREKEY": "Up_FreeFirst", "increaseMoneyCostPerLevel": 10,
+                  "upgradeValueFloatData": {"asset": "V4"}, "upgradeMoneyCostFloatData": {"asset": "P4"}}},
       {"type": "UpgradeData", "name": "SameKey",
        "fields": {"upgrade_NAME_STOREKEY": "Up_A",
                   "upgradeValueFloatData": {"asset": "V1"}, "upgradeMoneyCostFloatData": {"asset": "V1"}}}
@@ -140,12 +150,16 @@ TEST_F(UpgradeContentTest, UpgradesWithoutKeysOrAssetsOfTheirOwnAreReportedAtLoa
           "'KeyA'",
           "SameKey: upgradeValueFloatData: the asset 'V1' is also written by 'NoKey'",
           "SameKey: upgradeMoneyCostFloatData: the asset 'V1' is also written by",
+          "Free: increaseMoneyCostPerLevel: baseMoneyCost and increaseMoneyCostPerLevel make "
+          "the price 0 at every level",
           "NoAssets: UpgradeData.upgradeValueFloatData: required",
           "NoAssets: UpgradeData.upgradeMoneyCostFloatData: required",
           "bad_manager.json:3: Managers: UpgradeManager.myUpgradesDatas[1]",
           "bad_menu.json:3: Managers: UpgradeButton.myUpgradeData: required"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
-    EXPECT_EQ(all.find("KeyA: UpgradeData"), std::string::npos) << all;
+    EXPECT_EQ(all.find("KeyA:"), std::string::npos) << all;
+    EXPECT_EQ(all.find("FreeFirst:"), std::string::npos) << "a free first level is allowed\n"
+                                                         << all;
 }
 
 }  // namespace

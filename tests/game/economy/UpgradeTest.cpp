@@ -424,6 +424,27 @@ TEST_F(UpgradeTest, ButtonShowsTheMoneyAndLevelNumberLoadedAfterItsCreation) {
         << "a hidden button no longer listens";
 }
 
+// A scene may place a button before the money manager: the button's first look must still
+// follow the saved money, not the 0 the manager's own start has not replaced yet.
+TEST_F(UpgradeTest, ButtonBeforeTheManagerLooksUnlockedOnTheFirstFrameWhenTheSavedMoneyCoversIt) {
+    store.SetInt("MoneyData_Value", 100);
+    Button b;
+    {
+        engine::Engine::CreationScope scope(engine);
+        b = AddButton(0);
+        engine::SceneObject& managers = Create("Managers");
+        AddMoneyManager(managers);
+        AddLevelLoader(managers);
+    }
+    Step();
+    EXPECT_TRUE(LooksUnlocked(b));
+    EXPECT_EQ(money->Value(), 100);
+    EXPECT_EQ(money->VisualValue(), 100.0f);
+    b.button->ToggleBuy();
+    EXPECT_EQ(onBought, 1);
+    EXPECT_EQ(store.GetInt("MoneyData_Value"), 0);
+}
+
 TEST_F(UpgradeTest, ButtonStopsListeningWhenItGoesWhicheverGoesFirst) {
     const Button b = MakeScene(0);
     Step();
