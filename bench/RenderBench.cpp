@@ -32,9 +32,12 @@ bool CreateRenderer(benchmark::State& state, std::unique_ptr<app::HeadlessContex
 
 // Renders the engine's scene each iteration and reports the renderer's counters.
 void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine::Engine& e) {
-    // Each frame is finished on the GPU before the next one starts (the first one was already).
-    bench_support::MeasureWithAllocations(
-        state, "allocs/frame", [] { glFinish(); }, [&] { renderer.Render(e); });
+    // Each frame is finished on the GPU within its own measurement, so the time is the whole
+    // frame's and the next one starts on an idle GPU (the first one did already).
+    bench_support::MeasureWithAllocations(state, "allocs/frame", [&] {
+        renderer.Render(e);
+        glFinish();
+    });
     const auto& stats = renderer.stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["draws"] = stats.drawCalls;

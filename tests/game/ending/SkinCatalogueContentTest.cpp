@@ -103,7 +103,7 @@ TEST_F(SkinCatalogueCheckTest, FindsHolesAndKeyClashesNamingFileAssetAndField) {
                    R"({"type": "FloatScriptableData", "name": "BoostValue"},
                       {"type": "FloatScriptableData", "name": "BoostCost"},
                       {"type": "UpgradeData", "name": "Boost",
-                       "fields": {"upgrade_NAME_STOREKEY": "Boost",
+                       "fields": {"upgrade_NAME_STOREKEY": "Boost", "baseMoneyCost": 100,
                                   "upgradeValueFloatData": {"asset": "BoostValue"},
                                   "upgradeMoneyCostFloatData": {"asset": "BoostCost"}}},)"),
          {{"A", "save_StoreKey", "is also the level of upgrade 'Boost'"}}},
