@@ -94,7 +94,7 @@ TEST_F(UpgradeContentTest, MenuShowsItsButtonsFromTheirLevelNumberAndAPressBuysA
     ASSERT_TRUE(start.Displayed());
     EXPECT_EQ(Text(start.upgrade_textTitleRef), "Starting value");
     EXPECT_EQ(Text(start.upgrade_textLevelRef), "Lv.1");
-    EXPECT_EQ(Price(start), "1500$");
+    EXPECT_EQ(Price(start), "1,500$");
     EXPECT_TRUE(start.ShowsUnlocked());
 
     int bought = 0;
@@ -104,7 +104,7 @@ TEST_F(UpgradeContentTest, MenuShowsItsButtonsFromTheirLevelNumberAndAPressBuysA
     EXPECT_EQ(library.Find<game::MoneyData>("MoneyData")->Value(), 100);
     EXPECT_EQ(library.Find<game::FloatScriptableData>("StartingUnitUpgrade")->Value(), 10);
     EXPECT_EQ(Text(start.upgrade_textLevelRef), "Lv.2");
-    EXPECT_EQ(Price(start), "2500$");
+    EXPECT_EQ(Price(start), "2,500$");
     EXPECT_FALSE(start.ShowsUnlocked());
     EXPECT_EQ(start.visualButtonsList[0]->color(), start.lockedButtonColor);
 }
