@@ -105,6 +105,10 @@ void Autoplay::ShootCoins() {
     Screenshot(level_, moment);
 }
 
+int Autoplay::FramesFor(float seconds) const {
+    return static_cast<int>(std::ceil(seconds * settings_.fps));
+}
+
 void Autoplay::LoadNextScene() {
     engine_.LoadScene(nextScene_);
     nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
@@ -115,9 +119,8 @@ void Autoplay::WaitForTheGamesNextLevel() {
     if (retry_) {
         // The Fail screen fades in after the fall has begun.
         const auto frame = [this] { Frame(); };
-        const int lookFrames = static_cast<int>(std::ceil(5 * settings_.fps));
         const std::optional<engine::Vector2> again =
-            WaitForLabelledButton(engine_, "Try again", frame, lookFrames);
+            WaitForLabelledButton(engine_, "Try again", frame, FramesFor(5));
         if (!again)
             throw std::runtime_error("the game failed level " + std::to_string(level_) +
                                      " but shows no Try again button");
@@ -125,13 +128,10 @@ void Autoplay::WaitForTheGamesNextLevel() {
         events_.Report("press", {{"button", "Try again"}, {"level", level_}});
         Tap(*again, BotFinger::kFingerId, frame);
     }
-    for (uint64_t frame = 0; scenesLoaded_ == levelStartLoads_; ++frame) {
-        if (frame >= framesPerLevel_)
-            throw std::runtime_error("the game ended level " + std::to_string(level_) +
-                                     " but loaded no next level within " +
-                                     std::to_string(settings_.levelSeconds) + " s");
-        Frame();
-    }
+    if (!FramesUntil([this] { return scenesLoaded_ != levelStartLoads_; }, framesPerLevel_))
+        throw std::runtime_error("the game ended level " + std::to_string(level_) +
+                                 " but loaded no next level within " +
+                                 std::to_string(settings_.levelSeconds) + " s");
 }
 
 void Autoplay::PressPlay() {
@@ -143,8 +143,7 @@ void Autoplay::PressPlay() {
         if (!hasMenu()) return;
     }
     // A player waits for the cover to lift before looking at the menu.
-    const int coverFrames = static_cast<int>(std::ceil(2 * settings_.fps));
-    for (int waited = 0; flow_.coverUp() && waited < coverFrames; ++waited) Frame();
+    FramesUntil([this] { return !flow_.coverUp(); }, FramesFor(2));
     // Once Play shows, the menu has faded in with everything on it.
     engine::Vector2 play = WaitForPlay();
     // Both run: a shelter visited still leaves the upgrades to buy.
@@ -155,19 +154,14 @@ void Autoplay::PressPlay() {
     events_.Report("press", {{"button", "Play"}, {"level", level_}});
     const auto frame = [this] { Frame(); };
     Tap(play, BotFinger::kFingerId, frame);
-    const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
-    for (int waited = 0; !flow_.inGame(); ++waited) {
-        if (waited >= lookFrames)
-            throw std::runtime_error("pressing Play did not start level " + std::to_string(level_));
-        Frame();
-    }
+    if (!FramesUntil([this] { return flow_.inGame(); }, FramesFor(1)))
+        throw std::runtime_error("pressing Play did not start level " + std::to_string(level_));
 }
 
 engine::Vector2 Autoplay::WaitForPlay() {
     // A menu that comes at all shows within a second of its scene.
-    const int lookFrames = static_cast<int>(std::ceil(settings_.fps));
     const std::optional<engine::Vector2> play = WaitForLabelledButton(
-        engine_, "Play", [this] { Frame(); }, lookFrames);
+        engine_, "Play", [this] { Frame(); }, FramesFor(1));
     if (!play)
         throw std::runtime_error("level " + std::to_string(level_) +
                                  " shows no Play button to start it");
@@ -180,24 +174,18 @@ bool Autoplay::VisitTheShelter() {
     const std::optional<engine::Vector2> shelter = FindLabelledButton(engine_, "Shelter");
     if (!shelter) return false;  // a menu without the shelter
     const auto frame = [this] { Frame(); };
-    const int second = static_cast<int>(std::ceil(settings_.fps));
+    const int second = FramesFor(1);
     const std::string level = std::to_string(level_);
     const int fills = economy_.shelterFills();
     events_.Report("press", {{"button", "Shelter"}, {"level", level_}});
     Tap(*shelter, BotFinger::kFingerId, frame);
-    for (int waited = 0; economy_.shelterFills() == fills; ++waited) {
-        if (waited >= second)
-            throw std::runtime_error("tapping Shelter in level " + level +
-                                     "'s menu showed no shelter within a second");
-        Frame();
-    }
+    if (!FramesUntil([&] { return economy_.shelterFills() != fills; }, second))
+        throw std::runtime_error("tapping Shelter in level " + level +
+                                 "'s menu showed no shelter within a second");
     // The places just unlocked play their animation before the picture; a player waits for
     // them, though not for ever.
-    const int unlockFrames = static_cast<int>(std::ceil(3 * settings_.fps));
-    for (int waited = 0;
-         economy_.shelterUnlocks() < economy_.lastShelter().unlocking && waited < unlockFrames;
-         ++waited)
-        Frame();
+    FramesUntil([this] { return economy_.shelterUnlocks() >= economy_.lastShelter().unlocking; },
+                FramesFor(3));
     Screenshot(level_, "shelter");
     ++shelterVisits_;
     const std::optional<engine::Vector2> back =
@@ -216,7 +204,7 @@ bool Autoplay::BuyUpgrades() {
     Screenshot(level_, "menu");
     if (!settings_.buyUpgrades) return false;
     const auto frame = [this] { Frame(); };
-    const int halfSecond = static_cast<int>(std::ceil(0.5f * settings_.fps));
+    const int halfSecond = FramesFor(0.5f);
     // Prices grow with every level bought; a menu still selling after this many has a price
     // that does not, and would keep the bot buying for ever.
     constexpr int kMaxPurchasesPerMenu = 100;
@@ -233,13 +221,10 @@ bool Autoplay::BuyUpgrades() {
             "press",
             {{"button", title}, {"key", offer->key}, {"price", offer->price}, {"level", level_}});
         Tap(offer->point, BotFinger::kFingerId, frame);
-        for (int waited = 0; economy_.purchases() == purchases; ++waited) {
-            if (waited >= halfSecond)
-                throw std::runtime_error("tapping the upgrade " + title + " in level " +
-                                         std::to_string(level_) +
-                                         "'s menu bought nothing within half a second");
-            Frame();
-        }
+        if (!FramesUntil([&] { return economy_.purchases() != purchases; }, halfSecond))
+            throw std::runtime_error("tapping the upgrade " + title + " in level " +
+                                     std::to_string(level_) +
+                                     "'s menu bought nothing within half a second");
     }
 }
 
@@ -270,9 +255,7 @@ void Autoplay::AnswerSellKeep() {
     Tap(press->point, BotFinger::kFingerId, [this] { Frame(); });
     // The click reaches the game with the frame after the finger's release; its answer is in
     // once the game leaves its ending (within a second).
-    for (int waited = 0; flow_.ending() && waited < static_cast<int>(settings_.fps); ++waited)
-        Frame();
-    if (flow_.ending())
+    if (!FramesUntil([this] { return !flow_.ending(); }, static_cast<uint64_t>(settings_.fps)))
         throw std::runtime_error("pressing " + std::string(press->button) +
                                  " did not answer level " + std::to_string(level_) +
                                  "'s sell-or-keep screen");

@@ -129,6 +129,17 @@ public:
 
 private:
     void Frame();
+    // Frames in `seconds` of play at the run's rate, a part frame counting whole.
+    [[nodiscard]] int FramesFor(float seconds) const;
+    // Plays frames until `done` holds, at most `maxFrames` of them; whether it held.
+    template <class Done>
+    bool FramesUntil(Done&& done, uint64_t maxFrames) {
+        for (uint64_t played = 0;; ++played) {
+            if (done()) return true;
+            if (played >= maxFrames) return false;
+            Frame();
+        }
+    }
     // Reports a scene the engine loaded since the last call.
     void ReportSceneLoad();
     // Loads the build list's next scene (a level cut short, or a scene without the game's flow).
