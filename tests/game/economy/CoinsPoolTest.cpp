@@ -124,6 +124,17 @@ protected:
         shown.clear();
         return *pool;
     }
+    // An ending stage paying through a burst of 4 coins from its own place along the aim.
+    game::EndingGainManager& MakePayingStage() {
+        engine::SceneObject& stage = Create("Stage");
+        auto& burst = stage.AddComponent<game::CoinBurst>();
+        burst.spawnPoint = &stage;
+        burst.directionTransform = aim;
+        burst.coinsCount = 4;
+        auto& gain = stage.AddComponent<game::EndingGainManager>();
+        gain.coinBurst = &burst;
+        return gain;
+    }
     void Burst(int amount, int coins) {
         pool->SpawnCoinsAt({0, 1, 0}, amount, coins, Vector3::zero(), aim->transform(), 2, 3);
     }
@@ -326,12 +337,8 @@ struct PayCase {
 TEST_F(CoinsPoolTest, TheEndingPaysWithCoinsThroughItsBurstAndAtOnceWithoutOne) {
     const PayCase cases[] = {{"with a burst", true}, {"without a burst", false}};
     MakePool();
-    engine::SceneObject& stage = Create("Stage");
-    auto& burst = stage.AddComponent<game::CoinBurst>();
-    burst.spawnPoint = &stage;
-    burst.directionTransform = aim;
-    burst.coinsCount = 4;
-    auto& gain = stage.AddComponent<game::EndingGainManager>();
+    game::EndingGainManager& gain = MakePayingStage();
+    game::CoinBurst& burst = *gain.coinBurst;
     for (const PayCase& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = money->Value();
@@ -402,13 +409,7 @@ struct LandingCase {
 TEST_F(CoinsPoolTest, CoinsLandingAfterTheMoneyWasShownAtOnceNeverTakeTheCounterPastIt) {
     const LandingCase cases[] = {{"a payout", 120}, {"a loss", -120}};
     MakePool();
-    engine::SceneObject& stage = Create("Stage");
-    auto& burst = stage.AddComponent<game::CoinBurst>();
-    burst.spawnPoint = &stage;
-    burst.directionTransform = aim;
-    burst.coinsCount = 4;
-    auto& gain = stage.AddComponent<game::EndingGainManager>();
-    gain.coinBurst = &burst;
+    game::EndingGainManager& gain = MakePayingStage();
     for (const LandingCase& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = money->Value();
