@@ -72,6 +72,17 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs pupline with these arguments (shell-quoted by the caller where needed).
+    // Runs `pupline autoplay ARGS --json` and takes its lines into `events`, asserting a clean
+    // exit and a last line summing up `levels` levels. Call through ASSERT_NO_FATAL_FAILURE.
+    void PlayAutoplay(const std::string& args, int levels, std::vector<nlohmann::json>& events) {
+        const Result r = Run("autoplay " + args + " --json");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        events = JsonLines(r.out);
+        ASSERT_FALSE(events.empty());
+        ASSERT_EQ(events.back()["event"], "summary");
+        EXPECT_EQ(events.back()["levels"], levels);
+    }
+
     Result Run(const std::string& args) {
         const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         // No display: the headless paths must not need one.
@@ -220,15 +231,12 @@ TEST_F(PuplineCommandTest, AutoplayPlaysTheGameThroughItsStates) {
     const fs::path save = dir_ / "game-save.db";
     const fs::path analytics = dir_ / "play.jsonl";
     constexpr int kLevels = 6;
-    const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
-                         " --level-seconds 60 --no-upgrades --json --save '" + save.string() +
-                         "' --analytics '" + analytics.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto events = JsonLines(r.out);
-    ASSERT_FALSE(events.empty());
+    std::vector<nlohmann::json> events;
+    ASSERT_NO_FATAL_FAILURE(PlayAutoplay(
+        "--levels " + std::to_string(kLevels) + " --level-seconds 60 --no-upgrades --save '" +
+            save.string() + "' --analytics '" + analytics.string() + "'",
+        kLevels, events));
     const auto& summary = events.back();
-    ASSERT_EQ(summary["event"], "summary");
-    EXPECT_EQ(summary["levels"], kLevels);
 
     // Per level, in order: Menu entered, Play pressed, InGame entered, the payout, Ending
     // entered, the answer pressed (a sale credits the payout again), Win entered and the level
@@ -459,14 +467,11 @@ TEST_F(PuplineCommandTest, AutoplayBuysUpgradesAndVisitsTheShelter) {
     ASSERT_FALSE(raises.empty()) << "the content has no upgrade";
     const fs::path save = dir_ / "upgrades.db";
     constexpr int kLevels = 10;
-    const Result r = Run("autoplay --levels " + std::to_string(kLevels) +
-                         " --json --seed 1 --save '" + save.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto events = JsonLines(r.out);
-    ASSERT_FALSE(events.empty());
+    std::vector<nlohmann::json> events;
+    ASSERT_NO_FATAL_FAILURE(PlayAutoplay(
+        "--levels " + std::to_string(kLevels) + " --seed 1 --save '" + save.string() + "'", kLevels,
+        events));
     const auto& summary = events.back();
-    ASSERT_EQ(summary["event"], "summary");
-    EXPECT_EQ(summary["levels"], kLevels);
 
     struct Level {
         std::optional<int> startValue;
@@ -660,13 +665,9 @@ TEST_F(PuplineCommandTest, CommandsThatRunTheGameRefuseContentWithErrors) {
 // the bot then completes. Failing does not move the saved level on.
 TEST_F(PuplineCommandTest, AutoplayFailsALevelTriesAgainAndCompletesIt) {
     const fs::path save = dir_ / "fail-save.db";
-    const Result r = Run("autoplay --levels 2 --fail-level 1 --level-seconds 60 --json --save '" +
-                         save.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto events = JsonLines(r.out);
-    ASSERT_FALSE(events.empty());
-    ASSERT_EQ(events.back()["event"], "summary");
-    EXPECT_EQ(events.back()["levels"], 2);
+    std::vector<nlohmann::json> events;
+    ASSERT_NO_FATAL_FAILURE(PlayAutoplay(
+        "--levels 2 --fail-level 1 --level-seconds 60 --save '" + save.string() + "'", 2, events));
 
     std::vector<std::vector<std::string>> flow(3);
     std::vector<int> levelNumbers;
