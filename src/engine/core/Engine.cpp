@@ -123,6 +123,12 @@ void Engine::Shutdown() {
     pendingDestroys_.clear();
 }
 
+void Engine::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    focusChanged_.Invoke(focused);
+}
+
 void Engine::Boot(int firstScene) {
     StartupHooks::Run(StartupPhase::BeforeSplashScreen);
     StartupHooks::Run(StartupPhase::BeforeSceneLoad);

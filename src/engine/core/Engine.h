@@ -127,6 +127,12 @@ public:
     // Raised after every scene load (Boot's first one included), once the new scene's objects
     // exist and their OnCreate and OnEnable have run.
     ActionList<Scene&>& sceneLoaded() { return sceneLoaded_; }
+    // Whether the application has the player's attention: the platform clears it when the
+    // window loses focus or is minimised (or the tab is hidden) and sets it again on return.
+    // focusChanged is raised on a change only, with the new value.
+    void SetFocused(bool focused);
+    [[nodiscard]] bool focused() const { return focused_; }
+    ActionList<bool>& focusChanged() { return focusChanged_; }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistentScene_; }
     // Moves a root object into the scene that survives loads.
@@ -266,6 +272,8 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     int pendingSceneLoad_ = -1;
     ActionList<Scene&> sceneLoaded_;
+    bool focused_ = true;
+    ActionList<bool> focusChanged_;
     uint64_t hierarchyVersion_ = 0;
 
     uint64_t nextSerial_ = 1;
