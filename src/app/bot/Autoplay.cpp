@@ -1,5 +1,6 @@
 #include "app/bot/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,14 +11,42 @@
 #include "app/bot/ButtonPress.h"
 #include "app/bot/UpgradeOffers.h"
 #include "app/kit/TestPublisherKit.h"
+#include "app/render/ContactSheet.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/session/GameHooks.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/TextLabel.h"
 #include "game/ending/SkinData.h"
 #include "game/framework/SaveData.h"
 
 namespace app {
+
+namespace {
+
+// Whether a label reading `text` shows (active, faded in), wherever it is.
+bool LabelShows(engine::Engine& engine, std::string_view text) {
+    for (engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>())
+        if (label && label->text() == text && label->isActiveAndEnabled() &&
+            label->drawColor().a >= 0.99f)
+            return true;
+    return false;
+}
+
+// The picture's name for a moment the events asked for: what the screen shows.
+std::string_view MomentOf(std::string_view kind) {
+    if (kind == "ending_start") return "ending";
+    // "fail" is the Fail screen's own picture; this is the hit that fails the run.
+    if (kind == "fail") return "fall";
+    return kind;
+}
+
+}  // namespace
+
+int TourFailLevel(int levels) {
+    return levels < 2 ? 0 : std::min(levels, 3);
+}
 
 Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySettings settings,
                    SceneRenderer* renderer, RenderTarget* target)
@@ -40,6 +69,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
         sceneLoaded_ = true;
         ++scenesLoaded_;
     });
+    stageListener_.Listen(game::RunEvents::stageChanged(),
+                          [this](const game::RunEvents::StageChanged& e) { stage_ = e.index; });
 }
 
 void Autoplay::WatchKit(TestPublisherKit* kit) {
@@ -92,17 +123,14 @@ void Autoplay::Frame() {
     events_.SetClock(engine_.time().frameCount, engine_.time().time);
     ReportSceneLoad();
     if (economy_.TakeFirstCoinArrival()) ShootCoins();
+    const bool coverUp = flow_.coverUp();
+    if (coverUp && !coverWasUp_) Screenshot(level_, "cover");
+    coverWasUp_ = coverUp;
     if (kit_ && kit_->advertShowing()) CloseAdvert();
 }
 
 void Autoplay::ShootCoins() {
-    if (!Shooting()) return;
-    std::string moment = "coins";
-    if (++coinShots_ > 1) {
-        moment += '-';
-        moment += std::to_string(coinShots_);
-    }
-    Screenshot(level_, moment);
+    Screenshot(level_, "coins");
 }
 
 int Autoplay::FramesFor(float seconds) const {
@@ -115,18 +143,20 @@ void Autoplay::LoadNextScene() {
     Frame();  // the load happens at the end of this frame
 }
 
+engine::Vector2 Autoplay::WaitForTryAgain() {
+    const std::optional<engine::Vector2> again = WaitForLabelledButton(
+        engine_, "Try again", [this] { Frame(); }, FramesFor(5));
+    if (!again)
+        throw std::runtime_error("the game failed level " + std::to_string(level_) +
+                                 " but shows no Try again button");
+    return *again;
+}
+
 void Autoplay::WaitForTheGamesNextLevel() {
     if (retry_) {
-        // The Fail screen fades in after the fall has begun.
-        const auto frame = [this] { Frame(); };
-        const std::optional<engine::Vector2> again =
-            WaitForLabelledButton(engine_, "Try again", frame, FramesFor(5));
-        if (!again)
-            throw std::runtime_error("the game failed level " + std::to_string(level_) +
-                                     " but shows no Try again button");
-        Screenshot(level_, "try-again");
+        const engine::Vector2 again = WaitForTryAgain();
         events_.Report("press", {{"button", "Try again"}, {"level", level_}});
-        Tap(*again, BotFinger::kFingerId, frame);
+        Tap(again, BotFinger::kFingerId, [this] { Frame(); });
     }
     if (!FramesUntil([this] { return scenesLoaded_ != levelStartLoads_; }, framesPerLevel_))
         throw std::runtime_error("the game ended level " + std::to_string(level_) +
@@ -148,9 +178,10 @@ void Autoplay::PressPlay() {
     engine::Vector2 play = WaitForPlay();
     // Both run: a shelter visited still leaves the upgrades to buy.
     const bool visited = VisitTheShelter();
+    const bool looked = VisitTheSettings();
     const bool bought = BuyUpgrades();
     // What was tapped may have moved or faded the menu: Play is looked for again.
-    if (visited || bought) play = WaitForPlay();
+    if (visited || looked || bought) play = WaitForPlay();
     events_.Report("press", {{"button", "Play"}, {"level", level_}});
     const auto frame = [this] { Frame(); };
     Tap(play, BotFinger::kFingerId, frame);
@@ -199,6 +230,77 @@ bool Autoplay::VisitTheShelter() {
     return true;
 }
 
+bool Autoplay::VisitTheSettings() {
+    if (level_ != 1 || settingsSeen_ || !Shooting()) return false;
+    settingsSeen_ = true;
+    const std::optional<engine::Vector2> settings = FindLabelledButton(engine_, "Settings");
+    if (!settings) return false;  // a menu without them
+    const auto frame = [this] { Frame(); };
+    const int second = FramesFor(1);
+    events_.Report("press", {{"button", "Settings"}, {"level", level_}});
+    Tap(*settings, BotFinger::kFingerId, frame);
+    // The panel's rows vary; its Back is what every one of them has.
+    const std::optional<engine::Vector2> back =
+        WaitForLabelledButton(engine_, "Back", frame, second);
+    if (!back)
+        throw std::runtime_error(
+            "tapping Settings in level 1's menu showed no settings panel "
+            "with a Back button within a second");
+    Screenshot(level_, "settings");
+    events_.Report("press", {{"button", "Back"}, {"level", level_}});
+    Tap(*back, BotFinger::kFingerId, frame);
+    if (!WaitForLabelledButton(engine_, "Play", frame, second))
+        throw std::runtime_error(
+            "pressing Back in level 1's settings did not bring the menu's Play button back");
+    return true;
+}
+
+void Autoplay::LookAtThePause() {
+    pauseSeen_ = true;
+    const auto frame = [this] { Frame(); };
+    bot_.Release(engine_);
+    engine_.SetFocused(false);
+    const bool paused =
+        FramesUntil([this] { return LabelShows(engine_, "Paused"); }, FramesFor(0.5f));
+    if (paused) Screenshot(level_, "paused");
+    engine_.SetFocused(true);
+    if (paused) {
+        const engine::Vector2 middle{engine::Screen::width() * 0.5f,
+                                     engine::Screen::height() * 0.5f};
+        Tap(middle, BotFinger::kFingerId, frame);
+        if (!FramesUntil([this] { return !LabelShows(engine_, "Paused"); }, FramesFor(1)))
+            throw std::runtime_error(
+                "tapping the Paused overlay in level 1 did not resume the "
+                "game within a second");
+    }
+    bot_.Press(engine_);
+}
+
+void Autoplay::ShootNewStage() {
+    // The first second of a race is the level's own; a stage seen then is seen again after.
+    if (stage_ < 0 || stage_ >= 32 || levelFrame_ < static_cast<uint64_t>(FramesFor(1))) return;
+    const uint32_t bit = uint32_t{1} << stage_;
+    if (stagesShot_ & bit) return;
+    const bool racing =
+        !game_.trackEnded() && (!flow_.flowing() || (flow_.inGame() && !flow_.ending()));
+    if (!racing) return;
+    stagesShot_ |= bit;
+    Screenshot(level_, "stage" + std::to_string(stage_ + 1));
+}
+
+void Autoplay::ShootRequests() {
+    // Stage changes get their own pictures (ShootNewStage), the level's end its "end".
+    std::string_view moment;
+    for (const std::string& kind : events_.screenshotRequests()) {
+        if (kind == "level_end" || kind == "track_end" || kind == "stage") continue;
+        const std::string_view m = MomentOf(kind);
+        if (std::find(shotMoments_.begin(), shotMoments_.end(), m) == shotMoments_.end())
+            moment = m;
+    }
+    if (!moment.empty()) Screenshot(level_, std::string(moment));
+    events_.ClearScreenshotRequests();
+}
+
 bool Autoplay::BuyUpgrades() {
     if (!UpgradeButtonsShow(engine_)) return false;
     Screenshot(level_, "menu");
@@ -210,7 +312,10 @@ bool Autoplay::BuyUpgrades() {
     constexpr int kMaxPurchasesPerMenu = 100;
     for (int bought = 0;; ++bought) {
         const std::optional<UpgradeOffer> offer = CheapestUpgrade(FindUpgradeOffers(engine_));
-        if (!offer) return bought > 0;
+        if (!offer) {
+            if (bought > 0) Screenshot(level_, "upgrades");
+            return bought > 0;
+        }
         if (bought == kMaxPurchasesPerMenu)
             throw std::runtime_error("level " + std::to_string(level_) +
                                      "'s menu kept selling upgrades");
@@ -280,13 +385,22 @@ bool Autoplay::Shooting() const {
 
 void Autoplay::Screenshot(int level, const std::string& moment) {
     if (!Shooting()) return;
+    if (std::find(shotMoments_.begin(), shotMoments_.end(), moment) != shotMoments_.end()) return;
+    shotMoments_.push_back(moment);
     char name[64];
     std::snprintf(name, sizeof name, "level%02d-%s.png", level, moment.c_str());
     const std::string path = (std::filesystem::path(settings_.screenshotDir) / name).string();
     target_->Bind();
     renderer_->Render(engine_);
-    if (std::string reason; !target_->Read().WritePng(path, &reason))
+    const FrameImage image = target_->Read();
+    if (std::string reason; !image.WritePng(path, &reason))
         throw std::runtime_error("cannot write the screenshot " + path + ": " + reason);
+    if (sheet_) {
+        std::string label = moment;
+        label += "\nlevel ";
+        label += std::to_string(level);
+        sheet_->Add(image, label);
+    }
     ++summary_.screenshots;
     events_.Report("screenshot", {{"file", path}});
 }
@@ -301,7 +415,7 @@ void Autoplay::StartLevel() {
         levelFrame_ = 0;
         answered_ = false;
         answerSeenFrame_ = 0;
-        coinShots_ = 0;
+        shotMoments_.clear();
         game_.BeginLevel(level_);
         flow_.BeginLevel(level_);
         steering_.seekFailure = level_ == settings_.failLevel;
@@ -348,29 +462,17 @@ void Autoplay::PlayFrame() {
     Frame();
     ++levelFrame_;
     AnswerTheEnding();
-    if (levelFrame_ == startShot_) Screenshot(level_, "start");
-    if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
-    if (!events_.screenshotRequested()) return;
     if (!Shooting()) {
         events_.ClearScreenshotRequests();
         return;
     }
-    // Named by frame and kind; a second event of a kind in one frame gets its own file.
-    int n = 0;
-    for (const std::string& kind : events_.TakeScreenshotRequests()) {
-        // Taken below, as the level's "end".
-        if (kind == "level_end" || kind == "track_end") continue;
-        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained '+'.
-        std::string moment = "f";
-        moment += std::to_string(levelFrame_);
-        moment += '-';
-        moment += kind;
-        if (n++) {
-            moment += '-';
-            moment += std::to_string(n);
-        }
-        Screenshot(level_, moment);
-    }
+    if (levelFrame_ == startShot_) Screenshot(level_, "run");
+    if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
+    if (level_ == 1 && !pauseSeen_ && levelFrame_ == static_cast<uint64_t>(FramesFor(1)) &&
+        flow_.inGame() && !game_.trackEnded())
+        LookAtThePause();
+    ShootNewStage();
+    if (events_.screenshotRequested()) ShootRequests();
 }
 
 void Autoplay::FinishLevel() {
@@ -384,6 +486,12 @@ void Autoplay::FinishLevel() {
     Screenshot(level_, "end");
     bot_.Release(engine_);
     Frame();
+    // The Fail screen is pictured with its level, even the run's last (Try again is pressed
+    // only for a next one).
+    if (retry_ && Shooting()) {
+        WaitForTryAgain();
+        Screenshot(level_, "fail");
+    }
     ++summary_.levels;
     summary_.purchases = economy_.purchases();
     summary_.moneySpent = economy_.moneySpent();

@@ -38,16 +38,29 @@
 // that still sells after a hundred purchases (a price that never grows). Purchases,
 // coin bursts and the shelter's moments are reported by an EconomyEventAdapter.
 //
-// Screenshots: shortly after a level starts, half-way through the time allowed, at its end,
-// after every event reported worth one, of the sell-or-keep screen as it is answered, of a
-// test advert, of a failed level as "Try again" is pressed, of the menu's upgrades ("menu",
-// before buying), of the shelter ("shelter") and of coins landing ("coins", as the first coin
-// of a flight arrives; the level's later flights are "coins-2", "coins-3"...); named
-// DIR/levelNN-<moment>.png.
+// Screenshots are named by the screen they show, DIR/levelNN-<moment>.png, each moment at most
+// once a level: "run" shortly after the race starts, "middle" half-way through the time allowed,
+// "end" at the level's end; "stageN" the first time the run's race shows dog stage N (from its
+// second second of race on, so stage 1 is seen running), once a run; the events reported worth
+// one ("gate", "obstacle", "fall" for the hit that fails the run, "ending" for the walk to the
+// ending point, "dog_down", "unboxing", ...), one picture a frame however many asked for it
+// (named after the last); "sellkeep" as the sell-or-keep screen is answered, "cover" as the
+// transition cover closes, "advert" for a test advert, "fail" for a failed level's Try again
+// screen, "menu" for the menu's upgrades before buying and "upgrades" just after the last
+// purchase, "shelter", and "coins" as the first coin of the level's first flight arrives. On the
+// first level only: "settings" (the menu's Settings tapped, its panel shot, its Back tapped,
+// Play back; a Settings tap that shows no Back within a second, or a Back that doesn't bring
+// Play back, throws std::runtime_error) and "paused" (a second into the race the finger lifts and
+// the application loses its focus; when a "Paused" label shows within half a second it is shot,
+// the focus comes back and the overlay's middle, the screen's centre, is tapped; a pause that
+// doesn't go then within a second throws; without one the focus just comes back; the finger goes
+// down again either way). A contact sheet given to CollectPictures gets every picture with its
+// moment and level as its label.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/BotFinger.h"
@@ -64,6 +77,7 @@
 
 namespace app {
 
+class ContactSheet;
 class RenderTarget;
 class SceneRenderer;
 
@@ -81,6 +95,11 @@ struct AutoplaySettings {
     // Whether the bot buys upgrades in the menu.
     bool buyUpgrades = true;
 };
+
+// The level a screenshot tour fails, so that its Fail screen is pictured with the rest: the
+// run's third, or its last when the run is shorter, for the levels before it to show a whole
+// level loop first; none in a run of one level, whose only level would then show no ending.
+[[nodiscard]] int TourFailLevel(int levels);
 
 struct AutoplaySummary {
     int levels = 0;
@@ -112,6 +131,9 @@ public:
     // Reports and closes the adverts `kit` shows (nullptr: none watched). The kit must outlive
     // the watch (or this runner).
     void WatchKit(TestPublisherKit* kit);
+    // Adds every screenshot taken from now on to `sheet` (nullptr: none). The sheet must outlive
+    // the run (or this runner).
+    void CollectPictures(ContactSheet* sheet) { sheet_ = sheet; }
 
     // Plays every level. Throws std::runtime_error for an empty build list or a screenshot that
     // can't be written.
@@ -156,6 +178,19 @@ private:
     bool VisitTheShelter();
     // The upgrades bought, cheapest first, while the menu offers any. Whether it tapped any.
     bool BuyUpgrades();
+    // The menu's settings panel looked at, on the first level when shooting. Whether it tapped
+    // anything.
+    bool VisitTheSettings();
+    // On the first level's race when shooting, once: the pause the game shows on losing focus.
+    void LookAtThePause();
+    // The first frame of the race, after its first second, that shows a dog stage the run has
+    // not pictured yet.
+    void ShootNewStage();
+    // The events of the frame worth a picture: one, named after the last not yet shot.
+    void ShootRequests();
+    // The Fail screen's Try again button, waited for (the screen fades in after the fall has
+    // begun); throws when it does not show.
+    engine::Vector2 WaitForTryAgain();
     // The first coin of a flight landed: a picture with the rest of it in the air.
     void ShootCoins();
     // In the game's ending, answers the sell-or-keep screen once its buttons have shown for
@@ -167,6 +202,7 @@ private:
     void CloseAdvert();
     // Whether the run takes screenshots (a renderer, a target and a folder).
     [[nodiscard]] bool Shooting() const;
+    // Takes the picture unless `moment` was already shot this level.
     void Screenshot(int level, const std::string& moment);
 
     engine::Engine& engine_;
@@ -198,8 +234,17 @@ private:
     // A collectible was kept: the next menu visits the shelter.
     bool shelterDue_ = false;
     int shelterVisits_ = 0;
-    // Pictures of landing coins taken this level.
-    int coinShots_ = 0;
+    // Moments shot this level (a handful), and the dog stages shot this run (a bit each).
+    std::vector<std::string> shotMoments_;
+    uint32_t stagesShot_ = 0;
+    // The dog's stage index as last announced (-1: none yet).
+    int stage_ = -1;
+    engine::Listening<const game::RunEvents::StageChanged&> stageListener_;
+    // Whether the cover was up after the last frame (a picture as it closes).
+    bool coverWasUp_ = false;
+    // The first level's looks at the settings and the pause, done.
+    bool settingsSeen_ = false, pauseSeen_ = false;
+    ContactSheet* sheet_ = nullptr;
     // Set by the engine's scene-loaded event, reported once the frame's clock is known.
     bool sceneLoaded_ = false;
     // Scenes loaded so far, and the count when the level playing started.

@@ -40,15 +40,17 @@ const char* Usage() {
            "      --levels N         levels to play, 1 to 1000 (default: 1)\n"
            "      --seed S           the random seed (default: 1)\n"
            "      --save FILE        the save (default: a save in memory for this run only)\n"
-           "      --screenshots DIR  writes PNGs of moments worth seeing into DIR (default: "
-           "none)\n"
+           "      --screenshots DIR  PNGs of every screen into DIR (default: none), and all of\n"
+           "                         them on one page, DIR/contact.png\n"
            "      --fps F            frames per game second, 1 to 1000 (default: 60)\n"
            "      --json             JSON lines instead of text (default: text)\n"
            "      --level-seconds T  a level not over by then is ended, 0.1 to 3600 (default: "
            "60)\n"
            "      --fail-level N     on level N of this run (from 1) the bot steers into "
            "obstacles\n"
-           "                         until the run fails, then presses Try again (default: none)\n"
+           "                         until the run fails, then presses Try again; 0: none\n"
+           "                         (default: none; with --screenshots level 3, or the last\n"
+           "                         level of a shorter run, none with --levels 1)\n"
            "      --size WxH         the frame size (default: 540x960)\n"
            "      --analytics FILE   as for play (default: beside --save; none on the save in "
            "memory)\n"
@@ -242,9 +244,10 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             o.json = true;
         else if (a == "--level-seconds" && autoplay)
             p.Number(a, o.levelSeconds, 0.1f, 3600.0f);
-        else if (a == "--fail-level" && autoplay)
-            p.Number(a, o.failLevel, 1, 1000);
-        else if (a == "--size" && (autoplay || shot))
+        else if (a == "--fail-level" && autoplay) {
+            int level = 0;
+            if (p.Number(a, level, 0, 1000)) o.failLevel = level;
+        } else if (a == "--size" && (autoplay || shot))
             p.Size(a, o.width, o.height);
         else if (a == "--scene" && shot)
             p.Number(a, o.scene, 0, 100000);

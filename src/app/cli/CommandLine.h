@@ -33,7 +33,9 @@ struct Options {
     float fps = 60;             // the fixed frame step is 1 / fps (screenshot uses it too)
     bool json = false;
     float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
-    int failLevel = 0;        // the level (from 1) the bot plays to fail; 0: none
+    // The level (from 1) the bot plays to fail; 0: none; not given: none, or with screenshots
+    // the tour's (TourFailLevel).
+    std::optional<int> failLevel;
     SellKeepChoice choice = SellKeepChoice::Auto;  // the bot's sell-or-keep answer
     bool noUpgrades = false;                       // the bot buys no upgrade in the menu
 

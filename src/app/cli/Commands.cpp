@@ -13,6 +13,8 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/KitEventAdapter.h"
 #include "app/kit/AnalyticsSummary.h"
+#include "app/render/ContactSheet.h"
+#include "app/render/FontAtlas.h"
 #include "app/render/Gl.h"
 #include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
@@ -258,7 +260,8 @@ int RunAutoplay(const Options& options) {
     settings.seed = options.seed.value_or(1);
     settings.fps = options.fps;
     settings.levelSeconds = options.levelSeconds;
-    settings.failLevel = options.failLevel;
+    // A screenshot tour shows the Fail screen too, unless told otherwise.
+    settings.failLevel = options.failLevel.value_or(shots ? TourFailLevel(options.levels) : 0);
     settings.choice = options.choice;
     settings.buyUpgrades = !options.noUpgrades;
     settings.screenshotDir = options.screenshotDir;
@@ -273,6 +276,19 @@ int RunAutoplay(const Options& options) {
     KitEventAdapter kitLines(events, *session->kit());
     Autoplay run(session->engine(), events, settings, gl.renderer.get(), gl.target.get());
     run.WatchKit(session->kit());
+    // Every picture of the run on one page, its labels in the font the game's labels use.
+    std::unique_ptr<FontAtlas> sheetFont;
+    std::unique_ptr<ContactSheet> sheet;
+    if (shots) {
+        std::string error;
+        sheetFont = FontAtlas::Load(FontAtlas::kDefaultFont, &error);
+        if (!sheetFont) {
+            std::fprintf(stderr, "pupline autoplay: no contact sheet: %s\n", error.c_str());
+            return 1;
+        }
+        sheet = std::make_unique<ContactSheet>(*sheetFont);
+        run.CollectPictures(sheet.get());
+    }
     AutoplaySummary summary;
     try {
         summary = run.Run();
@@ -280,6 +296,18 @@ int RunAutoplay(const Options& options) {
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "pupline autoplay: %s\n", ex.what());
         return 1;
+    }
+    if (sheet && sheet->count() > 0) {
+        const std::string path =
+            (std::filesystem::path(options.screenshotDir) / "contact.png").string();
+        if (std::string reason; !sheet->Write(path, &reason)) {
+            std::fprintf(stderr, "pupline autoplay: cannot write the contact sheet %s: %s\n",
+                         path.c_str(), reason.c_str());
+            return 1;
+        }
+        events.Report(
+            "screenshot",
+            {{"file", path}, {"pictures", sheet->count()}, {"left_out", sheet->leftOut()}});
     }
     const double fps =
         summary.wallSeconds > 0 ? static_cast<double>(summary.frames) / summary.wallSeconds : 0;

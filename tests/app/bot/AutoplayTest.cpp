@@ -96,4 +96,11 @@ TEST_F(AutoplayTest, BotFingerPressesSlidesRecentresAtTheEdgeAndLifts) {
     EXPECT_FALSE(engine::Input::GetMouseButton(0));
 }
 
+// A tour pictures a whole level loop before the level it fails, when the run has room for one.
+TEST(TourFailLevel, TheThirdLevelOrTheLastOfAShorterRunNoneOfOne) {
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 2}, {3, 3}, {4, 3}, {10, 3}, {1000, 3}};
+    for (const auto& [levels, failed] : cases)
+        EXPECT_EQ(app::TourFailLevel(levels), failed) << levels << " levels";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,31 @@ TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
         EXPECT_FALSE(r.options) << c.message;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
     }
+}
+
+// Not given is not 0: the screenshot tour picks a level to fail unless told "0", none.
+TEST(CommandLine, FailLevelNotGivenIsTellableFromNone) {
+    const std::vector<std::pair<std::vector<std::string>, std::optional<int>>> cases = {
+        {{"autoplay"}, std::nullopt},
+        {{"autoplay", "--screenshots", "shots"}, std::nullopt},
+        {{"autoplay", "--fail-level", "0"}, 0},
+        {{"autoplay", "--fail-level", "3", "--screenshots", "shots"}, 3},
+        {{"autoplay", "--fail-level", "1000"}, 1000},
+    };
+    for (const auto& [args, level] : cases) {
+        auto r = Parse(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->failLevel, level) << args.back();
+    }
+    for (const char* wrong : {"-1", "1001", "two"}) {
+        auto r = Parse({"autoplay", "--fail-level", wrong});
+        EXPECT_FALSE(r.options) << wrong;
+        EXPECT_NE(r.error.find("--fail-level takes a number from 0 to 1000"), std::string::npos)
+            << r.error;
+    }
+    const std::string usage = app::Usage();
+    EXPECT_NE(usage.find("Try again; 0: none"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("(default: none; with --screenshots level 3"), std::string::npos) << usage;
 }
 
 TEST(CommandLine, UsageListsEveryCommand) {

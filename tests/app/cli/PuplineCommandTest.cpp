@@ -592,11 +592,78 @@ TEST_F(PuplineCommandTest, AutoplayTextLinesAndScreenshots) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("level_start level=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("summary levels=1"), std::string::npos) << r.out;
-    for (const char* name : {"level01-start.png", "level01-middle.png", "level01-end.png"}) {
+    for (const char* name :
+         {"level01-run.png", "level01-middle.png", "level01-end.png", "contact.png"}) {
         const std::string png = ReadBytes(shots / name);
         ASSERT_GT(png.size(), 8u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
     }
+}
+
+// The screenshot tour: every screen of the loop pictured once a level by name, the third level
+// failed for its Fail screen, and all the pictures on one contact sheet, in a grid of ten
+// columns of 135 x 240 thumbnails.
+TEST_F(PuplineCommandTest, AutoplayToursEveryScreenAndLaysThemOnAContactSheet) {
+    const fs::path shots = dir_ / "tour";
+    std::vector<nlohmann::json> events;
+    ASSERT_NO_FATAL_FAILURE(PlayAutoplay(
+        "--levels 3 --level-seconds 40 --size 270x480 --screenshots '" + shots.string() + "'", 3,
+        events));
+    std::vector<std::string> files;
+    std::optional<nlohmann::json> sheet;
+    for (const auto& e : events) {
+        if (e["event"] != "screenshot") continue;
+        const std::string file = fs::path(e["file"].get<std::string>()).filename().string();
+        if (file == "contact.png")
+            sheet = e;
+        else
+            files.push_back(file);
+    }
+    // Once a level each: no picture overwrites another.
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
+    for (const std::string& file : files) EXPECT_TRUE(fs::exists(shots / file)) << file;
+    for (const char* screen :
+         {"level01-menu", "level01-settings", "level01-run", "level01-stage1", "level01-stage2",
+          "level01-gate", "level01-obstacle", "level01-ending", "level01-unboxing",
+          "level01-sellkeep", "level01-cover", "level02-shelter", "level02-menu",
+          "level02-upgrades", "level02-advert", "level03-fall", "level03-fail"})
+        EXPECT_NE(std::find(files.begin(), files.end(), std::string(screen) + ".png"), files.end())
+            << screen << " not among the pictures";
+    // The failure is the tour's own choice: no --fail-level was given.
+    const auto ends = std::count_if(events.begin(), events.end(), [](const nlohmann::json& e) {
+        return e["event"] == "level_end" && e["reason"] == "fail";
+    });
+    EXPECT_EQ(ends, 1);
+
+    ASSERT_TRUE(sheet) << "no contact sheet reported";
+    EXPECT_EQ((*sheet)["pictures"], files.size());
+    EXPECT_EQ((*sheet)["left_out"], 0);
+    const std::string png = ReadBytes(shots / "contact.png");
+    ASSERT_GT(png.size(), 24u);
+    const auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return static_cast<int>(v);
+    };
+    const int rows = static_cast<int>(files.size() + 9) / 10;
+    EXPECT_EQ(be32(16), 10 * (135 + 6) + 6);
+    EXPECT_EQ(be32(20), rows * (240 + 34 + 6) + 6);
+}
+
+// --fail-level 0 turns the tour's failure off.
+TEST_F(PuplineCommandTest, AutoplayTourFailsNothingWhenToldNone) {
+    std::vector<nlohmann::json> events;
+    ASSERT_NO_FATAL_FAILURE(
+        PlayAutoplay("--levels 2 --fail-level 0 --level-seconds 40 --size "
+                     "270x480 --screenshots '" +
+                         (dir_ / "tour").string() + "'",
+                     2, events));
+    for (const auto& e : events) {
+        if (e["event"] == "level_end") {
+            EXPECT_EQ(e["reason"], "win") << e.dump();
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "tour" / "level02-fail.png"));
 }
 
 TEST_F(PuplineCommandTest, ScreenshotWritesAPng) {
