@@ -44,6 +44,7 @@ constexpr int kShapeCount = 6;
 constexpr int kShadowSegments = 16;
 constexpr int kShadowBands = 3;
 constexpr float kShadowLift = 0.03f;
+
 // The lit shader's per-instance attributes run from 2 (iModel) to 10 (iEmission).
 constexpr GLuint kLastInstanceAttribute = 10;
 

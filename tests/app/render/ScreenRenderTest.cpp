@@ -278,18 +278,16 @@ TEST_F(ScreenRenderTest, ShelterShowsItsPlacesAndTheKeptDog) {
     const auto hide = [&](bool on) {
         for (engine::MeshRenderer* r : plinths) r->SetEnabled(on);
     };
-    const app::FrameImage with = Render();
     hide(false);
     const app::FrameImage without = Render();
     hide(true);
     for (const engine::MeshRenderer* r : plinths) {
         const std::optional<engine::Rect> at = testing_support::PixelsOf(camera, r->bounds());
         ASSERT_TRUE(at) << r->object().name << " is behind the camera";
-        const auto drawn = Compare(with, without, at);
+        const auto drawn = Compare(img, without, at);
         EXPECT_GT(drawn.pixels, 40) << r->transform().parent()->object().name << "'s "
                                     << r->object().name << " is not drawn";
     }
-    static_cast<void>(img);
 }
 
 }  // namespace
