@@ -3,11 +3,12 @@
 //
 // Mesh renderers, sprite renderers, blob shadows, particle effects, line drawings, images, text
 // labels and rect masks join when they are enabled on an active object and leave when disabled,
-// deactivated or destroyed. Canvases join when created and leave when destroyed (a disabled canvas
-// still keeps its subtree out of the 3D view). The lists come out in hierarchy order (the active
-// scene's roots, then the persistent scene's, each object before its children, components in their
-// order), sorted again only after members joined or left or the hierarchy changed
-// (Engine::hierarchyVersion), so a steady frame costs one comparison and allocates nothing.
+// deactivated or destroyed.
+// Canvases join when created and leave when destroyed (a disabled canvas still keeps its subtree
+// out of the 3D view). The lists come out in hierarchy order (the active scene's roots, then the
+// persistent scene's, each object before its children, components in their order), sorted
+// again only after members joined or left or the hierarchy changed (Engine::hierarchyVersion),
+// so a steady frame costs one comparison and allocates nothing.
 //
 // How the hierarchy splits what draws: everything under a canvas (and after it, on the canvas's
 // own object) is UI only. A canvas with no canvas above it is a root canvas; its UI items are
