@@ -1,6 +1,7 @@
 // Frame cost of the renderer at 540 x 960 into an offscreen framebuffer, finished on the GPU
 // (Mesa's software rasteriser on a machine without one): one frame of the game's first level two
-// seconds into the race, under the kit's banner, and one of the preview level (about a hundred
+// seconds into the race, under the kit's banner; the busiest frame a level has, the last dog
+// stage coming in under the screen's flash; and one of the preview level (about a hundred
 // meshes, world labels, particles, a trail and a HUD). Budget: under 8 ms a frame.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include "app/session/PreviewLevel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "game/run/EvolutionUnitManager.h"
+#include "game/run/Player.h"
 
 namespace {
 
@@ -64,6 +67,36 @@ void RenderGameLevelFrame(benchmark::State& state) {
     bench::CloseAutoplaySession(session);
 }
 BENCHMARK(RenderGameLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dearest frames of a level, found by rendering every fifth frame of autoplay's first two
+// levels: a dog stage reached, the flash of the gate that reached it over the whole screen and
+// held there by the stage's slow motion, the new dog grown in. The last stage is the largest dog;
+// these frames cost more than the start of the race, with the most gates ahead, and than the
+// ending's coin burst.
+void RenderStageChangeFrame(benchmark::State& state) {
+    std::unique_ptr<app::HeadlessContext> context;
+    std::unique_ptr<app::SceneRenderer> renderer;
+    if (!CreateRenderer(state, context, renderer)) return;
+    app::RenderTarget target(540, 960);
+    std::unique_ptr<app::GameSession> session = bench::OpenAutoplaySession(1);
+    engine::Engine& e = session->engine();
+    e.Boot(0);
+    bench::StartRaceFromMenu(e, 1.0f / 60);
+    for (int i = 0; i < 60; ++i) e.Step(1.0f / 60);
+    // What an adding gate does, with a value that reaches the last stage.
+    game::EvolutionUnitManager::Instance().UpdateEvolutionUnit(
+        1000000, engine::Color{0.19f, 0.75f, 0.31f, 0.75f});
+    game::Player::Instance()->SetObject(true);
+    for (int i = 0; i < 45; ++i) e.Step(1.0f / 60);
+    target.Bind();
+    renderer->Render(e);
+    glFinish();
+    MeasureFrames(state, *renderer, e);
+    state.counters["stage"] = game::Player::Instance()->currentObjectIndex + 1;
+    state.SetLabel(context->rendererName());
+    bench::CloseAutoplaySession(session);
+}
+BENCHMARK(RenderStageChangeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RenderPreviewFrame(benchmark::State& state) {
     std::unique_ptr<app::HeadlessContext> context;

@@ -12,6 +12,7 @@
 #include "app/render/ShaderProgram.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineDrawing.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,6 +36,15 @@ using engine::Vector3;
 namespace {
 
 constexpr int kShapeCount = 6;
+
+// A blob shadow is a disc of kShadowSegments around, lifted kShadowLift above its ground (over
+// the finish band, which lies 0.01 above the road) so that the depth test keeps it under
+// everything standing there. Its fade is Gouraud-shaded over kShadowBands rings, which together
+// follow a smoothstep from the full dark at the inner ring to nothing at the rim.
+constexpr int kShadowSegments = 16;
+constexpr int kShadowBands = 3;
+constexpr float kShadowLift = 0.03f;
+
 // The lit shader's per-instance attributes run from 2 (iModel) to 10 (iEmission).
 constexpr GLuint kLastInstanceAttribute = 10;
 
@@ -160,6 +170,18 @@ struct SpriteDraw {
     float depth;
 };
 
+// Where a shadow's segment edges point, once for all shadows.
+struct ShadowCircle {
+    std::array<float, kShadowSegments + 1> cos{}, sin{};
+    ShadowCircle() {
+        for (int i = 0; i <= kShadowSegments; ++i) {
+            const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kShadowSegments;
+            cos[i] = std::cos(a);
+            sin[i] = std::sin(a);
+        }
+    }
+};
+
 struct CanvasDraw {
     const engine::RenderSystem::RootCanvas* canvas;
     int sortingOrder;
@@ -196,6 +218,7 @@ struct SceneRenderer::Impl {
     int geometryRenderers = 0;
     std::vector<Instance> instances;
     std::vector<SpriteDraw> sprites;
+    std::vector<const engine::BlobShadow*> shadows;
     std::vector<const engine::TextLabel*> worldLabels;
     std::vector<const engine::ParticleEffect*> particles;
     std::vector<const engine::LineDrawing*> lines;
@@ -227,6 +250,8 @@ struct SceneRenderer::Impl {
         Quad(out, a, b, c, d, color, color, color, color, w, w, w, w);
     }
     void AddSprite(const engine::SpriteRenderer& s);
+    // Whether it drew (a shadow that fog or the camera's back hides draws nothing).
+    bool AddShadow(const engine::BlobShadow& s, const Lighting& lighting);
     void AddParticles(const engine::ParticleEffect& p);
     void AddLine(const engine::LineDrawing& l);
     void AddWorldLabel(const engine::TextLabel& label);
@@ -451,6 +476,7 @@ void SceneRenderer::Impl::Collect(const engine::RenderSystem::Lists& drawn) {
     for (const engine::MeshRenderer* mesh : drawn.meshes) AddMesh(*mesh);
     for (const engine::SpriteRenderer* sprite : drawn.sprites)
         sprites.push_back({sprite, ViewDepth(sprite->transform().position())});
+    shadows.assign(drawn.shadows.begin(), drawn.shadows.end());
     worldLabels.assign(drawn.worldLabels.begin(), drawn.worldLabels.end());
     for (const engine::ParticleEffect* effect : drawn.particles)
         if (effect->particleCount() > 0) particles.push_back(effect);
@@ -515,6 +541,45 @@ void SceneRenderer::Impl::AddSprite(const engine::SpriteRenderer& s) {
     const Vector3 a = t.TransformPoint({-hx, -hy, 0}), b = t.TransformPoint({hx, -hy, 0});
     const Vector3 c = t.TransformPoint({hx, hy, 0}), d = t.TransformPoint({-hx, hy, 0});
     SolidQuad(world, a, b, c, d, s.color);
+}
+
+bool SceneRenderer::Impl::AddShadow(const engine::BlobShadow& s, const Lighting& lighting) {
+    static const ShadowCircle circle;
+    Vector3 across, along;
+    s.Axes(across, along);
+    Vector3 centre = s.groundPoint();
+    centre.y += kShadowLift;
+    const float reach = std::sqrt(std::max(across.sqrMagnitude(), along.sqrMagnitude()));
+    if (reach <= 0 || ViewDepth(centre) < -reach) return false;
+    // The ground under it goes into the haze with distance; so does the shadow.
+    const float haze = engine::Mathf::InverseLerp(lighting.fogStart, lighting.fogEnd,
+                                                  (centre - cameraPosition).magnitude());
+    const float dark = engine::Mathf::Clamp01(s.opacity) * (1 - haze);
+    if (dark < 0.5f / 255) return false;
+
+    const float softness = engine::Mathf::Clamp01(s.softness);
+    std::array<float, kShadowBands + 1> ring{}, alpha{};
+    for (int k = 0; k <= kShadowBands; ++k) {
+        const float t = static_cast<float>(k) / kShadowBands;
+        ring[k] = 1 - softness + softness * t;
+        alpha[k] = dark * (1 - t * t * (3 - 2 * t));
+    }
+    auto at = [&](int k, int i) {
+        return centre + across * (circle.cos[i] * ring[k]) + along * (circle.sin[i] * ring[k]);
+    };
+    auto shade = [&](int k) { return Color{0, 0, 0, alpha[k]}; };
+    const Vector2 w = font->whiteUv();
+    // The solid middle, two segments a quad.
+    if (ring[0] > 1e-3f)
+        for (int i = 0; i < kShadowSegments; i += 2)
+            Quad(world, centre, at(0, i), at(0, i + 1), at(0, i + 2), shade(0), shade(0), shade(0),
+                 shade(0), w, w, w, w);
+    if (softness > 1e-3f)
+        for (int k = 0; k < kShadowBands; ++k)
+            for (int i = 0; i < kShadowSegments; ++i)
+                Quad(world, at(k, i), at(k + 1, i), at(k + 1, i + 1), at(k, i + 1), shade(k),
+                     shade(k + 1), shade(k + 1), shade(k), w, w, w, w);
+    return true;
 }
 
 void SceneRenderer::Impl::AddParticles(const engine::ParticleEffect& p) {
@@ -680,6 +745,7 @@ void SceneRenderer::Render(engine::Engine& engine) {
     d.geometryRenderers = 0;
     d.meshBuffers->Release();
     d.sprites.clear();
+    d.shadows.clear();
     d.worldLabels.clear();
     d.particles.clear();
     d.lines.clear();
@@ -817,6 +883,9 @@ void SceneRenderer::Render(engine::Engine& engine) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    // Shadows first: they lie on the ground, under whatever else stands there.
+    for (const engine::BlobShadow* s : d.shadows)
+        stats_.shadows += d.AddShadow(*s, lighting) ? 1 : 0;
     for (const engine::LineDrawing* l : d.lines) d.AddLine(*l);
     for (const engine::ParticleEffect* p : d.particles) d.AddParticles(*p);
     std::sort(d.sprites.begin(), d.sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) {

@@ -8,7 +8,8 @@
 //      "_EmissionColor"), lit by one soft directional light with sky/ground ambient and a
 //      distance fog into the horizon; instanced, one draw per shape
 //   3. see-through meshes (base colour alpha below 1), far to near
-//   4. lines (LineDrawing, camera-facing ribbons), particles (camera-facing squares), sprites
+//   4. blob shadows (BlobShadow, soft dark discs on the ground, under what follows), lines
+//      (LineDrawing, camera-facing ribbons), particles (camera-facing squares), sprites
 //      (SpriteRenderer quads by sortingOrder, then far to near) and world text labels (facing the
 //      camera; `fontSize / 10` world units tall before the object's scale), unlit, one draw
 //   5. root canvases by sortingOrder, each drawing its Images and UI TextLabels in hierarchy order
@@ -44,7 +45,8 @@ class FontAtlas;
 struct RenderStats {
     int meshes = 0;  // mesh renderers drawn
     int drawCalls = 0;
-    int worldQuads = 0;  // sprites, particles, line segments and world glyphs
+    int worldQuads = 0;  // blob shadows, sprites, particles, line segments and world glyphs
+    int shadows = 0;     // blob shadows drawn
     int uiQuads = 0;     // UI images and glyphs
 };
 

@@ -25,6 +25,7 @@
 #include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineDrawing.h"
 #include "engine/render/Material.h"
@@ -182,6 +183,22 @@ void RegisterAssets(TypeRegistry& r) {
         .Field("transitions", &AnimatorController::transitions);
 }
 
+// A shadow of no size, or darker than black, draws nothing a designer meant.
+void CheckBlobShadow(const ContentObject& /*object*/, const ContentFields& fields,
+                     DecodeContext& ctx) {
+    auto report = [&](const char* field, const char* rule) {
+        DecodeScope scope(ctx, std::string(".") + field, field);
+        ctx.Error(std::string(field) + " " + rule);
+    };
+    float v = 0;
+    if (fields.Decode("radius", v, ctx) && !(v > 0)) report("radius", "must be above 0");
+    for (const char* field : {"softness", "opacity"})
+        if (fields.Decode(field, v, ctx) && !(v >= 0 && v <= 1)) report(field, "must be 0 to 1");
+    Vector2 stretch;
+    if (fields.Decode("stretch", stretch, ctx) && !(stretch.x > 0 && stretch.y > 0))
+        report("stretch", "must be above 0 both ways");
+}
+
 void RegisterRendering(TypeRegistry& r) {
     r.AddComponent<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
@@ -207,6 +224,14 @@ void RegisterRendering(TypeRegistry& r) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    r.AddComponent<BlobShadow>("BlobShadow")
+        .Base<Renderer>()
+        .Field("radius", &BlobShadow::radius)
+        .Field("softness", &BlobShadow::softness)
+        .Field("opacity", &BlobShadow::opacity)
+        .Field("groundOffset", &BlobShadow::groundOffset)
+        .Field("stretch", &BlobShadow::stretch)
+        .CheckOnObject(&CheckBlobShadow);
     using PE = ParticleEffect;
     r.AddComponent<PE>("ParticleEffect")
         .Field("duration", &PE::duration)

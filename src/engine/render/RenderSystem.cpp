@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/LineDrawing.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -101,6 +102,7 @@ void RenderSystem::Rebuild() {
     Lists& l = lists_;
     l.meshes.clear();
     l.sprites.clear();
+    l.shadows.clear();
     l.particles.clear();
     l.lines.clear();
     l.worldLabels.clear();
@@ -151,6 +153,9 @@ void RenderSystem::Rebuild() {
                 break;
             case Kind::Sprite:
                 if (!uiOnly) l.sprites.push_back(static_cast<SpriteRenderer*>(p.component));
+                break;
+            case Kind::Shadow:
+                if (!uiOnly) l.shadows.push_back(static_cast<BlobShadow*>(p.component));
                 break;
             case Kind::Particles:
                 if (!uiOnly) l.particles.push_back(static_cast<ParticleEffect*>(p.component));

@@ -1,9 +1,9 @@
 // The render registry: what there is to draw, kept up to date by the drawing components
 // themselves, so the renderer walks short lists instead of every component of every object.
 //
-// Mesh renderers, sprite renderers, particle effects, line drawings, images, text labels and rect
-// masks join when they are enabled on an active object and leave when disabled, deactivated or
-// destroyed.
+// Mesh renderers, sprite renderers, blob shadows, particle effects, line drawings, images, text
+// labels and rect masks join when they are enabled on an active object and leave when disabled,
+// deactivated or destroyed.
 // Canvases join when created and leave when destroyed (a disabled canvas still keeps its subtree
 // out of the 3D view). The lists come out in hierarchy order (the active scene's roots, then the
 // persistent scene's, each object before its children, components in their order), sorted
@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class BlobShadow;
 class Canvas;
 class Image;
 class LineDrawing;
@@ -64,6 +65,7 @@ public:
     struct Lists {
         std::vector<MeshRenderer*> meshes;
         std::vector<SpriteRenderer*> sprites;
+        std::vector<BlobShadow*> shadows;
         std::vector<ParticleEffect*> particles;
         std::vector<LineDrawing*> lines;
         std::vector<TextLabel*> worldLabels;
@@ -84,6 +86,7 @@ public:
     [[nodiscard]] size_t memberCount() const { return members_.size(); }
 
 private:
+    friend class BlobShadow;
     friend class Canvas;
     friend class Image;
     friend class LineDrawing;
@@ -93,7 +96,7 @@ private:
     friend class SpriteRenderer;
     friend class TextLabel;
 
-    enum class Kind : uint8_t { Mesh, Sprite, Particles, Line, Label, Image, Canvas, Mask };
+    enum class Kind : uint8_t { Mesh, Sprite, Shadow, Particles, Line, Label, Image, Canvas, Mask };
     struct Member {
         Component* component;
         Kind kind;

@@ -7,10 +7,12 @@
 
 #include "EngineFixture.h"
 #include "app/render/FrameImage.h"
+#include "app/render/FrameProbe.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SharedGlContext.h"
 #include "engine/core/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineDrawing.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,17 +47,8 @@ Gpu& SharedGpu() {
     return gpu;
 }
 
-bool Near(app::Rgba p, Color c, int tolerance = 40) {
-    auto close = [&](uint8_t v, float want) {
-        return std::abs(int(v) - int(want * 255.0f)) <= tolerance;
-    };
-    return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
-}
-
-std::string Describe(app::Rgba p) {
-    return "rgb(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
-           ")";
-}
+using testing_support::Describe;
+using testing_support::Near;
 
 class RenderTest : public testing_support::EngineTest {
 protected:
@@ -324,6 +317,89 @@ TEST_F(RenderTest, SeeThroughMeshShowsWhatIsBehindIt) {
     const app::Rgba p = At(Render(), camera.WorldToScreenPoint({0, 0, 0}));
     EXPECT_GT(p.r, 40) << Describe(p);
     EXPECT_GT(p.b, 40) << Describe(p);
+}
+
+// A camera above and behind the origin looking down at a grey floor whose top is at y = 0.
+TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItFadingToItsRimAndStaysUnderWhatStandsOnIt) {
+    auto& camera = AddCamera();
+    camera.transform().SetPosition({0, 8, -8});
+    camera.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
+    AddMesh("Floor", engine::PrimitiveType::Cube, {0, -0.5f, 0}, Color{0.6f, 0.6f, 0.6f},
+            {40, 1, 40});
+    auto& shadow = Create("Runner").AddComponent<engine::BlobShadow>();
+    shadow.radius = 2;
+    shadow.softness = 0.5f;
+    shadow.opacity = 0.5f;
+    auto& post = AddMesh("Post", engine::PrimitiveType::Cube, {-1.5f, 0.5f, 0}, Color::red(),
+                         {0.4f, 1, 0.4f});
+    Step();
+    const app::FrameImage img = Render();
+    EXPECT_EQ(SharedGpu().renderer->stats().shadows, 1);
+    auto luma = [&](Vector3 at) {
+        return testing_support::LumaAround(img, testing_support::PixelOf(camera, at), 1);
+    };
+    const float ground = luma({0, 0, 4}), centre = luma({0, 0, 0}), fading = luma({0, 0, 1.6f}),
+                past = luma({0, 0, 2.3f});
+    EXPECT_NEAR(centre, ground * 0.5f, ground * 0.08f) << "half dark in the middle";
+    EXPECT_GT(fading, centre + 10) << "lighter towards the rim";
+    EXPECT_LT(fading, ground - 10) << "still a shadow near the rim";
+    EXPECT_NEAR(past, ground, 3) << "nothing past the rim";
+    // The post stands inside the shadow: its face is drawn over it, not darkened.
+    const Vector2 face = testing_support::PixelOf(camera, {-1.5f, 0.6f, -0.2f});
+    const app::Rgba lit = testing_support::PixelAt(img, face);
+    shadow.SetEnabled(false);
+    const app::Rgba alone = testing_support::PixelAt(Render(), face);
+    EXPECT_FALSE(testing_support::Differ(lit, alone, 2))
+        << Describe(lit) << " vs " << Describe(alone);
+    static_cast<void>(post);
+}
+
+TEST_F(RenderTest, BlobShadowFollowsItsObjectAndSettings) {
+    auto& camera = AddCamera();
+    camera.transform().SetPosition({0, 8, -8});
+    camera.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
+    AddMesh("Floor", engine::PrimitiveType::Cube, {0, -0.5f, 0}, Color{0.6f, 0.6f, 0.6f},
+            {400, 1, 400});
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float groundOffset, opacity;
+        bool enabled;
+        bool drawn;  // a dark disc on the floor at (at.x, 0, at.z)
+    };
+    const Case cases[] = {
+        {"on the floor", {2, 0, 1}, 0, 0.5f, true, true},
+        {"held up, its ground given", {-2, 3, 1}, 3, 0.5f, true, true},
+        {"no opacity", {2, 0, 1}, 0, 0, true, false},
+        {"disabled", {2, 0, 1}, 0, 0.5f, false, false},
+        {"behind the camera", {0, 0, -20}, 0, 0.5f, true, false},
+        {"lost in the haze", {0, 0, 400}, 0, 0.5f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& o = Create("Runner");
+        o.transform().SetPosition(c.at);
+        auto& shadow = o.AddComponent<engine::BlobShadow>();
+        shadow.radius = 1;
+        shadow.groundOffset = c.groundOffset;
+        shadow.opacity = c.opacity;
+        shadow.SetEnabled(c.enabled);
+        Step();
+        const app::FrameImage img = Render();
+        EXPECT_EQ(SharedGpu().renderer->stats().shadows, c.drawn ? 1 : 0);
+        const Vector3 ground{c.at.x, 0, c.at.z};
+        if (c.at.z > -8 && c.at.z < 100) {
+            const float under =
+                testing_support::LumaAround(img, testing_support::PixelOf(camera, ground), 1);
+            const float beside = testing_support::LumaAround(
+                img, testing_support::PixelOf(camera, ground + Vector3{0, 0, -2}), 1);
+            if (c.drawn)
+                EXPECT_LT(under, beside * 0.7f);
+            else
+                EXPECT_NEAR(under, beside, 4);
+        }
+        engine.DestroyImmediate(o);
+    }
 }
 
 }  // namespace

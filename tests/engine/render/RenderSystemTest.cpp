@@ -10,6 +10,7 @@
 
 #include "EngineFixture.h"
 #include "engine/core/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/LineDrawing.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -41,6 +42,7 @@ std::vector<std::string> Everything(const Lists& l) {
     };
     add("mesh", l.meshes);
     add("sprite", l.sprites);
+    add("shadow", l.shadows);
     add("particles", l.particles);
     add("line", l.lines);
     add("label", l.worldLabels);
@@ -76,6 +78,7 @@ TEST_F(RenderRegistry, ListsFollowEnableDisableDeactivateAndDestroy) {
     const DrawingKind kinds[] = {
         {"mesh", [](SceneObject& o) { o.AddComponent<MeshRenderer>(); }, "mesh:it"},
         {"sprite", [](SceneObject& o) { o.AddComponent<SpriteRenderer>(); }, "sprite:it"},
+        {"shadow", [](SceneObject& o) { o.AddComponent<BlobShadow>(); }, "shadow:it"},
         {"particles", [](SceneObject& o) { o.AddComponent<ParticleEffect>(); }, "particles:it"},
         {"line", [](SceneObject& o) { o.AddComponent<LineDrawing>(); }, "line:it"},
         {"world label", [](SceneObject& o) { o.AddComponent<TextLabel>(); }, "label:it"},
