@@ -142,36 +142,36 @@ std::vector<float> SoundSynth::Make(Sound sound, int sampleRate) {
         case Sound::GateAdd: {
             Clip c(rate, 0.16);
             c.Tone(0, 0.16, 520, 1560, 1, {0.004, 0.09}, {{1, 1}, {2, 0.2}});
-            return std::move(c).Take(0.5f);
+            return std::move(c).Take(0.35f);
         }
         case Sound::GateRemove: {
             Clip c(rate, 0.18);
             c.Tone(0, 0.18, 1400, 460, 1, {0.004, 0.1}, {{1, 1}, {2, 0.2}});
-            return std::move(c).Take(0.5f);
+            return std::move(c).Take(0.35f);
         }
         case Sound::StageUp: {
             // G major, up to the octave: G5 B5 D6 G6, the last one left to ring.
             Clip c(rate, 0.6);
             Arpeggio(c, {784, 988, 1175}, 0.07, 0.2, {0.003, 0.08}, {{1, 1}, {2, 0.35}, {3, 0.15}});
             c.Tone(0.21, 0.39, 1568, 1568, 1, {0.003, 0.14}, {{1, 1}, {2, 0.35}, {3, 0.15}});
-            return std::move(c).Take(0.55f);
+            return std::move(c).Take(0.4f);
         }
         case Sound::ObstacleHit: {
             Clip c(rate, 0.3);
             c.Tone(0, 0.3, 140, 45, 1, {0.002, 0.09});
             c.Burst(0, 0.12, 0.7, {0.001, 0.03}, 0.75, 0x0B57AC1E);
-            return std::move(c).Take(0.8f);
+            return std::move(c).Take(0.5f);
         }
         case Sound::Bark: {
             Clip c(rate, 0.36);
             c.Bark(0, 0.13, 560, 1, 0xBA4C0001);
             c.Bark(0.2, 0.14, 515, 0.9, 0xBA4C0002);
-            return std::move(c).Take(0.7f);
+            return std::move(c).Take(0.45f);
         }
         case Sound::Coin: {
             Clip c(rate, 0.18);
             c.Tone(0, 0.18, 2637, 2637, 1, {0.001, 0.05}, {{1, 1}, {2.76, 0.3}, {5.4, 0.1}});
-            return std::move(c).Take(0.3f);
+            return std::move(c).Take(0.2f);
         }
         case Sound::Purchase: {
             // The drawer's clack, then two bell notes a fourth apart (E6, A6).
@@ -179,20 +179,20 @@ std::vector<float> SoundSynth::Make(Sound sound, int sampleRate) {
             c.Burst(0, 0.02, 0.6, {0.0005, 0.006}, 0.1, 0xCA5C0001);
             c.Tone(0.02, 0.12, 1319, 1319, 1, {0.002, 0.05}, kBell);
             c.Tone(0.11, 0.31, 1760, 1760, 1, {0.002, 0.11}, kBell);
-            return std::move(c).Take(0.55f);
+            return std::move(c).Take(0.4f);
         }
         case Sound::ButtonPress: {
             Clip c(rate, 0.035);
             c.Burst(0, 0.01, 0.5, {0.0005, 0.003}, 0.5, 0xC11C0001);
             c.Tone(0, 0.035, 1100, 850, 1, {0.001, 0.008});
-            return std::move(c).Take(0.3f);
+            return std::move(c).Take(0.2f);
         }
         case Sound::Unlock: {
             // C major climbing from G6 to C8, quick and overlapping, each note a little bell.
             Clip c(rate, 0.6);
             Arpeggio(c, {1568, 2093, 2637, 3136, 4186}, 0.055, 0.38, {0.002, 0.1},
                      {{1, 1}, {2, 0.25}, {3, 0.08}});
-            return std::move(c).Take(0.45f);
+            return std::move(c).Take(0.3f);
         }
     }
     return std::vector<float>(1, 0.0f);

@@ -16,8 +16,9 @@ public:
     // The rate the game plays at (the device converts when its own differs).
     static constexpr int kSampleRate = 48000;
 
-    // The clip of `sound` at `sampleRate` frames a second (8000 or more): never empty, peaks
-    // below 1 (each sound has its own loudness, the clicks and coins quieter than the rest).
+    // The clip of `sound` at `sampleRate` frames a second (8000 or more): never empty, peaking
+    // at a half or less, so two sounds at once do not clip (each sound has its own loudness, the
+    // clicks and coins quieter than the rest).
     [[nodiscard]] static std::vector<float> Make(Sound sound, int sampleRate = kSampleRate);
 };
 

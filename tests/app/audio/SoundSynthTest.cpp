@@ -45,7 +45,7 @@ TEST(SoundSynthTest, EveryClipIsShortBoundedAudibleAndStartsAndEndsQuietly) {
             EXPECT_TRUE(std::all_of(clip.begin(), clip.end(),
                                     [](float v) { return std::isfinite(v) && v >= -1 && v <= 1; }));
             EXPECT_GT(Peak(clip), 0.1f);
-            EXPECT_LT(Peak(clip), 1.0f) << "headroom for voices over each other";
+            EXPECT_LE(Peak(clip), 0.5f) << "two sounds at once stay within 1";
             EXPECT_LT(std::abs(clip.front()), 0.02f);
             EXPECT_LT(std::abs(clip.back()), 0.02f);
         }
