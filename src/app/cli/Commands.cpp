@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/audio/GameAudio.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/KitEventAdapter.h"
@@ -160,6 +161,8 @@ int RunPlay(const Options& options) {
             error.c_str());
         return 1;
     }
+    // Silent where the machine has no sound; closed before the window shuts SDL down.
+    auto audio = GameAudio::Open();
     auto renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
     if (!renderer) {
         std::fprintf(stderr, "pupline play: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "game/presentation/PresentationEvents.h"
 
 namespace game {
 
@@ -59,6 +60,8 @@ void ButtonHolding::OnPointerExit(const engine::PointerEventData&) {
 
 void ButtonHolding::OnPointerClick(const engine::PointerEventData&) {
     ApplyPendingBlock();
+    // Announced first: the wired click may load another scene.
+    PresentationEvents::buttonPressed().Invoke();
     onClickEvent.Invoke();
 }
 

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 
+#include "HeapWatch.h"
+
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ScrollView.h"
 #include "game/presentation/ButtonAnimations.h"
 #include "game/presentation/ButtonHolding.h"
+#include "game/presentation/PresentationEvents.h"
 #include "game/presentation/UISceneFixture.h"
 
 namespace {
@@ -283,6 +286,40 @@ TEST_F(ButtonHoldingTest, HidingAButtonDuringItsBlockEndsTheBlock) {
     EXPECT_TRUE(b.image->raycastTarget());
     Tap(kCentre);
     EXPECT_EQ(counted.click, 2);
+}
+
+// The game's click sound hears every accepted click, before the button's own wiring, and only
+// those: no press that ends elsewhere, no tap the block refuses.
+TEST_F(ButtonHoldingTest, EachAcceptedClickIsAnnouncedOnceBeforeItsOnClickEvent) {
+    ButtonHolding& b = Button(nullptr, [](ButtonHolding& button) {
+        button.blockRaycastingAfterClick = true;
+        button.blockingDelay = 0.5f;
+    });
+    int pressed = 0, clicksBeforeAnnounce = -1;
+    engine::Listening<> listening(game::PresentationEvents::buttonPressed(), [&] {
+        ++pressed;
+        clicksBeforeAnnounce = counted.click;
+    });
+    Tap(kCentre);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(clicksBeforeAnnounce, 0);
+    Step(5);
+    Tap(kCentre);  // refused: the block lasts half a second
+    EXPECT_EQ(pressed, 1);
+    StepSeconds(1);
+    Press(kCentre);
+    MoveTo({500, 900});
+    Release({500, 900});
+    EXPECT_EQ(pressed, 1) << "a press that leaves the button is no click";
+    StepSeconds(1);
+    Tap(kCentre);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(counted.click, 2);
+
+    if (!testing_support::HeapWatch::Available()) GTEST_SKIP() << "no allocation hooks";
+    const engine::PointerEventData e;
+    EXPECT_EQ(testing_support::HeapWatch::Count([&] { b.OnPointerClick(e); }), 0u);
+    EXPECT_EQ(pressed, 3);
 }
 
 }  // namespace
