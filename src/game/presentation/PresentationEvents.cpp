@@ -17,6 +17,11 @@ engine::ActionList<const PresentationEvents::TutorialHint&>& PresentationEvents:
     return list;
 }
 
+engine::ActionList<bool>& PresentationEvents::paused() {
+    static engine::ActionList<bool> list;
+    return list;
+}
+
 const char* ToString(PresentationEvents::SlowMotion::Kind kind) {
     switch (kind) {
         case PresentationEvents::SlowMotion::Kind::In:

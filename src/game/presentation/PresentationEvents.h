@@ -5,6 +5,7 @@
 //   slowMotion   MyTimeManager started a slow motion (not for a freeze frame)
 //   freezeFrame  MyTimeManager started a freeze frame (an ignored one is not announced)
 //   tutorialHint TutorialManager began fading a gesture hint in or out (after any delay)
+//   paused       PauseScreen paused the game (true) or the player continued it (false)
 //
 // Announcing costs no allocation: payloads are small values handed by reference.
 #pragma once
@@ -37,6 +38,7 @@ public:
     [[nodiscard]] static engine::ActionList<const SlowMotion&>& slowMotion();
     [[nodiscard]] static engine::ActionList<const FreezeFrame&>& freezeFrame();
     [[nodiscard]] static engine::ActionList<const TutorialHint&>& tutorialHint();
+    [[nodiscard]] static engine::ActionList<bool>& paused();
 };
 
 // "In", "Out", "InOut".
