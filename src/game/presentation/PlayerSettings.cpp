@@ -297,7 +297,7 @@ std::string PlayerSettings::Text(Setting setting) {
         case Setting::ReducedMotion:
             return reducedMotion() ? "On" : "Off";
         case Setting::FrameRateCap:
-            return frameRateCap() == 0 ? "Uncapped" : std::to_string(frameRateCap()) + " fps";
+            return frameRateCap() == 0 ? "No cap" : std::to_string(frameRateCap()) + " fps";
     }
     return {};
 }

@@ -74,7 +74,7 @@ public:
     static void Step(Setting setting, int direction);
     // A switch flipped; for the others, one step up, back to the lowest past the end.
     static void Toggle(Setting setting);
-    // "1.25x", "80%", "On" / "Off", "60 fps" / "Uncapped".
+    // "1.25x", "80%", "On" / "Off", "60 fps" / "No cap".
     [[nodiscard]] static std::string Text(Setting setting);
 
     // Hands the settings the engine carries out to it: haptics on or off, and the target frame

@@ -150,7 +150,7 @@ TEST_F(PlayerSettingsTest, StepsStayInTheirRangesAndTheTextsShowThem) {
           Case{Setting::Volume, -1, 20, "0%"}, Case{Setting::Haptics, -1, 1, "Off"},
           Case{Setting::Haptics, +1, 1, "On"}, Case{Setting::ReducedMotion, +1, 1, "On"},
           Case{Setting::FrameRateCap, +1, 1, "120 fps"},
-          Case{Setting::FrameRateCap, +1, 5, "Uncapped"},
+          Case{Setting::FrameRateCap, +1, 5, "No cap"},
           Case{Setting::FrameRateCap, -1, 5, "30 fps"}}) {
         game::DataBank::ClearAllStoresForTests();
         for (int i = 0; i < c.times; ++i) PlayerSettings::Step(c.setting, c.direction);

@@ -111,7 +111,7 @@ TEST_F(SettingsPanelContentTest, EachRowShowsItsSettingAndItsButtonsChangeTheSav
     EXPECT_EQ(game::SaveData::GetInt(PlayerSettings::kReducedMotionKey, -1), 1);
     Press("FrameRateRow/Plus");
     Press("FrameRateRow/Plus");
-    EXPECT_EQ(Text("FrameRateRow/Value"), "Uncapped");
+    EXPECT_EQ(Text("FrameRateRow/Value"), "No cap");
     EXPECT_EQ(game::SaveData::GetInt(PlayerSettings::kFrameRateCapKey, -1), 0);
 }
 
