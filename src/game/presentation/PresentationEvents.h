@@ -1,6 +1,6 @@
-// PresentationEvents: the time effects and tutorial hints as they start, for whoever follows the
-// game from outside the scene (the headless bot's log). Process-wide like RunEvents: a listener
-// added once hears every level, and whoever adds one removes it again before it goes.
+// PresentationEvents: the time effects, tutorial hints and pauses as they start, for whoever
+// follows the game from outside the scene (the headless bot's log). Process-wide like RunEvents:
+// a listener added once hears every level, and whoever adds one removes it again before it goes.
 //
 //   slowMotion   MyTimeManager started a slow motion (not for a freeze frame)
 //   freezeFrame  MyTimeManager started a freeze frame (an ignored one is not announced)
