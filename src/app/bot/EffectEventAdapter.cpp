@@ -24,11 +24,15 @@ EffectEventAdapter::EffectEventAdapter(AutoplayEvents& events) : events_(events)
                 {{"level", level_}, {"phase", game::ToString(h.phase)}, {"shown", h.shown}},
                 h.shown);
         });
+    paused_.Listen(PresentationEvents::paused(), [this](bool paused) {
+        if (paused) ++pauses_;
+        events_.Report(paused ? "paused" : "resumed", {{"level", level_}});
+    });
 }
 
 void EffectEventAdapter::BeginLevel(int level) {
     level_ = level;
-    slowMotions_ = freezeFrames_ = hintsShown_ = hintsHidden_ = 0;
+    slowMotions_ = freezeFrames_ = hintsShown_ = hintsHidden_ = pauses_ = 0;
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 //   slow_motion    a slow motion started: its kind ("In", "Out", "InOut") and target scale
 //   freeze_frame   a freeze frame started: its scale and length in real seconds
 //   tutorial_hint  a gesture hint began to show or hide: its phase ("HOLD", ...) and which
+//   paused         the game paused (the application lost focus)
+//   resumed        the player continued it
 //
 // A hint shown is marked worth a screenshot.
 #pragma once
@@ -28,14 +30,16 @@ public:
     [[nodiscard]] int freezeFrames() const { return freezeFrames_; }
     [[nodiscard]] int hintsShown() const { return hintsShown_; }
     [[nodiscard]] int hintsHidden() const { return hintsHidden_; }
+    [[nodiscard]] int pauses() const { return pauses_; }
 
 private:
     AutoplayEvents& events_;
     int level_ = 0;
-    int slowMotions_ = 0, freezeFrames_ = 0, hintsShown_ = 0, hintsHidden_ = 0;
+    int slowMotions_ = 0, freezeFrames_ = 0, hintsShown_ = 0, hintsHidden_ = 0, pauses_ = 0;
     engine::Listening<const game::PresentationEvents::SlowMotion&> slow_;
     engine::Listening<const game::PresentationEvents::FreezeFrame&> freeze_;
     engine::Listening<const game::PresentationEvents::TutorialHint&> hint_;
+    engine::Listening<bool> paused_;
 };
 
 }  // namespace app

@@ -293,7 +293,7 @@ std::optional<float> GateSteering::FingerVelocity(engine::Engine& engine, float 
     lastTarget_ = target;
     const float error = target - follower->motionOffset.x;
     const float perScreen =
-        game::SteeringResponse::OffsetPerScreen(controller_->horizontalInputSensitivity, dt);
+        game::SteeringResponse::OffsetPerScreen(controller_->steeringSensitivity(), dt);
     if (std::abs(error) < deadband || perScreen <= 0) return 0.0f;
     const float lateralSpeed = std::clamp(gain * error, -maxLateralSpeed, maxLateralSpeed);
     return lateralSpeed / perScreen;
@@ -302,7 +302,7 @@ std::optional<float> GateSteering::FingerVelocity(engine::Engine& engine, float 
 std::optional<float> GateSteering::FingerSpeedLimit(engine::Engine& engine, float dt) {
     if (!Runner(engine)) return std::nullopt;
     const float perScreen =
-        game::SteeringResponse::OffsetPerScreen(controller_->horizontalInputSensitivity, dt);
+        game::SteeringResponse::OffsetPerScreen(controller_->steeringSensitivity(), dt);
     if (perScreen <= 0) return std::nullopt;
     return maxLateralSpeed / perScreen;
 }

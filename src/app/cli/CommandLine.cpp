@@ -16,7 +16,7 @@ namespace app {
 const char* Usage() {
     return "usage:\n"
            "  pupline [play] [--save FILE] [--content DIR] [--preview] [--analytics FILE]\n"
-           "               [--no-ads] [--ads-available WHEN]\n"
+           "               [--no-ads] [--ads-available WHEN] [SETTINGS]\n"
            "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
            "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
            "                       ~/.local/share/pupline/save.db)\n"
@@ -28,12 +28,20 @@ const char* Usage() {
            "      --ads-available WHEN  when the test kit has an advert (default: always)\n"
            "                       always, never, or SECONDS of real time after the start and\n"
            "                       after each advert closed\n"
+           "      SETTINGS, the player's settings, kept in the save (default: as the save has "
+           "them)\n"
+           "      --sensitivity X    the steering's sensitivity, 0.5 to 2 (the save's default: 1)\n"
+           "      --volume P         the sound volume in percent, 0 to 100 (default: 80)\n"
+           "      --haptics on|off   vibration pulses (default: on)\n"
+           "      --reduced-motion on|off  no slow motion, freeze frames or flashes (default: "
+           "off)\n"
+           "      --fps-cap N        the frame-rate cap: 30, 60, 120, or 0 for none (default: 60)\n"
            "  pupline autoplay [--levels N] [--seed S] [--save FILE] [--screenshots DIR] [--fps "
            "F]\n"
            "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
            "                   [--content DIR] [--analytics FILE] [--no-ads] [--ads-available "
            "WHEN]\n"
-           "                   [--choice keep|sell|auto] [--no-upgrades]\n"
+           "                   [--choice keep|sell|auto] [--no-upgrades] [SETTINGS]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -59,6 +67,7 @@ const char* Usage() {
            "                         auto keeps a new collectible and sells one already owned\n"
            "      --no-upgrades      buys no upgrade in the menu (default: the bot buys the\n"
            "                         cheapest it can afford, again and again, before each level)\n"
+           "      SETTINGS           as for play\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
            "      renders a scene to a PNG.\n"
@@ -126,6 +135,21 @@ struct Parser {
         } else {
             return std::to_string(v);
         }
+    }
+    bool Switch(std::string_view option, std::optional<bool>& out) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        if (text != "on" && text != "off")
+            return Fail(std::string(option) + " takes on or off, not '" + text + "'");
+        out = text == "on";
+        return true;
+    }
+    template <class T>
+    bool Setting(std::string_view option, std::optional<T>& out, T min, T max) {
+        T v{};
+        if (!Number(option, v, min, max)) return false;
+        out = v;
+        return true;
     }
     bool Size(std::string_view option, int& w, int& h) {
         std::string text;
@@ -280,7 +304,24 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             }
         } else if (a == "--no-upgrades" && autoplay)
             o.noUpgrades = true;
-        else if (a.starts_with("-"))
+        else if (a == "--sensitivity" && (play || autoplay))
+            p.Setting(a, o.sensitivity, 0.5f, 2.0f);
+        else if (a == "--volume" && (play || autoplay))
+            p.Setting(a, o.volume, 0, 100);
+        else if (a == "--haptics" && (play || autoplay))
+            p.Switch(a, o.haptics);
+        else if (a == "--reduced-motion" && (play || autoplay))
+            p.Switch(a, o.reducedMotion);
+        else if (a == "--fps-cap" && (play || autoplay)) {
+            std::string text;
+            if (p.Value(a, text)) {
+                const std::optional<int> cap = ParseNumberIn(text, 0, 120);
+                if (cap && (*cap == 0 || *cap == 30 || *cap == 60 || *cap == 120))
+                    o.fpsCap = *cap;
+                else
+                    p.Fail("--fps-cap takes 30, 60, 120, or 0 for uncapped, not '" + text + "'");
+            }
+        } else if (a.starts_with("-"))
             p.Fail("unknown option '" + a + "' for " + CommandName(c));
         else
             p.Fail("unexpected argument '" + a + "' for " + CommandName(c));

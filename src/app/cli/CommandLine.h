@@ -26,6 +26,14 @@ struct Options {
     bool noAds = false;
     AdsAvailability adsAvailable;
 
+    // play and autoplay: the player's settings, written into the save before the game starts
+    // (each one left as the save has it when not given)
+    std::optional<float> sensitivity;  // 0.5 to 2
+    std::optional<int> volume;         // percent
+    std::optional<bool> haptics;
+    std::optional<bool> reducedMotion;
+    std::optional<int> fpsCap;  // 30, 60, 120, or 0 for uncapped
+
     // autoplay
     int levels = 1;
     std::optional<uint64_t> seed;

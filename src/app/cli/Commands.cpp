@@ -29,6 +29,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "game/presentation/PlayerSettings.h"
 
 namespace app {
 
@@ -101,6 +102,18 @@ bool OpenSaveAndKit(GameSession& session, const Options& options, const std::str
     const KitSettings kit = KitSettingsFor(options, savePath);
     if (AnalyticsIsTheSave(kit, savePath, command)) return false;
     return session.OpenSave(savePath, command) && session.StartKit(kit, command);
+}
+
+// The settings given on the command line, written into the open save as the player's own, so
+// they hold from the first frame and in later runs.
+void WritePlayerSettings(const Options& options) {
+    using game::PlayerSettings;
+    if (options.sensitivity) PlayerSettings::SetSteeringSensitivity(*options.sensitivity);
+    if (options.volume) PlayerSettings::SetVolume(*options.volume);
+    if (options.haptics) PlayerSettings::SetHaptics(*options.haptics);
+    if (options.reducedMotion) PlayerSettings::SetReducedMotion(*options.reducedMotion);
+    if (options.fpsCap) PlayerSettings::SetFrameRateCap(*options.fpsCap);
+    PlayerSettings::Apply();
 }
 
 // Enough to see what is wrong without burying the summary.
@@ -179,6 +192,7 @@ int RunPlay(const Options& options) {
     auto session = std::move(loaded);
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
     if (!OpenSaveAndKit(*session, options, savePath, "play")) return 1;
+    WritePlayerSettings(options);
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;
@@ -258,6 +272,7 @@ int RunAutoplay(const Options& options) {
     engine::Screen::SetSize(options.width, options.height);
     // Without --save the run plays on a save of its own, in memory.
     if (!OpenSaveAndKit(*session, options, options.savePath, "autoplay")) return 1;
+    WritePlayerSettings(options);
     AutoplaySettings settings;
     settings.levels = options.levels;
     settings.seed = options.seed.value_or(1);

@@ -19,6 +19,7 @@
 #include "game/ending/ThematicData.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsBank.h"
+#include "game/presentation/PlayerSettings.h"
 
 namespace game {
 
@@ -72,6 +73,11 @@ void CheckKeys(engine::ContentCheckContext& ctx) {
     std::multimap<std::string, KeyUse> keys;
     AddKey(keys, LevelsBank::kCurrentLevelKey, nullptr, "the saved level number");
     AddKey(keys, MoneyManager::kMoneyKey, nullptr, "the money");
+    for (const std::string* key :
+         {&PlayerSettings::kSteeringSensitivityKey, &PlayerSettings::kVolumeKey,
+          &PlayerSettings::kHapticsKey, &PlayerSettings::kReducedMotionKey,
+          &PlayerSettings::kFrameRateCapKey})
+        AddKey(keys, *key, nullptr, "one of the player's settings");
     for (const LevelData* level : ctx.Loaded<LevelData>())
         AddKey(keys, level->CurrentStateKey(), level,
                "the progress of level '" + level->name + "'");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "game/presentation/PlayerSettings.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void HitFXCanvas::OnCreate() {
 
 void HitFXCanvas::TemporaryHit(engine::Color color, float time) {
     engine::CanvasGroup* group = canvasGroup_.get();
-    if (!group) return;
+    if (!group || PlayerSettings::reducedMotion()) return;
     engine::Require(blurIMG.get(), "HitFXCanvas.blurIMG").SetColor(color);
     group->SetAlpha(0);
     flash_.Kill();

@@ -28,7 +28,8 @@ public:
     // One flash of `color` lasting `time` seconds (scaled time). A flash still running is cut
     // and this one starts from alpha 0; the cut flash's end doesn't clear the new one. A canvas
     // with no group on its object (the bare one Instance makes when the scene has none) shows
-    // nothing; one with a group but no blurIMG throws NullReferenceError.
+    // nothing; one with a group but no blurIMG throws NullReferenceError. With the player's
+    // reduced motion on there is no flash (a running one plays out).
     void TemporaryHit(engine::Color color, float time);
 
     [[nodiscard]] engine::CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
+#include "game/presentation/PlayerSettings.h"
 #include "game/presentation/PresentationEvents.h"
 
 namespace game {
@@ -36,12 +37,14 @@ void MyTimeManager::Restart(engine::Routine routine) {
 
 void MyTimeManager::SlowMotionInOut(float timeScaleTarget, float duration, float easeInDuration,
                                     float easeOutDuration) {
+    if (PlayerSettings::reducedMotion()) return;
     slowmo = true;
     Announce(Kind::InOut, timeScaleTarget);
     Restart(RunInOut(timeScaleTarget, duration, easeInDuration, easeOutDuration));
 }
 
 void MyTimeManager::SlowMotionIn(float timeScaleTarget, float easeInDuration) {
+    if (PlayerSettings::reducedMotion()) return;
     slowmo = true;
     Announce(Kind::In, timeScaleTarget);
     Restart(RunLinear(timeScaleTarget, easeInDuration, /*endsSlowmo=*/false));
@@ -53,7 +56,7 @@ void MyTimeManager::SlowMotionOut(float easeOutDuration) {
 }
 
 void MyTimeManager::FreezeFrame(float timeScaleTarget, float duration) {
-    if (slowmo) return;
+    if (slowmo || PlayerSettings::reducedMotion()) return;
     PresentationEvents::freezeFrame().Invoke({timeScaleTarget, duration});
     Restart(RunFreeze(timeScaleTarget, duration));
 }

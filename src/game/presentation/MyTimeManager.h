@@ -9,6 +9,9 @@
 // A slowed scale of 0 keeps the physics step it had instead of setting it to 0: the advert hooks
 // set the scale back to 1 directly, and a step of 0 would leave physics (gates, obstacles)
 // stopped from then on.
+//
+// With the player's reduced motion on, slow motions and freeze frames are not started (and not
+// announced); SlowMotionOut still eases back to normal speed.
 #pragma once
 
 #include "engine/core/Routine.h"

@@ -22,6 +22,11 @@ engine::ActionList<>& PresentationEvents::buttonPressed() {
     return list;
 }
 
+engine::ActionList<bool>& PresentationEvents::paused() {
+    static engine::ActionList<bool> list;
+    return list;
+}
+
 const char* ToString(PresentationEvents::SlowMotion::Kind kind) {
     switch (kind) {
         case PresentationEvents::SlowMotion::Kind::In:

@@ -1,13 +1,14 @@
-// PresentationEvents: the time effects, tutorial hints and button clicks as they happen, for
-// whoever follows the game from outside the scene (the headless bot's log, the game's sounds).
-// Process-wide like RunEvents: a listener added once hears every level, and whoever adds one
-// removes it again before it goes.
+// PresentationEvents: the time effects, tutorial hints, button clicks and pauses as they happen,
+// for whoever follows the game from outside the scene (the headless bot's log, the game's
+// sounds). Process-wide like RunEvents: a listener added once hears every level, and whoever adds
+// one removes it again before it goes.
 //
 //   slowMotion    MyTimeManager started a slow motion (not for a freeze frame)
 //   freezeFrame   MyTimeManager started a freeze frame (an ignored one is not announced)
 //   tutorialHint  TutorialManager began fading a gesture hint in or out (after any delay)
 //   buttonPressed a ButtonHolding was clicked (before its onClickEvent); a press handed over to
 //                 a scroll list, or refused by the block after a release, brings none
+//   paused        PauseScreen paused the game (true) or the player continued it (false)
 //
 // Announcing costs no allocation: payloads are small values handed by reference.
 #pragma once
@@ -41,6 +42,7 @@ public:
     [[nodiscard]] static engine::ActionList<const FreezeFrame&>& freezeFrame();
     [[nodiscard]] static engine::ActionList<const TutorialHint&>& tutorialHint();
     [[nodiscard]] static engine::ActionList<>& buttonPressed();
+    [[nodiscard]] static engine::ActionList<bool>& paused();
 };
 
 // "In", "Out", "InOut".

@@ -12,7 +12,10 @@
 #include "game/presentation/MyTimeManager.h"
 #include "game/presentation/PanelBehaviour.h"
 #include "game/presentation/PanelBehaviourBase.h"
+#include "game/presentation/PauseScreen.h"
+#include "game/presentation/PlayerSettings.h"
 #include "game/presentation/PointerVisuals.h"
+#include "game/presentation/SettingRow.h"
 #include "game/presentation/SteerHint.h"
 #include "game/presentation/TextRef.h"
 #include "game/presentation/TextRefAssigner.h"
@@ -268,6 +271,35 @@ void RegisterPointerVisuals(engine::TypeRegistry& r) {
         .Field("fadeColor", &T::fadeColor);
 }
 
+void CheckPauseScreen(const engine::ContentObject& object, const engine::ContentFields&,
+                      engine::DecodeContext& ctx) {
+    if (!object.HasComponent("", "Canvas"))
+        ctx.Error("the pause screen shows the Canvas on its object, and there is none");
+}
+
+void RegisterSettingsAndPause(engine::TypeRegistry& r) {
+    using Setting = PlayerSettings::Setting;
+    r.AddEnum<Setting>("PlayerSettings.Setting",
+                       {{"SteeringSensitivity", Setting::SteeringSensitivity},
+                        {"Volume", Setting::Volume},
+                        {"Haptics", Setting::Haptics},
+                        {"ReducedMotion", Setting::ReducedMotion},
+                        {"FrameRateCap", Setting::FrameRateCap}});
+    r.AddComponent<PlayerSettingsApplier>("PlayerSettingsApplier");
+    using S = SettingRow;
+    r.AddComponent<S>("SettingRow")
+        .Field("setting", &S::setting)
+        .Field("valueText", &S::valueText)
+        .Required()
+        .Operation("Decrease", &S::Decrease)
+        .Operation("Increase", &S::Increase)
+        .Operation("Toggle", &S::Toggle);
+    r.AddComponent<PauseScreen>("PauseScreen")
+        .Operation("Pause", &PauseScreen::Pause)
+        .Operation("Resume", &PauseScreen::Resume)
+        .CheckOnObject(&CheckPauseScreen);
+}
+
 }  // namespace
 
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
@@ -278,6 +310,7 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
     RegisterTimeEffects(registry);
     RegisterTutorial(registry);
     RegisterPointerVisuals(registry);
+    RegisterSettingsAndPause(registry);
 }
 
 }  // namespace game

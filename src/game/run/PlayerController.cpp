@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/ending/EndingManager.h"
 #include "game/levels/StateTransitionManager.h"
+#include "game/presentation/PlayerSettings.h"
 #include "game/run/Player.h"
 #include "game/run/SteeringResponse.h"
 
@@ -106,10 +107,14 @@ engine::Vector2 PlayerController::GetNormalisedMousePosition() const {
             pixels.y / static_cast<float>(camera->pixelHeight())};
 }
 
+float PlayerController::steeringSensitivity() const {
+    return horizontalInputSensitivity * PlayerSettings::steeringSensitivity();
+}
+
 void PlayerController::MoveHorizontal(float input) {
     engine::SplineFollower& follower = *mainFollower;
     const engine::Vector2 offset = follower.motionOffset;
-    float target = offset.x + horizontalInputSensitivity * input;
+    float target = offset.x + steeringSensitivity() * input;
     target = std::min(target, furthestRightOffset);
     target = std::max(target, furthestLeftOffset);
     const float k = SteeringResponse::OffsetEasing(engine::Time::deltaTime());

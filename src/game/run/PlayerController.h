@@ -92,7 +92,10 @@ public:
     // edge, (1, y) at the right. Without touches, the pointer's last position. Throws
     // NullReferenceError when there is no camera.
     [[nodiscard]] engine::Vector2 GetNormalisedMousePosition() const;
-    // Eases the lateral offset toward offset.x + horizontalInputSensitivity * input (kept
+    // The lateral offset gained per unit of smoothed movement: horizontalInputSensitivity times
+    // the player's steering sensitivity (PlayerSettings).
+    [[nodiscard]] float steeringSensitivity() const;
+    // Eases the lateral offset toward offset.x + steeringSensitivity() * input (kept
     // within the bounds; with inverted bounds the left one wins) and its y toward 0, both by
     // clamp01(dt * 33).
     void MoveHorizontal(float input);

@@ -68,6 +68,27 @@ TEST_P(EffectEventAdapterTest, EffectsAndHintsCarryTheLevelAndWhatTheyDo) {
     EXPECT_EQ(adapter.hintsShown(), 0);
 }
 
+TEST_P(EffectEventAdapterTest, PausedAndResumedCarryTheLevel) {
+    app::AutoplayEvents events(out, GetParam());
+    app::EffectEventAdapter adapter(events);
+    adapter.BeginLevel(4);
+    PresentationEvents::paused().Invoke(true);
+    PresentationEvents::paused().Invoke(false);
+    EXPECT_EQ(adapter.pauses(), 1);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    if (GetParam() == app::AutoplayEvents::Format::Text) {
+        EXPECT_NE(lines[0].find("paused level=4"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("resumed level=4"), std::string::npos) << lines[1];
+    } else {
+        EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "paused");
+        EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "resumed");
+        EXPECT_EQ(nlohmann::json::parse(lines[1])["level"], 4);
+    }
+    adapter.BeginLevel(5);
+    EXPECT_EQ(adapter.pauses(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, EffectEventAdapterTest,
                          testing::Values(app::AutoplayEvents::Format::Text,
                                          app::AutoplayEvents::Format::Json));

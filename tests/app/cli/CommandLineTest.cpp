@@ -147,6 +147,51 @@ TEST(CommandLine, FailLevelNotGivenIsTellableFromNone) {
     EXPECT_NE(usage.find("(default: none; with --screenshots level 3"), std::string::npos) << usage;
 }
 
+TEST(CommandLine, ThePlayersSettingsAreCheckedForPlayAndAutoplay) {
+    for (const char* command : {"play", "autoplay"}) {
+        SCOPED_TRACE(command);
+        auto r = Parse({command, "--sensitivity", "1.25", "--volume", "0", "--haptics", "off",
+                        "--reduced-motion", "on", "--fps-cap", "0"});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->sensitivity, 1.25f);
+        EXPECT_EQ(r.options->volume, 0);
+        EXPECT_EQ(r.options->haptics, false);
+        EXPECT_EQ(r.options->reducedMotion, true);
+        EXPECT_EQ(r.options->fpsCap, 0);
+        auto none = Parse({command});
+        ASSERT_TRUE(none.options);
+        EXPECT_FALSE(none.options->sensitivity || none.options->volume || none.options->haptics ||
+                     none.options->reducedMotion || none.options->fpsCap)
+            << "not given: the save keeps its own";
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"play", "--sensitivity", "3"}, "--sensitivity takes a number from 0.5 to 2, not '3'"},
+        {{"autoplay", "--sensitivity", "0.25"}, "--sensitivity takes a number from 0.5 to 2"},
+        {{"play", "--sensitivity"}, "--sensitivity needs a value"},
+        {{"autoplay", "--volume", "101"}, "--volume takes a number from 0 to 100, not '101'"},
+        {{"play", "--volume", "50%"}, "--volume takes a number from 0 to 100, not '50%'"},
+        {{"play", "--haptics", "yes"}, "--haptics takes on or off, not 'yes'"},
+        {{"autoplay", "--reduced-motion", "1"}, "--reduced-motion takes on or off, not '1'"},
+        {{"play", "--fps-cap", "90"}, "--fps-cap takes 30, 60, 120, or 0 for uncapped, not '90'"},
+        {{"autoplay", "--fps-cap", "-30"}, "--fps-cap takes 30, 60, 120, or 0"},
+        {{"screenshot", "--out", "x.png", "--volume", "5"},
+         "unknown option '--volume' for screenshot"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.options) << c.message;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+    }
+    const std::string usage = app::Usage();
+    for (const char* option : {"--sensitivity X", "--volume P", "--haptics on|off",
+                               "--reduced-motion on|off", "--fps-cap N"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
 TEST(CommandLine, UsageListsEveryCommand) {
     const std::string usage = app::Usage();
     for (const char* word :

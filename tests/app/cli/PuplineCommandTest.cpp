@@ -134,6 +134,28 @@ TEST_F(PuplineCommandTest, AutoplayPlaysLevelsAndReportsThem) {
     EXPECT_TRUE(fs::exists(save)) << "the save file was not created";
 }
 
+// The settings given to autoplay land in the save and hold there for the next run; with reduced
+// motion the run slows and freezes nothing.
+TEST_F(PuplineCommandTest, AutoplayWritesThePlayersSettingsIntoTheSave) {
+    const std::string save = "'" + (dir_ / "save.db").string() + "'";
+    std::vector<nlohmann::json> events;
+    ASSERT_NO_FATAL_FAILURE(PlayAutoplay("--levels 1 --save " + save +
+                                             " --sensitivity 1.5 --volume 40 --haptics off"
+                                             " --reduced-motion on --fps-cap 120",
+                                         1, events));
+    EXPECT_EQ(CountKind(events, "slow_motion"), 0);
+    EXPECT_EQ(CountKind(events, "freeze_frame"), 0);
+    EXPECT_GE(CountKind(events, "gate"), 1) << "the bot still steers through gates";
+    ASSERT_NO_FATAL_FAILURE(PlayAutoplay("--levels 1 --save " + save, 1, events));
+    EXPECT_EQ(CountKind(events, "slow_motion"), 0) << "still reduced: the save kept it";
+    const auto store = engine::OpenSqliteStore((dir_ / "save.db").string());
+    EXPECT_EQ(store->GetFloat("Settings_SteeringSensitivity", 0), 1.5f);
+    EXPECT_EQ(store->GetInt("Settings_Volume", -1), 40);
+    EXPECT_EQ(store->GetInt("Settings_Haptics", -1), 0);
+    EXPECT_EQ(store->GetInt("Settings_ReducedMotion", -1), 1);
+    EXPECT_EQ(store->GetInt("Settings_FrameRateCap", -1), 120);
+}
+
 // The stand-in kit's analytics file beside the save, appended by each session, reported in the
 // autoplay log, and summed up by `pupline analytics`, which skips a cut-off last line.
 TEST_F(PuplineCommandTest, AutoplayWritesTheKitsAnalyticsAndAnalyticsSumsThemUp) {

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
+#include "game/presentation/PlayerSettings.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunSceneFixture.h"
 
@@ -191,6 +192,25 @@ TEST_F(PlayerMovementTest, HoldingStillAfterASwipeCoastsToAStopWhereItIs) {
     EXPECT_GT(offsets.back(), 0.1f);
     EXPECT_NEAR(controller->deltaXLerp, 0.0f, 1e-6f);
     EXPECT_NEAR(controller->_lastX, 0.6f, 1e-6f);
+}
+
+TEST_F(PlayerMovementTest, ThePlayersSensitivityScalesTheOffsetASwipeGains) {
+    BuildController();
+    Step();
+    auto gained = [&](float multiplier) {
+        game::PlayerSettings::SetSteeringSensitivity(multiplier);
+        follower->motionOffset = {0, 0};
+        controller->deltaXLerp = 0;
+        Swipe(0.3f, 0.5f, 10, kFrame);
+        Up(0.5f);
+        Step(120);
+        return follower->motionOffset.x;
+    };
+    const float normal = gained(1);
+    ASSERT_GT(normal, 0.05f);
+    EXPECT_NEAR(gained(2), 2 * normal, 1e-4f);
+    EXPECT_NEAR(gained(0.5f), 0.5f * normal, 1e-4f);
+    EXPECT_FLOAT_EQ(controller->steeringSensitivity(), 5) << "what the bot plans with";
 }
 
 TEST_F(PlayerMovementTest, TheOffsetStaysWithinItsBounds) {
