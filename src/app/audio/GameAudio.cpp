@@ -1,6 +1,8 @@
 #include "app/audio/GameAudio.h"
 
 #include "app/audio/SoundSynth.h"
+#include "game/presentation/PlayerSettings.h"
+#include "game/presentation/PresentationEvents.h"
 
 namespace app {
 
@@ -24,6 +26,13 @@ void GameAudio::SetVolume(float v01) {
 
 void GameAudio::SetMuted(bool muted) {
     mixer_.SetMuted(muted);
+}
+
+void GameAudio::FollowThePlayer() {
+    SetVolume(game::PlayerSettings::volume01());
+    settingsChanged_.Listen(game::PlayerSettings::changed(),
+                            [this] { SetVolume(game::PlayerSettings::volume01()); });
+    paused_.Listen(game::PresentationEvents::paused(), [this](bool paused) { SetMuted(paused); });
 }
 
 void GameAudio::Play(Sound sound) {

@@ -3,8 +3,8 @@
 // AudioDevice) it is silent and everything else works the same: playing is then nothing.
 //
 //   auto audio = app::GameAudio::Open();   // after the window; before the game's frames
-//   audio->SetVolume(0.8f);                // the player's setting
-//   audio->SetMuted(paused);
+//   audio->FollowThePlayer();              // once the save is open: the player's volume, and
+//                                          // silence while the game is paused
 //
 // Everything here is for the game's thread. SDL's audio must not be shut down (SDL_Quit) while
 // this lives.
@@ -20,6 +20,7 @@
 #include "app/audio/GameSounds.h"
 #include "app/audio/Sound.h"
 #include "app/audio/SoundMixer.h"
+#include "engine/core/ActionList.h"
 
 namespace app {
 
@@ -37,6 +38,9 @@ public:
     // Silences everything at once while set; what plays meanwhile goes on unheard.
     void SetMuted(bool muted);
     [[nodiscard]] bool muted() const { return mixer_.muted(); }
+    // From now on the volume is the player's setting (game::PlayerSettings, read now and on
+    // every change) and the sound is muted while the game is paused (PresentationEvents::paused).
+    void FollowThePlayer();
     // Whether a device plays the mix.
     [[nodiscard]] bool hasDevice() const { return device_ != nullptr; }
 
@@ -53,6 +57,8 @@ private:
     // After the clips and the mixer it plays from, so it closes first.
     std::unique_ptr<AudioDevice> device_;
     std::optional<GameSounds> sounds_;
+    engine::Listening<> settingsChanged_;
+    engine::Listening<bool> paused_;
 };
 
 }  // namespace app

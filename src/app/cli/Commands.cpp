@@ -193,6 +193,7 @@ int RunPlay(const Options& options) {
     if (options.preview) session->engine().SetBuildList({{"preview", BuildPreviewLevel}});
     if (!OpenSaveAndKit(*session, options, savePath, "play")) return 1;
     WritePlayerSettings(options);
+    audio->FollowThePlayer();
     if (session->engine().buildList().empty()) {
         std::fprintf(stderr, "pupline play: the content's build list has no scene\n");
         return 1;

@@ -10,6 +10,8 @@
 #include "app/audio/GameAudio.h"
 #include "app/audio/Sound.h"
 #include "engine/core/Log.h"
+#include "game/DataBankFixture.h"
+#include "game/presentation/PlayerSettings.h"
 #include "game/presentation/PresentationEvents.h"
 #include "game/run/RunEvents.h"
 
@@ -70,6 +72,30 @@ TEST(GameAudioTest, WithoutADeviceOpeningIsSilentAndPlayingIsNothing) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using GameAudioFollowTest = testing_support::DataBankTest;
+
+// The player's volume and the pause reach the mix, however the machine's sound is.
+TEST_F(GameAudioFollowTest, TheVolumeIsThePlayersAndAPauseSilencesTheMix) {
+    AudioDriverEnv driver("dummy");
+    game::PlayerSettings::SetVolume(30);
+    auto audio = app::GameAudio::Open();
+    EXPECT_FLOAT_EQ(audio->volume(), 1.0f) << "nothing followed yet";
+    audio->FollowThePlayer();
+    EXPECT_FLOAT_EQ(audio->volume(), 0.3f);
+    game::PlayerSettings::SetVolume(70);
+    EXPECT_FLOAT_EQ(audio->volume(), 0.7f);
+    game::PresentationEvents::paused().Invoke(true);
+    EXPECT_TRUE(audio->muted());
+    game::PresentationEvents::paused().Invoke(false);
+    EXPECT_FALSE(audio->muted());
+    audio.reset();
+    game::PresentationEvents::paused().Invoke(true);  // heard by nobody once the audio is gone
 }
 
 }  // namespace
