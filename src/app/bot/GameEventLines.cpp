@@ -132,12 +132,12 @@ void GameEventLines::StartLevel() {
 GameState GameEventLines::ReportState() {
     GameState s = engine_ ? GameState::Read(*engine_) : GameState{};
     const std::string hash = s.HashText(), upgrades = Joined(s.upgrades);
-    events_.Report("state", {{"hash", hash},
-                             {"value", s.value},
-                             {"money", s.money},
-                             {"level", s.level},
-                             {"owned", static_cast<int64_t>(s.owned.size())},
-                             {"upgrades", upgrades}});
+    events_.Report("game_state", {{"hash", hash},
+                                  {"value", s.value},
+                                  {"money", s.money},
+                                  {"level", s.level},
+                                  {"owned", static_cast<int64_t>(s.owned.size())},
+                                  {"upgrades", upgrades}});
     return s;
 }
 

@@ -12,9 +12,10 @@
 //   level_start   the level (from 1), the scene, and the level number the game shows
 //
 // followed by the level's track when the runner is on one. At a command's end, ReportState
-// prints the game state that a replay must reach (GameState):
+// prints the game state that a replay must reach (GameState), under a kind of its own (`state`
+// is a flow state entered):
 //
-//   state  hash=<16 hex digits> value=.. money=.. level=.. owned=.. upgrades=..
+//   game_state  hash=<16 hex digits> value=.. money=.. level=.. owned=N upgrades=key:level,..
 //
 // The bot's own lines (autoplay, press, answer, advert, screenshot, summary) are not printed here:
 // they are what autoplay saw and did, and a replay has no bot.
@@ -74,7 +75,7 @@ public:
     [[nodiscard]] int level() const { return level_; }
     [[nodiscard]] uint64_t levelStartFrame() const { return levelStartFrame_; }
 
-    // The `state` line of the game as it is now; what it printed.
+    // The `game_state` line of the game as it is now; what it printed.
     GameState ReportState();
 
     GameEventAdapter& game() { return game_; }
