@@ -251,7 +251,7 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
         else if (a == "--seed" && (autoplay || play)) {
             uint64_t seed = 0;
             if (p.Number(a, seed, uint64_t{0}, UINT64_MAX)) o.seed = seed;
-        } else if (a == "--screenshots" && autoplay)
+        } else if (a == "--screenshots" && (autoplay || replay))
             p.Path(a, o.screenshotDir, "a folder");
         else if (a == "--fps" && (autoplay || shot))
             p.Number(a, o.fps, 1.0f, 1000.0f);

@@ -89,11 +89,14 @@ TEST_F(ReplayCommandTest, AReplayOfOtherContentOrDamagedIsRefused) {
     const fs::path content = dir_.path() / "content";
     fs::copy(PUPLINE_CONTENT_DIR, content, fs::copy_options::recursive);
     const std::string replay = File("run.replay");
-    ASSERT_EQ(Run("autoplay --levels 1 --level-seconds 2 --content '" + content.string() +
-                  "' --record " + replay)
-                  .exitCode,
-              0);
-    ASSERT_EQ(Run("replay " + replay + " --content '" + content.string() + "'").exitCode, 0);
+    // Cut short by the bot, and loaded again: what the bot did beside its finger replays too.
+    const Result run = Run("autoplay --levels 2 --level-seconds 2 --json --content '" +
+                           content.string() + "' --record " + replay);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Result same = Run("replay " + replay + " --json --content '" + content.string() + "'");
+    ASSERT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(GameLines(same.out), GameLines(run.out));
+    EXPECT_NE(run.out.find("\"reason\":\"time\""), std::string::npos) << run.out;
 
     // One file of the copy changed, by a space the loader does not mind.
     const fs::path changed = content / "game" / "levels" / "flow.json";
