@@ -62,8 +62,9 @@ protected:
 TEST_F(ReplayCommandTest, AReplayPrintsTheRunsGameLinesAndEndsInItsState) {
     // A save with something in it first, so the replay must start from it.
     ASSERT_EQ(Run("autoplay --levels 1 --save " + File("save.db")).exitCode, 0);
-    const Result run = Run("autoplay --levels 2 --seed 3 --json --save " + File("save.db") +
-                           " --ads-available 20 --record " + File("run.replay"));
+    // A failed level tried again, adverts that come with time, purchases and the shelter.
+    const Result run = Run("autoplay --levels 3 --seed 3 --fail-level 2 --json --save " +
+                           File("save.db") + " --ads-available 20 --record " + File("run.replay"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string saveAfter = ReadBytes(dir_.path() / "save.db");
     const Result replay = Run("replay " + File("run.replay") + " --json");
@@ -74,7 +75,10 @@ TEST_F(ReplayCommandTest, AReplayPrintsTheRunsGameLinesAndEndsInItsState) {
     EXPECT_EQ(played, recorded);
     const nlohmann::json last = nlohmann::json::parse(recorded.back());
     EXPECT_EQ(last["event"], "game_state");
-    EXPECT_EQ(last["level"], 3) << "the save's level and two more";
+    EXPECT_EQ(last["level"], 3) << "the save's level and two won, one after a failure";
+    for (const char* kind :
+         {"\"event\":\"fail\"", "\"event\":\"purchase\"", "\"call\":\"ShowInterstitial\""})
+        EXPECT_NE(run.out.find(kind), std::string::npos) << kind << " in " << run.out;
     EXPECT_EQ(last["hash"].get<std::string>().size(), 16u);
     EXPECT_EQ(ReadBytes(dir_.path() / "save.db"), saveAfter) << "a replay never writes a save";
 
