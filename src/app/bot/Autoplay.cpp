@@ -13,7 +13,6 @@
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/replay/ReplayRecorder.h"
-#include "app/session/GameHooks.h"
 #include "engine/core/Random.h"
 #include "game/ending/SkinData.h"
 #include "game/framework/SaveData.h"

@@ -125,7 +125,6 @@ int RunReplay(const Options& options) {
     lines.WatchKit(session->kit());
     engine::Engine& e = session->engine();
     ReplayPlayer player(e, replay, lines);
-    int shotsTaken = 0;
     const auto shoot = [&] {
         if (!events.screenshotRequested()) return;
         if (!shots) {
@@ -134,17 +133,21 @@ int RunReplay(const Options& options) {
         }
         int n = 0;
         for (const std::string& kind : events.TakeScreenshotRequests()) {
+            // Named by the level's frame and the kind; a second of a kind in one frame gets
+            // its own file.
             char name[96];
-            std::snprintf(
-                name, sizeof name, "level%02d-f%llu-%s%s.png", lines.level(),
-                static_cast<unsigned long long>(e.time().frameCount - lines.levelStartFrame()),
-                kind.c_str(), n++ ? ("-" + std::to_string(n)).c_str() : "");
+            const unsigned long long frame = e.time().frameCount - lines.levelStartFrame();
+            if (n++ == 0)
+                std::snprintf(name, sizeof name, "level%02d-f%llu-%s.png", lines.level(), frame,
+                              kind.c_str());
+            else
+                std::snprintf(name, sizeof name, "level%02d-f%llu-%s-%d.png", lines.level(), frame,
+                              kind.c_str(), n);
             const std::string file = (std::filesystem::path(options.screenshotDir) / name).string();
             target->Bind();
             renderer->Render(e);
             if (std::string reason; !target->Read().WritePng(file, &reason))
                 throw std::runtime_error("cannot write the screenshot " + file + ": " + reason);
-            ++shotsTaken;
             events.Report("screenshot", {{"file", file}});
         }
     };
