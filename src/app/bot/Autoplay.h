@@ -21,9 +21,9 @@
 // level tried again are the run's next level. The bot's finger is steered by GateSteering (the
 // better gate ahead) through the game's steering response.
 //
-// Recorded (Record), every frame's step, the bot's finger and taps (through the engine's input),
-// and what the bot does to the game beside them (a level cut short and the scene it loads) go
-// into a replay (app/replay/ReplayRecorder.h).
+// When recorded (Record), every frame's step, the bot's finger and taps (through the engine's
+// input), and what the bot does to the game beside them (a level cut short and the scene it loads)
+// go into a replay (app/replay/ReplayRecorder.h).
 //
 // With the stand-in publisher kit watched (WatchKit), every advert the kit shows is reported
 // and closed by tapping its "Close" button once that shows, whatever the bot was doing; the
