@@ -14,7 +14,7 @@
 #include "app/render/ContactSheet.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
-#include "app/session/GameHooks.h"
+#include "app/replay/ReplayRecorder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/TextLabel.h"
@@ -55,20 +55,13 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       settings_(std::move(settings)),
       renderer_(renderer),
       target_(target),
-      game_(events),
-      flow_(events, game_),
-      effects_(events),
-      economy_(events) {
+      lines_(events) {
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };
     bot_.chooseSpeedLimit = [this](engine::Engine& e, float dt) {
         return steering_.FingerSpeedLimit(e, dt);
     };
-    sceneListener_.Listen(engine_.sceneLoaded(), [this](engine::Scene&) {
-        sceneLoaded_ = true;
-        ++scenesLoaded_;
-    });
     stageListener_.Listen(game::RunEvents::stageChanged(),
                           [this](const game::RunEvents::StageChanged& e) { stage_ = e.index; });
 }
@@ -102,28 +95,19 @@ void Autoplay::CloseAdvert() {
     events_.Report("press", {{"button", "Close"}, {"level", level_}});
     Tap(*close, BotFinger::kFingerId, [this] { Frame(); });
     // Back on the race; a finger put down on the ending's screen would press what is there.
-    if (steering && !flow_.ending()) bot_.Press(engine_);
+    if (steering && !lines_.flow().ending()) bot_.Press(engine_);
     closingAdvert_ = false;
-}
-
-void Autoplay::ReportSceneLoad() {
-    if (!sceneLoaded_) return;
-    sceneLoaded_ = false;
-    engine::Scene& scene = engine_.activeScene();
-    events_.Report("scene_loaded", {{"scene", scene.name()},
-                                    {"index", scene.buildIndex()},
-                                    {"objects", static_cast<int64_t>(scene.roots().size())}});
 }
 
 void Autoplay::Frame() {
     const float dt = 1.0f / settings_.fps;
     bot_.Step(engine_, dt);
+    if (recorder_) recorder_->BeforeStep(dt);
     engine_.Step(dt);
     ++summary_.frames;
-    events_.SetClock(engine_.time().frameCount, engine_.time().time);
-    ReportSceneLoad();
-    if (economy_.TakeFirstCoinArrival()) ShootCoins();
-    const bool coverUp = flow_.coverUp();
+    lines_.AfterFrame();
+    if (lines_.economy().TakeFirstCoinArrival()) ShootCoins();
+    const bool coverUp = lines_.flow().coverUp();
     if (coverUp && !coverWasUp_) Screenshot(level_, "cover");
     coverWasUp_ = coverUp;
     if (kit_ && kit_->advertShowing()) CloseAdvert();
@@ -138,6 +122,7 @@ int Autoplay::FramesFor(float seconds) const {
 }
 
 void Autoplay::LoadNextScene() {
+    if (recorder_) recorder_->LoadScene(nextScene_);
     engine_.LoadScene(nextScene_);
     nextScene_ = (nextScene_ + 1) % static_cast<int>(engine_.buildList().size());
     Frame();  // the load happens at the end of this frame
@@ -158,14 +143,16 @@ void Autoplay::WaitForTheGamesNextLevel() {
         events_.Report("press", {{"button", "Try again"}, {"level", level_}});
         Tap(again, BotFinger::kFingerId, [this] { Frame(); });
     }
-    if (!FramesUntil([this] { return scenesLoaded_ != levelStartLoads_; }, framesPerLevel_))
+    if (!FramesUntil([this] { return lines_.level() != level_; }, framesPerLevel_))
         throw std::runtime_error("the game ended level " + std::to_string(level_) +
                                  " but loaded no next level within " +
                                  std::to_string(settings_.levelSeconds) + " s");
 }
 
 void Autoplay::PressPlay() {
-    const auto hasMenu = [this] { return flow_.flowing() || FindLabelledButton(engine_, "Play"); };
+    const auto hasMenu = [this] {
+        return lines_.flow().flowing() || FindLabelledButton(engine_, "Play");
+    };
     // The scene's first frame starts its components, and the game's states enter the menu; with
     // neither states nor a menu then, the level runs at once.
     if (!hasMenu()) {
@@ -173,7 +160,7 @@ void Autoplay::PressPlay() {
         if (!hasMenu()) return;
     }
     // A player waits for the cover to lift before looking at the menu.
-    FramesUntil([this] { return !flow_.coverUp(); }, FramesFor(2));
+    FramesUntil([this] { return !lines_.flow().coverUp(); }, FramesFor(2));
     // Once Play shows, the menu has faded in with everything on it.
     engine::Vector2 play = WaitForPlay();
     // Both run: a shelter visited still leaves the upgrades to buy.
@@ -185,7 +172,7 @@ void Autoplay::PressPlay() {
     events_.Report("press", {{"button", "Play"}, {"level", level_}});
     const auto frame = [this] { Frame(); };
     Tap(play, BotFinger::kFingerId, frame);
-    if (!FramesUntil([this] { return flow_.inGame(); }, FramesFor(1)))
+    if (!FramesUntil([this] { return lines_.flow().inGame(); }, FramesFor(1)))
         throw std::runtime_error("pressing Play did not start level " + std::to_string(level_));
 }
 
@@ -207,15 +194,16 @@ bool Autoplay::VisitTheShelter() {
     const auto frame = [this] { Frame(); };
     const int second = FramesFor(1);
     const std::string level = std::to_string(level_);
-    const int fills = economy_.shelterFills();
+    const EconomyEventAdapter& economy = lines_.economy();
+    const int fills = economy.shelterFills();
     events_.Report("press", {{"button", "Shelter"}, {"level", level_}});
     Tap(*shelter, BotFinger::kFingerId, frame);
-    if (!FramesUntil([&] { return economy_.shelterFills() != fills; }, second))
+    if (!FramesUntil([&] { return economy.shelterFills() != fills; }, second))
         throw std::runtime_error("tapping Shelter in level " + level +
                                  "'s menu showed no shelter within a second");
     // The places just unlocked play their animation before the picture; a player waits for
     // them, though not for ever.
-    FramesUntil([this] { return economy_.shelterUnlocks() >= economy_.lastShelter().unlocking; },
+    FramesUntil([&] { return economy.shelterUnlocks() >= economy.lastShelter().unlocking; },
                 FramesFor(3));
     Screenshot(level_, "shelter");
     ++shelterVisits_;
@@ -282,7 +270,7 @@ void Autoplay::ShootNewStage() {
     const uint32_t bit = uint32_t{1} << stage_;
     if (stagesShot_ & bit) return;
     const bool racing =
-        !game_.trackEnded() && (!flow_.flowing() || (flow_.inGame() && !flow_.ending()));
+        !lines_.game().trackEnded() && (!lines_.flow().flowing() || (lines_.flow().inGame() && !lines_.flow().ending()));
     if (!racing) return;
     stagesShot_ |= bit;
     Screenshot(level_, "stage" + std::to_string(stage_ + 1));
@@ -321,12 +309,12 @@ bool Autoplay::BuyUpgrades() {
                                      "'s menu kept selling upgrades");
         // Copied: the tap may reload what the views look at.
         const std::string title(offer->title);
-        const int purchases = economy_.purchases();
+        const int purchases = lines_.economy().purchases();
         events_.Report(
             "press",
             {{"button", title}, {"key", offer->key}, {"price", offer->price}, {"level", level_}});
         Tap(offer->point, BotFinger::kFingerId, frame);
-        if (!FramesUntil([&] { return economy_.purchases() != purchases; }, halfSecond))
+        if (!FramesUntil([&] { return lines_.economy().purchases() != purchases; }, halfSecond))
             throw std::runtime_error("tapping the upgrade " + title + " in level " +
                                      std::to_string(level_) +
                                      "'s menu bought nothing within half a second");
@@ -335,7 +323,7 @@ bool Autoplay::BuyUpgrades() {
 
 void Autoplay::AnswerTheEnding() {
     // Looked for only once the game is in its ending: the frames of the race look for nothing.
-    if (!flow_.ending() || answered_) return;
+    if (!lines_.flow().ending() || answered_) return;
     // Looked for until they show, then not again until the look is over.
     if (answerSeenFrame_ == 0) {
         if (!FindSellKeepButtons(engine_).any()) return;
@@ -360,12 +348,13 @@ void Autoplay::AnswerSellKeep() {
     Tap(press->point, BotFinger::kFingerId, [this] { Frame(); });
     // The click reaches the game with the frame after the finger's release; its answer is in
     // once the game leaves its ending (within a second).
-    if (!FramesUntil([this] { return !flow_.ending(); }, static_cast<uint64_t>(settings_.fps)))
+    if (!FramesUntil([this] { return !lines_.flow().ending(); },
+                     static_cast<uint64_t>(settings_.fps)))
         throw std::runtime_error("pressing " + std::string(press->button) +
                                  " did not answer level " + std::to_string(level_) +
                                  "'s sell-or-keep screen");
     // The collectible's flags as the answer left them; no key, no flags.
-    const std::string& drawnKey = game_.drawnKey();
+    const std::string& drawnKey = lines_.game().drawnKey();
     std::vector<AutoplayEvents::Field> fields{
         {"choice", press->answer}, {"button", press->button}, {"level", level_}, {"key", drawnKey}};
     if (!drawnKey.empty()) {
@@ -410,43 +399,27 @@ void Autoplay::StartLevel() {
     if (scenes == 0) throw std::runtime_error("the content's build list has no scene to play");
     // What happens between two levels (the finished one's advert, its Try again, the cover
     // closing) is told with the finished level; the next one begins once its scene has come.
-    const auto begin = [this] {
-        ++level_;
-        levelFrame_ = 0;
-        answered_ = false;
-        answerSeenFrame_ = 0;
-        shotMoments_.clear();
-        game_.BeginLevel(level_);
-        flow_.BeginLevel(level_);
-        steering_.seekFailure = level_ == settings_.failLevel;
-        effects_.BeginLevel(level_);
-        economy_.BeginLevel(level_);
-    };
     if (level_ == 0) {
-        begin();
         engine::Random::InitState(settings_.seed);
+        steering_.SeedDraws(settings_.seed);
         framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
         startShot_ = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
         middleShot_ = std::max<uint64_t>(startShot_ + 1, framesPerLevel_ / 2);
+        lines_.BeforeBoot(engine_);
         engine_.Boot(0);
         nextScene_ = 1 % scenes;
+        lines_.AfterFrame();
+    } else if (needsLoad_) {
+        LoadNextScene();
     } else {
-        if (needsLoad_)
-            LoadNextScene();
-        else
-            WaitForTheGamesNextLevel();
-        begin();
+        WaitForTheGamesNextLevel();
     }
-    levelStartLoads_ = scenesLoaded_;
-    events_.SetClock(engine_.time().frameCount, engine_.time().time);
-    ReportSceneLoad();
-    if (const std::optional<int> number = GameLevelNumber(engine_))
-        events_.Report("level_start", {{"level", level_},
-                                       {"scene", engine_.activeScene().name()},
-                                       {"level_number", *number}});
-    else
-        events_.Report("level_start", {{"level", level_}, {"scene", engine_.activeScene().name()}});
-    game_.StartLevel(engine_);
+    level_ = lines_.level();
+    levelFrame_ = 0;
+    answered_ = false;
+    answerSeenFrame_ = 0;
+    shotMoments_.clear();
+    steering_.seekFailure = level_ == settings_.failLevel;
     events_.ClearLevelEnd();
     PressPlay();
     bot_.Press(engine_);
@@ -454,7 +427,7 @@ void Autoplay::StartLevel() {
 
 bool Autoplay::LevelPlaying() const {
     // With the game's states the track's end is not the level's: the game says when it is over.
-    const bool trackEnds = game_.trackEnded() && !flow_.flowing();
+    const bool trackEnds = lines_.game().trackEnded() && !lines_.flow().flowing();
     return !events_.levelEnded() && !trackEnds && levelFrame_ < framesPerLevel_;
 }
 
@@ -469,7 +442,7 @@ void Autoplay::PlayFrame() {
     if (levelFrame_ == startShot_) Screenshot(level_, "run");
     if (levelFrame_ == middleShot_) Screenshot(level_, "middle");
     if (level_ == 1 && !pauseSeen_ && levelFrame_ == static_cast<uint64_t>(FramesFor(1)) &&
-        flow_.inGame() && !game_.trackEnded())
+        lines_.flow().inGame() && !lines_.game().trackEnded())
         LookAtThePause();
     ShootNewStage();
     if (events_.screenshotRequested()) ShootRequests();
@@ -480,8 +453,12 @@ void Autoplay::FinishLevel() {
     // track without the game's states, or ran out of time, is ended here, and the build list's
     // next scene loaded.
     needsLoad_ = !events_.levelEnded();
-    retry_ = flow_.failed();
-    if (needsLoad_) game_.EndLevel(game_.trackEnded() ? "track_end" : "time");
+    retry_ = lines_.flow().failed();
+    if (needsLoad_) {
+        const char* reason = lines_.game().trackEnded() ? "track_end" : "time";
+        if (recorder_) recorder_->EndLevel(reason);
+        lines_.game().EndLevel(reason);
+    }
     events_.ClearScreenshotRequests();
     Screenshot(level_, "end");
     bot_.Release(engine_);
@@ -493,10 +470,11 @@ void Autoplay::FinishLevel() {
         Screenshot(level_, "fail");
     }
     ++summary_.levels;
-    summary_.purchases = economy_.purchases();
-    summary_.moneySpent = economy_.moneySpent();
-    summary_.coinsThrown = economy_.coinsThrown();
-    summary_.coinsLanded = economy_.coinsLanded();
+    const EconomyEventAdapter& economy = lines_.economy();
+    summary_.purchases = economy.purchases();
+    summary_.moneySpent = economy.moneySpent();
+    summary_.coinsThrown = economy.coinsThrown();
+    summary_.coinsLanded = economy.coinsLanded();
     summary_.shelterVisits = shelterVisits_;
 }
 

@@ -16,9 +16,14 @@
 // `levelSeconds` of play is cut short, and the build list's next scene (wrapping round) is loaded:
 // that restarts the game's current level, it does not move the game on.
 //
-// The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
-// finger is steered by GateSteering (the better gate ahead) through the game's steering response.
-// Time effects and tutorial hints are reported by an EffectEventAdapter.
+// The game's own moments are reported by a GameEventLines bundle (the lines play and replay print
+// too), which also numbers the levels: each scene load begins one, so a level cut short and a
+// level tried again are the run's next level. The bot's finger is steered by GateSteering (the
+// better gate ahead) through the game's steering response.
+//
+// When recorded (Record), every frame's step, the bot's finger and taps (through the engine's
+// input), and what the bot does to the game beside them (a level cut short and the scene it loads)
+// go into a replay (app/replay/ReplayRecorder.h).
 //
 // With the stand-in publisher kit watched (WatchKit), every advert the kit shows is reported
 // and closed by tapping its "Close" button once that shows, whatever the bot was doing; the
@@ -68,6 +73,7 @@
 #include "app/bot/EffectEventAdapter.h"
 #include "app/bot/FlowEventAdapter.h"
 #include "app/bot/GameEventAdapter.h"
+#include "app/bot/GameEventLines.h"
 #include "app/bot/GateSteering.h"
 #include "app/bot/SellKeepAnswer.h"
 #include "app/kit/TestPublisherKit.h"
@@ -79,6 +85,7 @@ namespace app {
 
 class ContactSheet;
 class RenderTarget;
+class ReplayRecorder;
 class SceneRenderer;
 
 struct AutoplaySettings {
@@ -124,9 +131,13 @@ public:
 
     BotFinger& bot() { return bot_; }
     GateSteering& steering() { return steering_; }
-    GameEventAdapter& game() { return game_; }
-    EffectEventAdapter& effects() { return effects_; }
-    EconomyEventAdapter& economy() { return economy_; }
+    GameEventLines& lines() { return lines_; }
+    GameEventAdapter& game() { return lines_.game(); }
+    EffectEventAdapter& effects() { return lines_.effects(); }
+    EconomyEventAdapter& economy() { return lines_.economy(); }
+
+    // Writes the run into `recorder` from the next frame on (nullptr: stops); not owned.
+    void Record(ReplayRecorder* recorder) { recorder_ = recorder; }
 
     // Reports and closes the adverts `kit` shows (nullptr: none watched). The kit must outlive
     // the watch (or this runner).
@@ -162,8 +173,6 @@ private:
             Frame();
         }
     }
-    // Reports a scene the engine loaded since the last call.
-    void ReportSceneLoad();
     // Loads the build list's next scene (a level cut short, or a scene without the game's flow).
     void LoadNextScene();
     // Steps until the scene the game loads after a level it ended has come.
@@ -212,10 +221,8 @@ private:
     RenderTarget* target_;
     BotFinger bot_;
     GateSteering steering_;
-    GameEventAdapter game_;
-    FlowEventAdapter flow_;
-    EffectEventAdapter effects_;
-    EconomyEventAdapter economy_;
+    GameEventLines lines_;
+    ReplayRecorder* recorder_ = nullptr;
     AutoplaySummary summary_;
     int nextScene_ = 0;
     // The level playing (from 1), its frames so far, and the frames it is allowed.
@@ -245,11 +252,6 @@ private:
     // The first level's looks at the settings and the pause, done.
     bool settingsSeen_ = false, pauseSeen_ = false;
     ContactSheet* sheet_ = nullptr;
-    // Set by the engine's scene-loaded event, reported once the frame's clock is known.
-    bool sceneLoaded_ = false;
-    // Scenes loaded so far, and the count when the level playing started.
-    uint64_t scenesLoaded_ = 0, levelStartLoads_ = 0;
-    engine::Listening<engine::Scene&> sceneListener_;
     // The kit watched, the advert shown since its last picture, and a Close tap under way.
     TestPublisherKit* kit_ = nullptr;
     bool advertShotPending_ = false;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Random.h"
 #include "game/run/EvolutionUnitManager.h"
 #include "game/run/SteeringResponse.h"
 
@@ -224,7 +223,7 @@ std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
         }
     }
     if (best_.size() == 1) return *best_.front();
-    return *best_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(best_.size())))];
+    return *best_[static_cast<size_t>(draws_() % best_.size())];
 }
 
 int64_t GateSteering::Value() const {

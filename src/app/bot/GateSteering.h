@@ -35,10 +35,15 @@
 // leaves the lowest value wins (then the one with more obstacles on its lane, then the worse
 // gate), REMOVEs are run through rather than dodged, and once an obstacle's hit would leave no
 // value, the next armed obstacle ahead (nearer than the gate chosen) is steered into.
+//
+// Equal gates of a row are drawn between with the steering's own random source (SeedDraws), never
+// the game's: a replay of the bot's finger plays without the bot, and must find the game's draws
+// where the run left them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/core/ActionList.h"
@@ -88,6 +93,8 @@ public:
     float guardDepth = 8.0f;
     // Steer to lose the run instead of growing the value (see above).
     bool seekFailure = false;
+    // Starts the draws between equal gates again from `seed`.
+    void SeedDraws(uint64_t seed) { draws_.seed(seed); }
 
     // True when `a` is the better gate to take.
     [[nodiscard]] static bool Better(const game::Gate& a, const game::Gate& b);
@@ -114,6 +121,7 @@ public:
     [[nodiscard]] float lastTarget() const { return lastTarget_; }
 
 private:
+    std::mt19937_64 draws_{1};
     // The steering component and its follower on a track, looking over the scene first when the
     // game has placed the runner since the last look.
     const engine::SplineFollower* Runner(engine::Engine& engine);

@@ -16,7 +16,8 @@ namespace app {
 const char* Usage() {
     return "usage:\n"
            "  pupline [play] [--save FILE] [--content DIR] [--preview] [--analytics FILE]\n"
-           "               [--no-ads] [--ads-available WHEN] [SETTINGS]\n"
+           "               [--no-ads] [--ads-available WHEN] [--seed S] [--record FILE]\n"
+           "               [--events] [--json] [SETTINGS]\n"
            "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
            "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
            "                       ~/.local/share/pupline/save.db)\n"
@@ -28,6 +29,10 @@ const char* Usage() {
            "      --ads-available WHEN  when the test kit has an advert (default: always)\n"
            "                       always, never, or SECONDS of real time after the start and\n"
            "                       after each advert closed\n"
+           "      --seed S         the random seed (default: 1)\n"
+           "      --record FILE    writes a replay of the run to FILE (not with --preview)\n"
+           "      --events         prints the game's event lines, as autoplay does, and the\n"
+           "                       final state line (--json: as JSON lines)\n"
            "      SETTINGS, the player's settings, kept in the save (default: as the save has "
            "them)\n"
            "      --sensitivity X    the steering's sensitivity, 0.5 to 2 (the save's default: 1)\n"
@@ -41,7 +46,8 @@ const char* Usage() {
            "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
            "                   [--content DIR] [--analytics FILE] [--no-ads] [--ads-available "
            "WHEN]\n"
-           "                   [--choice keep|sell|auto] [--no-upgrades] [SETTINGS]\n"
+           "                   [--choice keep|sell|auto] [--no-upgrades] [--record FILE]\n"
+           "                   [SETTINGS]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -67,7 +73,14 @@ const char* Usage() {
            "                         auto keeps a new collectible and sells one already owned\n"
            "      --no-upgrades      buys no upgrade in the menu (default: the bot buys the\n"
            "                         cheapest it can afford, again and again, before each level)\n"
+           "      --record FILE      writes a replay of the run (the bot's finger) to FILE\n"
            "      SETTINGS           as for play\n"
+           "  pupline replay FILE [--screenshots DIR] [--json] [--content DIR]\n"
+           "      plays a replay back headless, on a save in memory, and prints the game's event\n"
+           "      lines and the final state line as the run did; refuses a damaged replay or one\n"
+           "      recorded on other content.\n"
+           "      --screenshots DIR  writes PNGs of the moments worth seeing into DIR\n"
+           "      --json             JSON lines instead of text (default: text)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
            "      renders a scene to a PNG.\n"
@@ -83,7 +96,8 @@ const char* Usage() {
            "      sums up a test kit analytics file (default: the one beside the user's save).\n"
            "  pupline --help\n"
            "      prints this.\n"
-           "  --content DIR (play, autoplay, screenshot) and DIR (check-content): the content "
+           "  --content DIR (play, autoplay, screenshot, replay) and DIR (check-content): the "
+           "content "
            "folder\n"
            "      (default: " PUPLINE_CONTENT_DIR ")\n";
 }
@@ -188,6 +202,8 @@ const char* CommandName(Command c) {
             return "check-content";
         case Command::Analytics:
             return "analytics";
+        case Command::Replay:
+            return "replay";
         case Command::Help:
             return "--help";
     }
@@ -229,6 +245,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             o.command = Command::CheckContent;
         else if (first == "analytics")
             o.command = Command::Analytics;
+        else if (first == "replay")
+            o.command = Command::Replay;
         else if (first.starts_with("-"))
             o.command = Command::Play;  // `pupline --save F` plays
         else
@@ -247,7 +265,7 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
 
     const Command c = o.command;
     const bool autoplay = c == Command::Autoplay, shot = c == Command::Screenshot,
-               play = c == Command::Play;
+               play = c == Command::Play, replay = c == Command::Replay;
     bool sawOut = false;
     for (; p.i < args.size() && p.error.empty(); ++p.i) {
         const std::string& a = args[p.i];
@@ -257,16 +275,25 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             p.Path(a, o.savePath, "a file");
         else if (a == "--levels" && autoplay)
             p.Number(a, o.levels, 1, 1000);
-        else if (a == "--seed" && autoplay) {
+        else if (a == "--seed" && (autoplay || play)) {
             uint64_t seed = 0;
             if (p.Number(a, seed, uint64_t{0}, UINT64_MAX)) o.seed = seed;
-        } else if (a == "--screenshots" && autoplay)
+        } else if (a == "--screenshots" && (autoplay || replay))
             p.Path(a, o.screenshotDir, "a folder");
         else if (a == "--fps" && (autoplay || shot))
             p.Number(a, o.fps, 1.0f, 1000.0f);
-        else if (a == "--json" && autoplay)
+        else if (a == "--json" && (autoplay || replay || play))
             o.json = true;
-        else if (a == "--level-seconds" && autoplay)
+        else if (a == "--record" && (autoplay || play))
+            p.Path(a, o.recordPath, "a file");
+        else if (a == "--events" && play)
+            o.events = true;
+        else if (replay && o.replayPath.empty() && !a.starts_with("-")) {
+            if (a.empty())
+                p.Fail("replay needs a replay FILE, not an empty path");
+            else
+                o.replayPath = a;
+        } else if (a == "--level-seconds" && autoplay)
             p.Number(a, o.levelSeconds, 0.1f, 3600.0f);
         else if (a == "--fail-level" && autoplay) {
             int level = 0;
@@ -327,6 +354,11 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             p.Fail("unexpected argument '" + a + "' for " + CommandName(c));
     }
     if (p.error.empty() && shot && !sawOut) p.Fail("screenshot needs --out FILE.png");
+    if (p.error.empty() && replay && o.replayPath.empty()) p.Fail("replay needs the replay FILE");
+    if (p.error.empty() && play && o.preview && !o.recordPath.empty())
+        p.Fail("--record records the content's scenes; the built-in --preview level is not");
+    if (p.error.empty() && play && o.json && !o.events)
+        p.Fail("--json for play says how --events prints; give --events too");
     if (p.error.empty() && shot && !HasPngExtension(o.out))
         p.Fail("screenshot writes a PNG: --out takes a FILE.png, not '" + o.out + "'");
     if (!p.error.empty()) return {std::nullopt, p.error};

@@ -12,7 +12,7 @@
 
 namespace app {
 
-enum class Command { Help, Play, Autoplay, Screenshot, CheckContent, Analytics };
+enum class Command { Help, Play, Autoplay, Screenshot, CheckContent, Analytics, Replay };
 
 struct Options {
     Command command = Command::Play;
@@ -34,18 +34,24 @@ struct Options {
     std::optional<bool> reducedMotion;
     std::optional<int> fpsCap;  // 30, 60, 120, or 0 for uncapped
 
-    // autoplay
+    // autoplay (seed: play too)
     int levels = 1;
     std::optional<uint64_t> seed;
-    std::string screenshotDir;  // "" : no screenshots
+    std::string screenshotDir;  // "" : no screenshots (replay too)
     float fps = 60;             // the fixed frame step is 1 / fps (screenshot uses it too)
-    bool json = false;
-    float levelSeconds = 60;  // a level that the game hasn't ended by then is ended by the bot
+    bool json = false;          // autoplay, replay, and play with --events
+    float levelSeconds = 60;    // a level that the game hasn't ended by then is ended by the bot
     // The level (from 1) the bot plays to fail; 0: none; not given: none, or with screenshots
     // the tour's (TourFailLevel).
     std::optional<int> failLevel;
     SellKeepChoice choice = SellKeepChoice::Auto;  // the bot's sell-or-keep answer
     bool noUpgrades = false;                       // the bot buys no upgrade in the menu
+
+    // play and autoplay: the replay written ("" : none). replay: the replay played.
+    std::string recordPath;
+    std::string replayPath;
+    // play: the game's event lines on stdout (--json: as JSON lines).
+    bool events = false;
 
     // screenshot
     int scene = 0;

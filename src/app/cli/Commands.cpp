@@ -12,7 +12,7 @@
 #include "app/audio/GameAudio.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
-#include "app/bot/KitEventAdapter.h"
+#include "app/bot/GameEventLines.h"
 #include "app/kit/AnalyticsSummary.h"
 #include "app/render/ContactSheet.h"
 #include "app/render/FontAtlas.h"
@@ -21,11 +21,13 @@
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/Window.h"
+#include "app/replay/ReplayRecorder.h"
 #include "app/session/AppTypes.h"
 #include "app/session/GameSession.h"
 #include "app/session/PreviewLevel.h"
 #include "app/session/SavePath.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
@@ -116,6 +118,14 @@ void WritePlayerSettings(const Options& options) {
     PlayerSettings::Apply();
 }
 
+// Writes the end of a recording; false, with the reason on stderr, when the file failed.
+bool FinishRecording(ReplayRecorder* recorder, const char* command) {
+    std::string error;
+    if (!recorder || recorder->Finish(&error)) return true;
+    std::fprintf(stderr, "pupline %s: %s\n", command, error.c_str());
+    return false;
+}
+
 // Enough to see what is wrong without burying the summary.
 constexpr size_t kSkippedShown = 10;
 
@@ -203,7 +213,26 @@ int RunPlay(const Options& options) {
     int width = 0, height = 0;
     window->DrawableSize(width, height);
     engine::Screen::SetSize(std::max(width, 1), std::max(height, 1));
+    // The game's lines, when asked for, and the recording: both from before the boot on.
+    std::unique_ptr<AutoplayEvents> events;
+    std::unique_ptr<GameEventLines> lines;
+    if (options.events) {
+        events = std::make_unique<AutoplayEvents>(
+            stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
+        lines = std::make_unique<GameEventLines>(*events);
+        lines->WatchKit(session->kit());
+    }
+    const uint64_t seed = options.seed.value_or(1);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = StartRecording(options.recordPath, e, options.contentDir, seed,
+                                  session->kit()->settings(), "play");
+        if (!recorder) return 1;
+    }
+    engine::Random::InitState(seed);
+    if (lines) lines->BeforeBoot(e);
     e.Boot(0);
+    if (lines) lines->AfterFrame();
     auto last = std::chrono::steady_clock::now();
     while (window->PumpEvents(input)) {
         window->DrawableSize(width, height);
@@ -212,13 +241,16 @@ int RunPlay(const Options& options) {
         // A stall (a dragged window, a breakpoint) is one long frame, not a burst of catching up.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
+        if (recorder) recorder->BeforeStep(dt);
         e.Step(dt);
+        if (lines) lines->AfterFrame();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         renderer->Render(e);
         window->Present();
     }
     session->Save();
-    return 0;
+    if (lines) lines->ReportState();
+    return FinishRecording(recorder.get(), "play") ? 0 : 1;
 }
 
 int RunScreenshot(const Options& options) {
@@ -291,9 +323,9 @@ int RunAutoplay(const Options& options) {
                    {"seed", static_cast<int64_t>(settings.seed)},
                    {"fps", options.fps},
                    {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
-    // Every analytics line the kit makes is one of the run's.
-    KitEventAdapter kitLines(events, *session->kit());
     Autoplay run(session->engine(), events, settings, gl.renderer.get(), gl.target.get());
+    // Every analytics line the kit makes is one of the run's.
+    run.lines().WatchKit(session->kit());
     run.WatchKit(session->kit());
     // Every picture of the run on one page, its labels in the font the game's labels use.
     std::unique_ptr<FontAtlas> sheetFont;
@@ -308,12 +340,21 @@ int RunAutoplay(const Options& options) {
         sheet = std::make_unique<ContactSheet>(*sheetFont);
         run.CollectPictures(sheet.get());
     }
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = StartRecording(options.recordPath, session->engine(), options.contentDir,
+                                  settings.seed, session->kit()->settings(), "autoplay");
+        if (!recorder) return 1;
+        run.Record(recorder.get());
+    }
     AutoplaySummary summary;
     try {
         summary = run.Run();
         session->Save();
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "pupline autoplay: %s\n", ex.what());
+        // What was played is kept: its replay shows how the run came to stop.
+        (void)FinishRecording(recorder.get(), "autoplay");
         return 1;
     }
     if (sheet && sheet->count() > 0) {
@@ -328,6 +369,8 @@ int RunAutoplay(const Options& options) {
             "screenshot",
             {{"file", path}, {"pictures", sheet->count()}, {"left_out", sheet->leftOut()}});
     }
+    run.lines().ReportState();
+    if (!FinishRecording(recorder.get(), "autoplay")) return 1;
     const double fps =
         summary.wallSeconds > 0 ? static_cast<double>(summary.frames) / summary.wallSeconds : 0;
     events.Report("summary", {{"levels", summary.levels},
@@ -367,6 +410,8 @@ int RunCommandLine(std::span<const std::string> args) {
             return RunCheckContent(o);
         case Command::Analytics:
             return RunAnalytics(o);
+        case Command::Replay:
+            return RunReplay(o);
     }
     return 2;
 }

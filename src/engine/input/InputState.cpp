@@ -53,7 +53,7 @@ void InputState::Advance() {
     }
 }
 
-bool InputState::Apply(const RawEvent& e) {
+bool InputState::Apply(const PointerEvent& e) {
     Touch* t = Find(e.fingerId);
     switch (e.kind) {
         case Kind::Down:

@@ -14,6 +14,9 @@
 //   mousePosition.
 // - The desktop mouse is finger 0: a mouse press, drag and release is touch 0, so code that reads
 //   touches works with the mouse. Mouse moves with no button held only move mousePosition.
+//
+// Every raw event enters through Queue, where an observer (a replay being recorded) sees it as
+// it is queued; a window, a bot or a replay played back all queue the same way.
 #pragma once
 
 #include <optional>
@@ -37,23 +40,50 @@ struct PrimaryPointer {
     bool mouse = false;     // the desktop mouse, which keeps hovering when no button is held
 };
 
+// One raw pointer event as the platform (or a bot) gave it.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int fingerId = 0;
+    Vector2 position;    // pixels, bottom-left origin; zero for a cancel
+    bool mouse = false;  // the desktop mouse rather than a touch
+
+    bool operator==(const PointerEvent&) const = default;
+};
+
+// Sees every raw event as it is queued (recording a replay). Called on the frame's path: an
+// observer allocates nothing per event.
+class PointerEventObserver {
+public:
+    virtual ~PointerEventObserver() = default;
+    virtual void OnPointerEvent(const PointerEvent& event) = 0;
+};
+
 class InputState : public System {
 public:
     static constexpr int kMouseFingerId = 0;
+    using Kind = PointerEvent::Kind;
 
     // --- Raw events, queued for the next frame (or a later one; see the frame rules) ---
+    void Queue(const PointerEvent& event) {
+        queue_.push_back(event);
+        if (observer_) observer_->OnPointerEvent(event);
+    }
     void PointerDown(int fingerId, Vector2 position) {
-        Queue(Kind::Down, fingerId, position, false);
+        Queue({Kind::Down, fingerId, position, false});
     }
     void PointerMove(int fingerId, Vector2 position) {
-        Queue(Kind::Move, fingerId, position, false);
+        Queue({Kind::Move, fingerId, position, false});
     }
-    void PointerUp(int fingerId, Vector2 position) { Queue(Kind::Up, fingerId, position, false); }
+    void PointerUp(int fingerId, Vector2 position) { Queue({Kind::Up, fingerId, position, false}); }
     // The platform took the touch away (a system gesture, the app losing focus).
-    void PointerCancel(int fingerId) { Queue(Kind::Cancel, fingerId, {}, false); }
-    void MouseDown(Vector2 position) { Queue(Kind::Down, kMouseFingerId, position, true); }
-    void MouseMove(Vector2 position) { Queue(Kind::Move, kMouseFingerId, position, true); }
-    void MouseUp(Vector2 position) { Queue(Kind::Up, kMouseFingerId, position, true); }
+    void PointerCancel(int fingerId) { Queue({Kind::Cancel, fingerId, {}, false}); }
+    void MouseDown(Vector2 position) { Queue({Kind::Down, kMouseFingerId, position, true}); }
+    void MouseMove(Vector2 position) { Queue({Kind::Move, kMouseFingerId, position, true}); }
+    void MouseUp(Vector2 position) { Queue({Kind::Up, kMouseFingerId, position, true}); }
+    // The one observer of the queue (nullptr: none); not owned, it must outlive its watch.
+    void SetObserver(PointerEventObserver* observer) { observer_ = observer; }
+    [[nodiscard]] PointerEventObserver* observer() const { return observer_; }
     // A press and release at one point: a Began frame, then an Ended frame.
     void Tap(int fingerId, Vector2 position) {
         PointerDown(fingerId, position);
@@ -77,22 +107,13 @@ public:
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
 
 private:
-    enum class Kind { Down, Move, Up, Cancel };
-    struct RawEvent {
-        Kind kind;
-        int fingerId;
-        Vector2 position;
-        bool mouse;
-    };
-    void Queue(Kind kind, int fingerId, Vector2 position, bool mouse) {
-        queue_.push_back({kind, fingerId, position, mouse});
-    }
     // False when the event has to wait for the next frame.
-    bool Apply(const RawEvent& e);
+    bool Apply(const PointerEvent& e);
     Touch* Find(int fingerId);
     void RefreshPrimary();
 
-    std::vector<RawEvent> queue_;
+    std::vector<PointerEvent> queue_;
+    PointerEventObserver* observer_ = nullptr;
     std::vector<Touch> touches_;  // in the order they began
     std::optional<int> primaryId_;
     bool primaryIsMouse_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Errors.h"
 
@@ -15,6 +16,19 @@ namespace engine {
 class StoreError : public EngineError {
 public:
     using EngineError::EngineError;
+};
+
+// One entry of a store as it holds it: the key, the type and the value of that type (the other
+// two value fields stay at their defaults).
+struct StoreEntry {
+    enum class Type { Int, Float, String };
+    std::string key;
+    Type type = Type::Int;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+
+    bool operator==(const StoreEntry&) const = default;
 };
 
 class KeyValueStore {
@@ -32,6 +46,9 @@ public:
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    // Every entry, sorted by key (bytewise). An entry no read could return as its type (a
+    // damaged save's) is left out: the game reads it as absent anyway.
+    [[nodiscard]] virtual std::vector<StoreEntry> Entries() const = 0;
     virtual void DeleteAll() = 0;
     // Makes every change durable. The SQLite store commits each set before returning, so this
     // is a checkpoint there; the memory store has nothing to do.

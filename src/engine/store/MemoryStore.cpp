@@ -56,6 +56,26 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (it != entries_.end()) entries_.erase(it);
 }
 
+std::vector<StoreEntry> MemoryStore::Entries() const {
+    std::vector<StoreEntry> out;
+    out.reserve(entries_.size());
+    for (const auto& [key, value] : entries_) {
+        StoreEntry& e = out.emplace_back();
+        e.key = key;
+        if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            e.type = StoreEntry::Type::Int;
+            e.intValue = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            e.type = StoreEntry::Type::Float;
+            e.floatValue = *f;
+        } else {
+            e.type = StoreEntry::Type::String;
+            e.stringValue = std::get<std::string>(value);
+        }
+    }
+    return out;
+}
+
 void MemoryStore::DeleteAll() {
     entries_.clear();
 }

@@ -23,6 +23,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
+    [[nodiscard]] std::vector<StoreEntry> Entries() const override;
     void DeleteAll() override;
     void Save() override {}
 

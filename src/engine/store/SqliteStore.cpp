@@ -313,6 +313,7 @@ void SqliteStore::Close() noexcept {
     set_.reset();
     delete_.reset();
     deleteAll_.reset();
+    entries_.reset();
     // The last connection to close checkpoints the WAL and removes it.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -380,6 +381,7 @@ void SqliteStore::PrepareStatements() {
         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     delete_ = prepare("DELETE FROM entries WHERE key = ?1");
     deleteAll_ = prepare("DELETE FROM entries");
+    entries_ = prepare("SELECT key, type, value FROM entries ORDER BY key");
 }
 
 void SqliteStore::Fail(const std::string& action) const {
@@ -549,6 +551,38 @@ void SqliteStore::DeleteKey(std::string_view key) {
     Check(BindText(statement, 1, key), "delete", key);
     Check(sqlite3_step(statement), "delete", key);
     Overwrote(key);
+}
+
+std::vector<StoreEntry> SqliteStore::Entries() const {
+    std::vector<StoreEntry> out;
+    sqlite3_stmt* row = entries_.get();
+    const ResetOnExit reset(row);
+    int rc = 0;
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        const int type = sqlite3_column_int(row, 1);
+        const int stored = sqlite3_column_type(row, 2);
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        StoreEntry e;
+        e.key = ColumnText(row, 0);
+        if (type == kTypeInt && stored == SQLITE_INTEGER &&
+            number >= std::numeric_limits<int32_t>::min() &&
+            number <= std::numeric_limits<int32_t>::max()) {
+            e.type = StoreEntry::Type::Int;
+            e.intValue = static_cast<int32_t>(number);
+        } else if (type == kTypeFloat && stored == SQLITE_INTEGER && number >= 0 &&
+                   number <= std::numeric_limits<uint32_t>::max()) {
+            e.type = StoreEntry::Type::Float;
+            e.floatValue = std::bit_cast<float>(static_cast<uint32_t>(number));
+        } else if (type == kTypeString && stored == SQLITE_TEXT) {
+            e.type = StoreEntry::Type::String;
+            e.stringValue = ColumnText(row, 2);
+        } else {
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
+    Check(rc, "list", "every");
+    return out;
 }
 
 void SqliteStore::DeleteAll() {

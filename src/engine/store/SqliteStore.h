@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -47,6 +48,8 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
+    // The entries table only: the save-store marker lives in the file's header, not in it.
+    [[nodiscard]] std::vector<StoreEntry> Entries() const override;
     void DeleteAll() override;
     void Save() override;
 
@@ -90,6 +93,7 @@ private:
     Statement set_;
     Statement delete_;
     Statement deleteAll_;
+    Statement entries_;
     // Unreadable keys met so far, each with what it holds.
     mutable std::map<std::string, std::string, std::less<>> damaged_;
     std::string damagedCopy_;

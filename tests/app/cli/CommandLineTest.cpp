@@ -53,6 +53,21 @@ TEST(CommandLine, ReadsEachCommandsOptions) {
     ASSERT_TRUE(c.options);
     EXPECT_EQ(c.options->command, Command::CheckContent);
     EXPECT_EQ(c.options->contentDir, "elsewhere");
+
+    auto r = Parse({"replay", "--json", "run.replay", "--screenshots", "shots"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->command, Command::Replay);
+    EXPECT_EQ(r.options->replayPath, "run.replay");
+    EXPECT_TRUE(r.options->json);
+    EXPECT_EQ(r.options->screenshotDir, "shots");
+    auto p = Parse({"play", "--record", "p.replay", "--events", "--json", "--seed", "9"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->recordPath, "p.replay");
+    EXPECT_TRUE(p.options->events && p.options->json);
+    EXPECT_EQ(p.options->seed, 9u);
+    auto ar = Parse({"autoplay", "--record", "a.replay"});
+    ASSERT_TRUE(ar.options) << ar.error;
+    EXPECT_EQ(ar.options->recordPath, "a.replay");
 }
 
 TEST(CommandLine, DefaultsAndTheImpliedPlay) {
@@ -110,6 +125,13 @@ TEST(CommandLine, WrongArgumentsSayWhatIsWrong) {
         {{"autoplay", "--content", ""}, "--content needs a folder, not an empty path"},
         {{"screenshot", "--out", ""}, "--out needs a file, not an empty path"},
         {{"check-content", ""}, "check-content needs a folder, not an empty path"},
+        {{"replay"}, "replay needs the replay FILE"},
+        {{"replay", "a.replay", "b.replay"}, "unexpected argument 'b.replay' for replay"},
+        {{"replay", "a.replay", "--save", "s.db"}, "unknown option '--save' for replay"},
+        {{"autoplay", "--record", ""}, "--record needs a file, not an empty path"},
+        {{"play", "--preview", "--record", "p.replay"}, "--preview level is not"},
+        {{"play", "--json"}, "give --events too"},
+        {{"screenshot", "--out", "x.png", "--record", "r"}, "unknown option '--record'"},
         // screenshot writes PNGs only
         {{"screenshot", "--out", "shot.jpg"}, "--out takes a FILE.png, not 'shot.jpg'"},
         {{"screenshot", "--out", "shot"}, "--out takes a FILE.png, not 'shot'"},
@@ -194,9 +216,9 @@ TEST(CommandLine, ThePlayersSettingsAreCheckedForPlayAndAutoplay) {
 
 TEST(CommandLine, UsageListsEveryCommand) {
     const std::string usage = app::Usage();
-    for (const char* word :
-         {"play", "autoplay", "screenshot", "check-content", "--help", "--levels", "--seed",
-          "--save", "--screenshots", "--fps", "--json", "--scene", "--frames", "--out"})
+    for (const char* word : {"play", "autoplay", "screenshot", "check-content", "replay",
+                             "--record", "--events", "--help", "--levels", "--seed", "--save",
+                             "--screenshots", "--fps", "--json", "--scene", "--frames", "--out"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -232,6 +232,45 @@ TEST_F(InputTest, OutOfRangeTouchThrows) {
     EXPECT_FALSE(Input::GetMouseButton(1));
 }
 
+// What a replay records: every raw event as it is queued, once, in order, whoever queued it; and
+// queued again, each takes effect as the first did.
+TEST_F(InputTest, TheObserverSeesEveryRawEventAsItIsQueued) {
+    struct Seen : engine::PointerEventObserver {
+        std::vector<engine::PointerEvent> events;
+        void OnPointerEvent(const engine::PointerEvent& e) override { events.push_back(e); }
+    } seen;
+    input.SetObserver(&seen);
+    using K = engine::PointerEvent::Kind;
+    input.Tap(2, {10, 20});
+    input.MouseMove({5, 6});
+    Step();
+    input.MouseDown({7, 8});
+    input.PointerCancel(4);
+    Step();
+    input.MouseUp({9, 8});
+    input.SetObserver(nullptr);
+    input.MouseMove({1, 1});
+    Step();
+    const std::vector<engine::PointerEvent> expected = {
+        {K::Down, 2, {10, 20}, false}, {K::Up, 2, {10, 20}, false}, {K::Move, 0, {5, 6}, true},
+        {K::Down, 0, {7, 8}, true},    {K::Cancel, 4, {}, false},   {K::Up, 0, {9, 8}, true},
+    };
+    EXPECT_EQ(seen.events, expected);
+    EXPECT_EQ(input.observer(), nullptr);
+
+    // The same events queued through Queue make the same frames.
+    const std::vector<std::string> first = probe.frames;
+    probe.frames.clear();
+    for (size_t i : {0u, 1u, 2u}) input.Queue(expected[i]);
+    Step();
+    for (size_t i : {3u, 4u}) input.Queue(expected[i]);
+    Step();
+    input.Queue(expected[5]);
+    input.MouseMove({1, 1});
+    Step();
+    EXPECT_EQ(probe.frames, first);
+}
+
 TEST(InputWithoutSystem, ReadsNothingPressedAndSimulateAddsTheSystem) {
     Engine e;
     EXPECT_EQ(Input::State(), nullptr);

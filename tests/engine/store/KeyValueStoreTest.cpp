@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -245,6 +246,46 @@ TEST_P(KeyValueStoreTest, AwkwardKeysAreKeptApart) {
     EXPECT_EQ(store_->GetInt(std::string("a\0b", 3), -1), 2);
 }
 
+// What a replay keeps of a save: every entry, bytewise by key, as its own type with the exact
+// value (floats by their bits).
+TEST_P(KeyValueStoreTest, EntriesListsEveryEntryByKeyWithItsTypeAndValue) {
+    EXPECT_TRUE(store_->Entries().empty());
+    for (const Entry& entry : SampleEntries()) Put(*store_, entry.key, entry.value);
+    store_->SetInt(std::string("a\0b", 3), 3);
+    store_->SetInt("\xc3\xbc.high.byte", 4);  // after every ASCII key, as memcmp orders it
+    store_->DeleteKey("int.zero");
+    std::vector<Entry> expected(SampleEntries().begin() + 1, SampleEntries().end());
+    expected.push_back({std::string("a\0b", 3), int32_t{3}});
+    expected.push_back({"\xc3\xbc.high.byte", int32_t{4}});
+    std::sort(expected.begin(), expected.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+    const std::vector<engine::StoreEntry> entries = store_->Entries();
+    ASSERT_EQ(entries.size(), expected.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i) + " '" + expected[i].key + "'");
+        const engine::StoreEntry& e = entries[i];
+        EXPECT_EQ(e.key, expected[i].key);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int32_t>) {
+                    EXPECT_EQ(e.type, engine::StoreEntry::Type::Int);
+                    EXPECT_EQ(e.intValue, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    EXPECT_EQ(e.type, engine::StoreEntry::Type::Float);
+                    EXPECT_EQ(std::bit_cast<uint32_t>(e.floatValue), std::bit_cast<uint32_t>(v));
+                } else {
+                    EXPECT_EQ(e.type, engine::StoreEntry::Type::String);
+                    EXPECT_EQ(e.stringValue, v);
+                }
+            },
+            expected[i].value);
+    }
+    store_->DeleteAll();
+    EXPECT_TRUE(store_->Entries().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, KeyValueStoreTest,
     ::testing::Values(Backend{"Memory", [](const ScratchDir&) { return MakeMemoryStore(); }},
@@ -462,6 +503,11 @@ TEST(SqliteStore, EntriesWrittenByHandReadBackOrAsTheDefault) {
     ExpectHolds(*store, "by.hand.int", int32_t{-7});
     ExpectHolds(*store, "by.hand.float", 1.5f);
     ExpectHolds(*store, "by.hand.string", std::string("pup"));
+    // The list leaves out what no read returns as its type.
+    std::vector<std::string> listed;
+    for (const engine::StoreEntry& e : store->Entries()) listed.push_back(e.key);
+    EXPECT_EQ(listed, (std::vector<std::string>{"by.hand.float", "by.hand.int", "by.hand.string",
+                                                "float.all_bits", "int.max", "int.min", "made"}));
 }
 
 TEST(SqliteStore, RefusesPathsThatCannotBeOpened) {

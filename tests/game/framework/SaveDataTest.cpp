@@ -39,6 +39,7 @@ public:
         Count(key), inner_.SetString(key, v);
     }
     void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+    std::vector<engine::StoreEntry> Entries() const override { return inner_.Entries(); }
     void DeleteAll() override { inner_.DeleteAll(); }
     void Save() override { ++saves; }
 

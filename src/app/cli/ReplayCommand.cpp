@@ -1,0 +1,165 @@
+// `pupline replay FILE`: a recorded run played back headless on the content it was recorded on,
+// from the save it started with (in memory: a replay never writes the player's save), printing
+// the game's event lines and the final state line as the run printed them.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "app/bot/AutoplayEvents.h"
+#include "app/bot/GameEventLines.h"
+#include "app/cli/Commands.h"
+#include "app/render/HeadlessContext.h"
+#include "app/render/RenderTarget.h"
+#include "app/render/SceneRenderer.h"
+#include "app/replay/ContentDigest.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayer.h"
+#include "app/session/GameSession.h"
+#include "app/session/SavePath.h"
+#include "game/framework/SaveData.h"
+
+namespace app {
+
+namespace {
+
+// The save the replay started from, into the session's memory store.
+void RestoreSave(const std::vector<engine::StoreEntry>& entries) {
+    engine::KeyValueStore& store = game::SaveData::Store();
+    for (const engine::StoreEntry& e : entries) {
+        switch (e.type) {
+            case engine::StoreEntry::Type::Int:
+                store.SetInt(e.key, e.intValue);
+                break;
+            case engine::StoreEntry::Type::Float:
+                store.SetFloat(e.key, e.floatValue);
+                break;
+            case engine::StoreEntry::Type::String:
+                store.SetString(e.key, e.stringValue);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+int RunReplay(const Options& options) {
+    const std::string& path = options.replayPath;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "pupline replay: cannot read the replay %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        std::fprintf(stderr, "pupline replay: cannot read the replay %s: read error\n",
+                     path.c_str());
+        return 1;
+    }
+    const ReplayReadResult read = ReadReplay(text);
+    if (!read.replay) {
+        std::fprintf(stderr, "pupline replay: %s is not a whole replay: %s\n", path.c_str(),
+                     read.error.c_str());
+        return 1;
+    }
+    const Replay& replay = *read.replay;
+    std::string error;
+    const std::optional<uint64_t> digest = ContentDigest(options.contentDir, &error);
+    if (!digest) {
+        std::fprintf(stderr, "pupline replay: %s\n", error.c_str());
+        return 1;
+    }
+    if (*digest != replay.header.content) {
+        std::fprintf(stderr,
+                     "pupline replay: %s was recorded on other content: its content digest is "
+                     "%s, the content in %s has %s (line 2)\n",
+                     path.c_str(), HexDigest(replay.header.content).c_str(),
+                     options.contentDir.c_str(), HexDigest(*digest).c_str());
+        return 1;
+    }
+
+    // The renderer outlives the game, which ends first.
+    std::unique_ptr<HeadlessContext> context;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<RenderTarget> target;
+    const bool shots = !options.screenshotDir.empty();
+    if (shots) {
+        context = HeadlessContext::Create(&error);
+        if (context) renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
+        if (!renderer) {
+            std::fprintf(stderr, "pupline replay: cannot render headless: %s\n", error.c_str());
+            return 1;
+        }
+        target = std::make_unique<RenderTarget>(replay.header.width, replay.header.height);
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "pupline replay: cannot create the screenshot folder %s: %s\n",
+                         options.screenshotDir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    auto session = GameSession::Load(options.contentDir);
+    if (!session) return 1;
+    if (!session->OpenSave("", "replay")) return 1;
+    RestoreSave(replay.header.save);
+    KitSettings kit;
+    kit.ads = replay.header.ads;
+    kit.availability = replay.header.available;
+    kit.advertSeconds = replay.header.advertSeconds;
+    if (!session->StartKit(kit, "replay")) return 1;
+
+    AutoplayEvents events(
+        stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
+    events.Report("replay", {{"file", path},
+                             {"content", options.contentDir},
+                             {"frames", replay.frames},
+                             {"seed", static_cast<int64_t>(replay.header.seed)}});
+    GameEventLines lines(events);
+    lines.WatchKit(session->kit());
+    engine::Engine& e = session->engine();
+    ReplayPlayer player(e, replay, lines);
+    const auto shoot = [&] {
+        if (!events.screenshotRequested()) return;
+        if (!shots) {
+            events.ClearScreenshotRequests();
+            return;
+        }
+        int n = 0;
+        for (const std::string& kind : events.TakeScreenshotRequests()) {
+            // Named by the level's frame and the kind; a second of a kind in one frame gets
+            // its own file.
+            char name[96];
+            const unsigned long long frame = e.time().frameCount - lines.levelStartFrame();
+            if (n++ == 0)
+                std::snprintf(name, sizeof name, "level%02d-f%llu-%s.png", lines.level(), frame,
+                              kind.c_str());
+            else
+                std::snprintf(name, sizeof name, "level%02d-f%llu-%s-%d.png", lines.level(), frame,
+                              kind.c_str(), n);
+            const std::string file = (std::filesystem::path(options.screenshotDir) / name).string();
+            target->Bind();
+            renderer->Render(e);
+            if (std::string reason; !target->Read().WritePng(file, &reason))
+                throw std::runtime_error("cannot write the screenshot " + file + ": " + reason);
+            events.Report("screenshot", {{"file", file}});
+        }
+    };
+    try {
+        player.Boot();
+        player.Play(shoot);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "pupline replay: %s: %s\n", path.c_str(), ex.what());
+        return 1;
+    }
+    lines.ReportState();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/replay/ContentDigest.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+struct Fnv1a {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void Add(const char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            h ^= static_cast<unsigned char>(bytes[i]);
+            h *= 0x100000001b3ull;
+        }
+    }
+};
+
+}  // namespace
+
+std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    const auto fail = [&](const std::string& what) -> std::optional<uint64_t> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    std::vector<std::string> files;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    if (ec) return fail("cannot read the content folder " + folder + ": " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) return fail("cannot read the content folder " + folder + ": " + ec.message());
+        if (it->is_regular_file(ec))
+            files.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    }
+    if (ec) return fail("cannot read the content folder " + folder + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    Fnv1a digest;
+    std::vector<char> bytes;
+    for (const std::string& file : files) {
+        const fs::path path = fs::path(folder) / file;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return fail("cannot read " + path.string() + ": " + std::strerror(errno));
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return fail("cannot read " + path.string() + ": read error");
+        digest.Add(file.data(), file.size());
+        digest.Add("", 1);
+        char size[8];
+        for (int i = 0; i < 8; ++i) size[i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xff);
+        digest.Add(size, sizeof size);
+        digest.Add(bytes.data(), bytes.size());
+    }
+    return digest.h;
+}
+
+}  // namespace app
