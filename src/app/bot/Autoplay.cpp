@@ -17,6 +17,7 @@
 #include "app/replay/ReplayRecorder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ending/SkinData.h"
 #include "game/framework/SaveData.h"
@@ -27,10 +28,15 @@ namespace {
 
 // Whether a label reading `text` shows (active, faded in), wherever it is.
 bool LabelShows(engine::Engine& engine, std::string_view text) {
-    for (engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>())
-        if (label && label->text() == text && label->isActiveAndEnabled() &&
-            label->drawColor().a >= 0.99f)
+    for (engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>()) {
+        if (!label || label->text() != text || !label->isActiveAndEnabled() ||
+            label->drawColor().a < 0.99f)
+            continue;
+        // A switched-off canvas draws none of its labels (the pause overlay waits so).
+        const engine::Canvas* canvas = label->canvas();
+        if (canvas && canvas->isActiveAndEnabled() && canvas->rootCanvas().isActiveAndEnabled())
             return true;
+    }
     return false;
 }
 
@@ -270,7 +276,8 @@ void Autoplay::ShootNewStage() {
     const uint32_t bit = uint32_t{1} << stage_;
     if (stagesShot_ & bit) return;
     const bool racing =
-        !lines_.game().trackEnded() && (!lines_.flow().flowing() || (lines_.flow().inGame() && !lines_.flow().ending()));
+        !lines_.game().trackEnded() &&
+        (!lines_.flow().flowing() || (lines_.flow().inGame() && !lines_.flow().ending()));
     if (!racing) return;
     stagesShot_ |= bit;
     Screenshot(level_, "stage" + std::to_string(stage_ + 1));
