@@ -30,6 +30,7 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       flow_(events, game_),
       effects_(events),
       economy_(events) {
+    steering_.SetSkill(settings_.skill, settings_.seed);
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };

@@ -80,6 +80,8 @@ struct AutoplaySettings {
     SellKeepChoice choice = SellKeepChoice::Auto;
     // Whether the bot buys upgrades in the menu.
     bool buyUpgrades = true;
+    // How well the bot steers to the gates it chooses (GateSteering::SetSkill, drawn from seed).
+    Skill skill = Skill::Perfect;
 };
 
 struct AutoplaySummary {

@@ -261,6 +261,7 @@ int RunAutoplay(const Options& options) {
     settings.failLevel = options.failLevel;
     settings.choice = options.choice;
     settings.buyUpgrades = !options.noUpgrades;
+    settings.skill = options.skill;
     settings.screenshotDir = options.screenshotDir;
     events.Report("autoplay",
                   {{"content", options.contentDir},
@@ -268,6 +269,7 @@ int RunAutoplay(const Options& options) {
                    {"levels", options.levels},
                    {"seed", static_cast<int64_t>(settings.seed)},
                    {"fps", options.fps},
+                   {"skill", SkillName(settings.skill)},
                    {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
     // Every analytics line the kit makes is one of the run's.
     KitEventAdapter kitLines(events, *session->kit());
@@ -320,6 +322,8 @@ int RunCommandLine(std::span<const std::string> args) {
             return RunCheckContent(o);
         case Command::Analytics:
             return RunAnalytics(o);
+        case Command::Balance:
+            return RunBalance(o);
     }
     return 2;
 }
