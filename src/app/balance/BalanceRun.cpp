@@ -20,6 +20,7 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/session/GameSession.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "game/economy/UpgradeData.h"
 
@@ -60,6 +61,8 @@ std::string Describe(int status) {
 // In the child: plays, writes the rows, and leaves without running the parent's exit work.
 [[noreturn]] void PlayInChild(GameSession& session, const BalanceSettings& settings, int player,
                               const std::vector<std::string>& keys, int fd) {
+    // A hundred players' payouts told line by line would bury their warnings and errors.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     int code = 0;
     try {
         const std::vector<LevelRow> rows = PlayBalancePlayer(session, settings, player, keys);

@@ -10,8 +10,9 @@ namespace app {
 
 namespace {
 
-constexpr double kWidth = 720, kHeight = 420;
-constexpr double kLeft = 70, kRight = 170, kTop = 40, kBottom = 50;
+constexpr double kWidth = 820, kHeight = 420;
+// The right margin holds the legend: names of some 25 characters.
+constexpr double kLeft = 70, kRight = 220, kTop = 40, kBottom = 50;
 constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
                                     "#ff7f0e", "#8c564b", "#e377c2", "#17becf"};
 
@@ -98,7 +99,10 @@ std::string SvgChart::Svg() const {
     xs.Settle(false);
     ys.Settle(true);
     const std::vector<double> xTicks = Ticks(xs.low, xs.high, 8);
-    const std::vector<double> yTicks = Ticks(ys.low, ys.high, 6);
+    std::vector<double> yTicks = Ticks(ys.low, ys.high, 6);
+    // The value axis ends on a round tick above the highest point.
+    if (yTicks.size() >= 2 && yTicks.back() < ys.high - 1e-9)
+        yTicks.push_back(yTicks.back() + (yTicks[1] - yTicks[0]));
     // The axes reach the round ticks around the data.
     xs.low = std::min(xs.low, xTicks.front());
     xs.high = std::max(xs.high, xTicks.back());

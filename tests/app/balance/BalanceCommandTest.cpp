@@ -206,4 +206,26 @@ TEST_F(BalanceCommandTest, APoorPlayerTakesFewerGoodGatesThanAPerfectOne) {
     EXPECT_LT(poorValue, perfectValue);
 }
 
+TEST_F(BalanceCommandTest, APlayerWhoseRunFailsIsNamedWithItsSeed) {
+    // Content that loads but whose menu has no Play button: every player's run stops there.
+    const fs::path content = Dir() / "content";
+    fs::copy(PUPLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path scene = content / "game" / "levels" / "scenes" / "game.json";
+    std::string json = ReadBytes(scene);
+    const size_t play = json.find("\"text\": \"Play\"");
+    ASSERT_NE(play, std::string::npos);
+    json.replace(play, 14, "\"text\": \"Go\"");
+    testing_support::WriteBytes(scene, json);
+    const fs::path out = Dir() / "failing";
+    const Result r = Run("balance --levels 1 --players 2 --seed 5 --content '" + content.string() +
+                         "' --out '" + out.string() + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("player 0 (seed 5): "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("player 1 (seed 6): "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("shows no Play button"), std::string::npos) << r.err;
+    const std::string summary = ReadBytes(out / "summary.txt");
+    EXPECT_NE(summary.find("failed players: 2\n"), std::string::npos) << summary;
+    EXPECT_EQ(ReadBytes(out / "levels.csv").find('\n') + 1, ReadBytes(out / "levels.csv").size());
+}
+
 }  // namespace
