@@ -40,6 +40,13 @@ struct AutoplayLevel {
     std::string collectible, answer;
 };
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 class BalanceCommandTest : public ::testing::Test {
 protected:
     static fs::path Dir() {
@@ -85,13 +92,6 @@ protected:
         return keys;
     }
 
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
     // `pupline autoplay ARGS --json`, level by level (index 0: level 1).
     static std::vector<AutoplayLevel> Autoplay(const std::string& args, int levels) {
         const Result r = Run("autoplay " + args + " --json");
@@ -131,31 +131,32 @@ protected:
 
 Result* BalanceCommandTest::run_ = nullptr;
 
-TEST_F(BalanceCommandTest, WritesARowPerPlayerAndLevelThatAgreesWithAutoplay) {
-    ASSERT_EQ(run_->exitCode, 0) << run_->err;
-    const app::LevelTable table(UpgradeKeys());
-    ASSERT_FALSE(table.upgradeKeys().empty());
-    const std::vector<std::string> lines = Lines(ReadBytes(Dir() / "bal" / "levels.csv"));
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[0], table.Header());
+// The table's rows from levels.csv in `dir`, checked against the content's header.
+std::vector<app::LevelRow> ReadRows(const fs::path& dir, const app::LevelTable& table) {
+    const std::vector<std::string> lines = Lines(ReadBytes(dir / "levels.csv"));
     std::vector<app::LevelRow> rows;
+    if (lines.empty()) {
+        ADD_FAILURE() << "no levels.csv in " << dir;
+        return rows;
+    }
+    EXPECT_EQ(lines[0], table.Header());
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string error;
         const auto row = table.Parse(lines[i], &error);
-        ASSERT_TRUE(row) << lines[i] << ": " << error;
+        if (!row) {
+            ADD_FAILURE() << lines[i] << ": " << error;
+            continue;
+        }
         rows.push_back(*row);
     }
-    // In player order, each player's levels in order, player i on seed 1 + i.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].player, static_cast<int>(i / 3));
-        EXPECT_EQ(rows[i].seed, i / 3 + 1);
-        EXPECT_EQ(rows[i].level, static_cast<int>(i % 3) + 1);
-        EXPECT_GT(rows[i].gameSeconds, 0);
-    }
-    const std::vector<AutoplayLevel> autoplay = Autoplay("--levels 3 --seed 1", 3);
-    ASSERT_EQ(autoplay.size(), 3u);
-    int64_t payouts = 0;
-    for (size_t l = 0; l < 3; ++l) {
+    return rows;
+}
+
+// `rows` (one player's, levels in order) against the same levels of an autoplay run.
+void ExpectAgreement(const std::vector<app::LevelRow>& rows,
+                     const std::vector<AutoplayLevel>& autoplay) {
+    ASSERT_EQ(rows.size(), autoplay.size());
+    for (size_t l = 0; l < rows.size(); ++l) {
         SCOPED_TRACE("level " + std::to_string(l + 1));
         EXPECT_EQ(rows[l].gates, autoplay[l].gates);
         EXPECT_EQ(rows[l].finalValue, autoplay[l].finalValue);
@@ -163,11 +164,45 @@ TEST_F(BalanceCommandTest, WritesARowPerPlayerAndLevelThatAgreesWithAutoplay) {
         EXPECT_EQ(rows[l].money, autoplay[l].money);
         EXPECT_EQ(rows[l].collectible, autoplay[l].collectible);
         EXPECT_EQ(rows[l].answer, autoplay[l].answer);
-        payouts += rows[l].payout;
     }
+}
+
+TEST_F(BalanceCommandTest, WritesARowPerPlayerAndLevelThatAgreesWithAutoplay) {
+    ASSERT_EQ(run_->exitCode, 0) << run_->err;
+    const app::LevelTable table(UpgradeKeys());
+    ASSERT_FALSE(table.upgradeKeys().empty());
+    const std::vector<app::LevelRow> rows = ReadRows(Dir() / "bal", table);
+    ASSERT_EQ(rows.size(), 9u);
+    // In player order, each player's levels in order, player i on seed 1 + i.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].player, static_cast<int>(i / 3));
+        EXPECT_EQ(rows[i].seed, i / 3 + 1);
+        EXPECT_EQ(rows[i].level, static_cast<int>(i % 3) + 1);
+        EXPECT_GT(rows[i].gameSeconds, 0);
+    }
+    ExpectAgreement({rows.begin(), rows.begin() + 3}, Autoplay("--levels 3 --seed 1", 3));
     // A run that earns nothing would agree trivially.
+    int64_t payouts = 0;
+    for (size_t l = 0; l < 3; ++l) payouts += rows[l].payout;
     EXPECT_GT(payouts, 0);
     EXPECT_GT(rows[2].money + rows[2].upgradesBought, 0);
+}
+
+TEST_F(BalanceCommandTest, AWeakerSkillAgreesWithAutoplayHoweverManyPlayAtOnce) {
+    const app::LevelTable table(UpgradeKeys());
+    std::string csv[2];
+    for (const int jobs : {1, 2}) {
+        const fs::path out = Dir() / ("average" + std::to_string(jobs));
+        const Result r = Run("balance --levels 3 --players 2 --skill average --jobs " +
+                             std::to_string(jobs) + " --out '" + out.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        csv[jobs - 1] = ReadBytes(out / "levels.csv");
+    }
+    EXPECT_EQ(csv[0], csv[1]);
+    const std::vector<app::LevelRow> rows = ReadRows(Dir() / "average1", table);
+    ASSERT_EQ(rows.size(), 6u);
+    ExpectAgreement({rows.begin() + 3, rows.end()},
+                    Autoplay("--levels 3 --seed 2 --skill average", 3));
 }
 
 TEST_F(BalanceCommandTest, WritesEveryChartAsSvgAndTheSummary) {
