@@ -17,7 +17,8 @@
 // that restarts the game's current level, it does not move the game on.
 //
 // The game's own moments (game::RunEvents) are reported by a GameEventAdapter, and the bot's
-// finger is steered by GateSteering (the better gate ahead) through the game's steering response.
+// finger is steered by GateSteering (the better gate ahead) through the game's steering response,
+// as well as AutoplaySettings::skill lets it (a weaker hand misses rows, drawn from the seed).
 // Time effects and tutorial hints are reported by an EffectEventAdapter.
 //
 // With the stand-in publisher kit watched (WatchKit), every advert the kit shows is reported
