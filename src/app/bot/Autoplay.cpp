@@ -62,6 +62,7 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
       renderer_(renderer),
       target_(target),
       lines_(events) {
+    steering_.SetSkill(settings_.skill, settings_.seed);
     bot_.chooseVelocity = [this](engine::Engine& e, float dt) {
         return steering_.FingerVelocity(e, dt);
     };

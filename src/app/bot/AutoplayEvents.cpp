@@ -151,11 +151,21 @@ void AutoplayEvents::Emit(std::string_view kind, const Field* first, const Field
     ++it->second;
     ++total_;
     if (worthAScreenshot) screenshotRequests_.emplace_back(kind);
-    if (!out_) return;
-    FormatInto(line_, kind, first, begin, end);
-    line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), out_);
-    std::fflush(out_);
+    if (out_) {
+        FormatInto(line_, kind, first, begin, end);
+        line_ += '\n';
+        std::fwrite(line_.data(), 1, line_.size(), out_);
+        std::fflush(out_);
+    }
+    if (!observer_) return;
+    if (!first) {
+        observer_->Seen(*this, kind, std::span<const Field>(begin, end));
+        return;
+    }
+    joined_.clear();
+    joined_.push_back(*first);
+    joined_.insert(joined_.end(), begin, end);
+    observer_->Seen(*this, kind, joined_);
 }
 
 void AutoplayEvents::Report(std::string_view kind, std::initializer_list<Field> fields,

@@ -52,6 +52,18 @@ public:
     // Lines go to `out` (not owned; nullptr prints nothing, for tests that only count).
     explicit AutoplayEvents(std::FILE* out = stdout, Format format = Format::Text);
 
+    // Told every event as it is reported, with all its fields (a level_end's "reason" first),
+    // after it is counted and printed: what reads a run's figures (a balance run's per-level
+    // rows) reads the same reports the lines show. The fields are seen for the call only.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void Seen(const AutoplayEvents& events, std::string_view kind,
+                          std::span<const Field> fields) = 0;
+    };
+    // One observer at a time (nullptr: none); not owned, it must outlive its watch.
+    void SetObserver(Observer* observer) { observer_ = observer; }
+
     // The moment events are stamped with; the runner sets it every frame.
     void SetClock(uint64_t frame, double seconds) {
         frame_ = frame;
@@ -66,6 +78,9 @@ public:
                       bool worthAScreenshot = false);
     // The game says the level is over; reports "level_end" with the reason and the fields.
     void EndLevel(std::string_view reason, std::initializer_list<Field> fields = {});
+
+    [[nodiscard]] uint64_t frame() const { return frame_; }
+    [[nodiscard]] double seconds() const { return seconds_; }
 
     // Whether EndLevel was called since the last ClearLevelEnd (the runner moves on then).
     [[nodiscard]] bool levelEnded() const { return levelEnded_; }
@@ -116,6 +131,10 @@ private:
     std::vector<std::pair<std::string, int>> counts_;
     int total_ = 0;
     std::string line_;  // the line being written
+    Observer* observer_ = nullptr;
+    // An event's fields in one piece for the observer when the first comes apart (kept for its
+    // capacity).
+    std::vector<Field> joined_;
 };
 
 }  // namespace app

@@ -48,6 +48,71 @@ int64_t AfterHit(int64_t value, int malus, bool canBeNegative) {
 
 }  // namespace
 
+std::optional<Skill> ParseSkill(std::string_view text) {
+    if (text == "perfect") return Skill::Perfect;
+    if (text == "average") return Skill::Average;
+    if (text == "poor") return Skill::Poor;
+    return std::nullopt;
+}
+
+const char* SkillName(Skill skill) {
+    switch (skill) {
+        case Skill::Perfect:
+            return "perfect";
+        case Skill::Average:
+            return "average";
+        case Skill::Poor:
+            return "poor";
+    }
+    return "?";
+}
+
+double MissShare(Skill skill) {
+    switch (skill) {
+        case Skill::Perfect:
+            return 0;
+        case Skill::Average:
+            return 0.25;
+        case Skill::Poor:
+            return 0.7;
+    }
+    return 0;
+}
+
+void GateSteering::SetSkill(Skill skill, uint64_t seed) {
+    skill_ = skill;
+    // Mixed so that runs of neighbouring seeds don't miss alike at first.
+    std::seed_seq mixed{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32), 0x5eedu};
+    skillDraws_.seed(mixed);
+    drawnRowAt_ = -std::numeric_limits<float>::infinity();
+    missingRow_ = false;
+    missedRows_ = 0;
+}
+
+GateChoice GateSteering::MissOrTake(float nearest, const GateChoice& best, float offset) {
+    // Gates sweeping across a row move a little along the track: by less than a row's depth.
+    const float rowAt = here_ + nearest;
+    if (std::abs(rowAt - drawnRowAt_) > rowDepth) {
+        drawnRowAt_ = rowAt;
+        // 53 random bits as a share in [0, 1), the same on every standard library.
+        const double draw = static_cast<double>(skillDraws_() >> 11) * 0x1.0p-53;
+        missingRow_ = draw < MissShare(skill_);
+        if (missingRow_) ++missedRows_;
+    }
+    if (!missingRow_) return best;
+    // The row's worst gate (scored as the eye scores them), when one is worse than the best.
+    const GateChoice* worst = nullptr;
+    for (const GateChoice& c : ahead_) {
+        if (c.distance > nearest + rowDepth || c.gate.get() == best.gate.get()) continue;
+        if (!Preferred(best, c)) continue;
+        if (!worst || Preferred(*worst, c)) worst = &c;
+    }
+    if (worst) return *worst;
+    GateChoice hold = best;
+    hold.lateral = offset;
+    return hold;
+}
+
 GateSteering::GateSteering() {
     placed_.Listen(game::RunEvents::runnerPlaced(),
                    [this](const game::RunEvents::RunnerPlaced&) { look_ = true; });
@@ -93,6 +158,7 @@ const engine::SplineFollower* GateSteering::Runner(engine::Engine& engine) {
             t.order = gates_.size() - 1;
         }
         placedOn_ = nullptr;
+        drawnRowAt_ = -std::numeric_limits<float>::infinity();
     }
     const game::PlayerController* controller = controller_.get();
     const engine::SplineFollower* follower = controller ? controller->mainFollower.get() : nullptr;
@@ -222,8 +288,10 @@ std::optional<GateChoice> GateSteering::Choose(engine::Engine& engine) {
                 best_.push_back(&c);
         }
     }
-    if (best_.size() == 1) return *best_.front();
-    return *best_[static_cast<size_t>(draws_() % best_.size())];
+    const GateChoice& best =
+        best_.size() == 1 ? *best_.front() : *best_[static_cast<size_t>(draws_() % best_.size())];
+    if (skill_ == Skill::Perfect || seekFailure) return best;
+    return MissOrTake(nearest, best, offset);
 }
 
 int64_t GateSteering::Value() const {
@@ -254,7 +322,8 @@ float GateSteering::TargetLateral(const engine::SplineFollower& follower,
     const float lo = std::min(controller.furthestLeftOffset, controller.furthestRightOffset);
     const float hi = std::max(controller.furthestLeftOffset, controller.furthestRightOffset);
     if (!choice || !choice->gate) return std::clamp(0.0f, lo, hi);
-    if (seekFailure || choice->gate->_gateParameters._gateAction != Action::REMOVE)
+    // A missed row is run through, not dodged.
+    if (seekFailure || missingRow_ || choice->gate->_gateParameters._gateAction != Action::REMOVE)
         return std::clamp(choice->lateral, lo, hi);
     // Every gate of the row is a REMOVE: look for the lane farthest from all of them.
     GatesAhead(follower, choice->distance + rowDepth, false);

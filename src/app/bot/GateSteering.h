@@ -31,6 +31,13 @@
 // value after its obstacles and itself wins (ADD, MULTIPLY and DIVIDE add their amount, as the game
 // applies them; REMOVE takes it); when they cost the same, Better decides as above.
 //
+// Skill (SetSkill): how well the hand follows the eye. A perfect player takes every gate chosen
+// as above. A weaker one misses a share of the rows (a quarter for average, seven in ten for
+// poor): drawn once per row as it becomes the nearest, it then goes for the row's worst gate, or,
+// with a row of one gate or of equal gates, holds its lane instead of steering to one (a row of
+// REMOVEs is not dodged). The draws come from a generator of the steering's own, seeded with the
+// run's seed, so the game's own random draws are the same whatever the skill.
+//
 // Seeking failure (seekFailure, to see a failed run): the other way round. The row's gate that
 // leaves the lowest value wins (then the one with more obstacles on its lane, then the worse
 // gate), REMOVEs are run through rather than dodged, and once an obstacle's hit would leave no
@@ -42,8 +49,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ActionList.h"
@@ -57,6 +66,14 @@
 #include "game/run/RunEvents.h"
 
 namespace app {
+
+enum class Skill { Perfect, Average, Poor };
+
+// "perfect", "average" or "poor"; nothing for any other text.
+[[nodiscard]] std::optional<Skill> ParseSkill(std::string_view text);
+[[nodiscard]] const char* SkillName(Skill skill);
+// The share of rows a player of `skill` misses.
+[[nodiscard]] double MissShare(Skill skill);
 
 struct GateChoice {
     engine::Ref<game::Gate> gate;
@@ -95,6 +112,12 @@ public:
     bool seekFailure = false;
     // Starts the draws between equal gates again from `seed`.
     void SeedDraws(uint64_t seed) { draws_.seed(seed); }
+
+    // How well the gates chosen are steered to, its misses drawn from `seed`.
+    void SetSkill(Skill skill, uint64_t seed);
+    [[nodiscard]] Skill skill() const { return skill_; }
+    // Rows missed so far (for reports and tests).
+    [[nodiscard]] int missedRows() const { return missedRows_; }
 
     // True when `a` is the better gate to take.
     [[nodiscard]] static bool Better(const game::Gate& a, const game::Gate& b);
@@ -144,6 +167,11 @@ private:
     // and it comes before `choice` (or there is no choice).
     [[nodiscard]] std::optional<float> FailingObstacleLane(const std::optional<GateChoice>& choice);
 
+    // For a skill short of perfect: whether the row whose nearest gate is `nearest` track
+    // distance ahead is missed (drawn when it first comes), and if so the choice steered to
+    // instead of `best`.
+    [[nodiscard]] GateChoice MissOrTake(float nearest, const GateChoice& best, float offset);
+
     struct TrackedGate {
         engine::Ref<game::Gate> gate;
         // Where the gate was last projected onto the track, its track distance and its offset
@@ -189,6 +217,13 @@ private:
     float here_ = 0;
     std::optional<GateChoice> last_;
     float lastTarget_ = 0;
+    // The skill, its draws, the row they were last drawn for and whether it is missed.
+    Skill skill_ = Skill::Perfect;
+    std::mt19937_64 skillDraws_;
+    // Track distance of the row drawn for last; a row further on than rowDepth is another.
+    float drawnRowAt_ = -std::numeric_limits<float>::infinity();
+    bool missingRow_ = false;
+    int missedRows_ = 0;
 };
 
 }  // namespace app

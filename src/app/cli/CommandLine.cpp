@@ -46,7 +46,8 @@ const char* Usage() {
            "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
            "                   [--content DIR] [--analytics FILE] [--no-ads] [--ads-available "
            "WHEN]\n"
-           "                   [--choice keep|sell|auto] [--no-upgrades] [--record FILE]\n"
+           "                   [--choice keep|sell|auto] [--no-upgrades] [--skill K] [--record "
+           "FILE]\n"
            "                   [SETTINGS]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
@@ -75,12 +76,25 @@ const char* Usage() {
            "                         cheapest it can afford, again and again, before each level)\n"
            "      --record FILE      writes a replay of the run (the bot's finger) to FILE\n"
            "      SETTINGS           as for play\n"
+           "      --skill K          how well the bot steers: perfect, average (misses a quarter\n"
+           "                         of the gate rows) or poor (misses most) (default: perfect)\n"
            "  pupline replay FILE [--screenshots DIR] [--json] [--content DIR]\n"
            "      plays a replay back headless, on a save in memory, and prints the game's event\n"
            "      lines and the final state line as the run did; refuses a damaged replay or one\n"
            "      recorded on other content.\n"
            "      --screenshots DIR  writes PNGs of the moments worth seeing into DIR\n"
            "      --json             JSON lines instead of text (default: text)\n"
+           "  pupline balance --out DIR [--levels N] [--players P] [--skill K] [--seed S]\n"
+           "                  [--jobs J] [--content DIR]\n"
+           "      plays P simulated players through N levels each, headless, as autoplay does\n"
+           "      (player i with seed S + i), and writes DIR/levels.csv, charts (SVG) and\n"
+           "      DIR/summary.txt.\n"
+           "      --out DIR          the folder written (required)\n"
+           "      --levels N         levels per player, 1 to 1000 (default: 1)\n"
+           "      --players P        players, 1 to 10000 (default: 1)\n"
+           "      --skill K          as for autoplay (default: perfect)\n"
+           "      --seed S           player 0's seed (default: 1)\n"
+           "      --jobs J           players played at once, 1 to 1024 (default: the cores)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
            "                     [--preview] [--content DIR]\n"
            "      renders a scene to a PNG.\n"
@@ -96,7 +110,8 @@ const char* Usage() {
            "      sums up a test kit analytics file (default: the one beside the user's save).\n"
            "  pupline --help\n"
            "      prints this.\n"
-           "  --content DIR (play, autoplay, screenshot, replay) and DIR (check-content): the "
+           "  --content DIR (play, autoplay, balance, replay, screenshot) and DIR (check-content): "
+           "the "
            "content "
            "folder\n"
            "      (default: " PUPLINE_CONTENT_DIR ")\n";
@@ -204,6 +219,8 @@ const char* CommandName(Command c) {
             return "analytics";
         case Command::Replay:
             return "replay";
+        case Command::Balance:
+            return "balance";
         case Command::Help:
             return "--help";
     }
@@ -247,6 +264,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             o.command = Command::Analytics;
         else if (first == "replay")
             o.command = Command::Replay;
+        else if (first == "balance")
+            o.command = Command::Balance;
         else if (first.starts_with("-"))
             o.command = Command::Play;  // `pupline --save F` plays
         else
@@ -265,7 +284,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
 
     const Command c = o.command;
     const bool autoplay = c == Command::Autoplay, shot = c == Command::Screenshot,
-               play = c == Command::Play, replay = c == Command::Replay;
+               play = c == Command::Play, replay = c == Command::Replay,
+               balance = c == Command::Balance;
     bool sawOut = false;
     for (; p.i < args.size() && p.error.empty(); ++p.i) {
         const std::string& a = args[p.i];
@@ -273,9 +293,9 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             p.Path(a, o.contentDir, "a folder");
         else if (a == "--save" && (play || autoplay))
             p.Path(a, o.savePath, "a file");
-        else if (a == "--levels" && autoplay)
+        else if (a == "--levels" && (autoplay || balance))
             p.Number(a, o.levels, 1, 1000);
-        else if (a == "--seed" && (autoplay || play)) {
+        else if (a == "--seed" && (autoplay || play || balance)) {
             uint64_t seed = 0;
             if (p.Number(a, seed, uint64_t{0}, UINT64_MAX)) o.seed = seed;
         } else if (a == "--screenshots" && (autoplay || replay))
@@ -348,7 +368,21 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
                 else
                     p.Fail("--fps-cap takes 30, 60, 120, or 0 for uncapped, not '" + text + "'");
             }
-        } else if (a.starts_with("-"))
+        } else if (a == "--skill" && (autoplay || balance)) {
+            std::string text;
+            if (p.Value(a, text)) {
+                if (const auto skill = ParseSkill(text))
+                    o.skill = *skill;
+                else
+                    p.Fail("--skill takes perfect, average or poor, not '" + text + "'");
+            }
+        } else if (a == "--players" && balance)
+            p.Number(a, o.players, 1, 10000);
+        else if (a == "--jobs" && balance)
+            p.Number(a, o.jobs, 1, 1024);
+        else if (a == "--out" && balance)
+            sawOut = p.Path(a, o.balanceOut, "a folder");
+        else if (a.starts_with("-"))
             p.Fail("unknown option '" + a + "' for " + CommandName(c));
         else
             p.Fail("unexpected argument '" + a + "' for " + CommandName(c));
@@ -359,6 +393,7 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
         p.Fail("--record records the content's scenes; the built-in --preview level is not");
     if (p.error.empty() && play && o.json && !o.events)
         p.Fail("--json for play says how --events prints; give --events too");
+    if (p.error.empty() && balance && !sawOut) p.Fail("balance needs --out DIR");
     if (p.error.empty() && shot && !HasPngExtension(o.out))
         p.Fail("screenshot writes a PNG: --out takes a FILE.png, not '" + o.out + "'");
     if (!p.error.empty()) return {std::nullopt, p.error};

@@ -7,12 +7,13 @@
 #include <span>
 #include <string>
 
+#include "app/bot/GateSteering.h"
 #include "app/bot/SellKeepAnswer.h"
 #include "app/kit/AdsAvailability.h"
 
 namespace app {
 
-enum class Command { Help, Play, Autoplay, Screenshot, CheckContent, Analytics, Replay };
+enum class Command { Help, Play, Autoplay, Screenshot, CheckContent, Analytics, Replay, Balance };
 
 struct Options {
     Command command = Command::Play;
@@ -46,6 +47,13 @@ struct Options {
     std::optional<int> failLevel;
     SellKeepChoice choice = SellKeepChoice::Auto;  // the bot's sell-or-keep answer
     bool noUpgrades = false;                       // the bot buys no upgrade in the menu
+    Skill skill = Skill::Perfect;                  // autoplay and balance: how well it steers
+
+    // balance (with levels, seed, skill): players simulated, children at once (0: the cores),
+    // the folder written
+    int players = 1;
+    int jobs = 0;
+    std::string balanceOut;
 
     // play and autoplay: the replay written ("" : none). replay: the replay played.
     std::string recordPath;

@@ -315,6 +315,7 @@ int RunAutoplay(const Options& options) {
     settings.failLevel = options.failLevel.value_or(shots ? TourFailLevel(options.levels) : 0);
     settings.choice = options.choice;
     settings.buyUpgrades = !options.noUpgrades;
+    settings.skill = options.skill;
     settings.screenshotDir = options.screenshotDir;
     events.Report("autoplay",
                   {{"content", options.contentDir},
@@ -322,6 +323,7 @@ int RunAutoplay(const Options& options) {
                    {"levels", options.levels},
                    {"seed", static_cast<int64_t>(settings.seed)},
                    {"fps", options.fps},
+                   {"skill", SkillName(settings.skill)},
                    {"save", options.savePath.empty() ? std::string("memory") : options.savePath}});
     Autoplay run(session->engine(), events, settings, gl.renderer.get(), gl.target.get());
     // Every analytics line the kit makes is one of the run's.
@@ -412,6 +414,8 @@ int RunCommandLine(std::span<const std::string> args) {
             return RunAnalytics(o);
         case Command::Replay:
             return RunReplay(o);
+        case Command::Balance:
+            return RunBalance(o);
     }
     return 2;
 }

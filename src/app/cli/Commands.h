@@ -12,6 +12,8 @@ int RunCheckContent(const Options& options);
 int RunAnalytics(const Options& options);
 // In ReplayCommand.cpp.
 int RunReplay(const Options& options);
+// In BalanceCommand.cpp.
+int RunBalance(const Options& options);
 
 // Parses the arguments after the program name and runs the command they name.
 int RunCommandLine(std::span<const std::string> args);

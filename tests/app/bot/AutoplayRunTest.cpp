@@ -228,6 +228,41 @@ TEST_F(AutoplayRunTest, EveryFrameTheBotSeesTheRowAFullLookSees) {
     EXPECT_GT(chosen, frames / 2) << "the bot had a gate ahead most of the way";
 }
 
+// A weaker hand misses rows: drawn once a row, from the run's seed, it then goes for the row's
+// worse gate (the REMOVE beside an ADD) or holds its lane. Poor misses more than average, and
+// the perfect hand none.
+TEST_F(AutoplayRunTest, AWeakerSkillMissesMoreRowsAndTakesTheWorseGateOfAPair) {
+    struct Outcome {
+        int missed = 0, removes = 0;
+    };
+    const auto play = [&](app::Skill skill) {
+        const size_t before = Printed().size();
+        app::Autoplay run(engine, events,
+                          {.levels = 4,
+                           .seed = 5,
+                           .fps = 60,
+                           .levelSeconds = 30,
+                           .screenshotDir = {},
+                           .skill = skill});
+        run.Run();
+        Outcome o;
+        o.missed = run.steering().missedRows();
+        const auto all = Printed();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i]["event"] == "gate") o.removes += all[i]["op"] == "remove" ? 1 : 0;
+        return o;
+    };
+    const Outcome perfect = play(app::Skill::Perfect);
+    const Outcome average = play(app::Skill::Average);
+    const Outcome poor = play(app::Skill::Poor);
+    EXPECT_EQ(perfect.missed, 0);
+    EXPECT_EQ(perfect.removes, 0);
+    EXPECT_GT(average.missed, 0);
+    EXPECT_GT(poor.missed, average.missed);
+    EXPECT_GT(poor.removes, 0);
+    EXPECT_GE(poor.removes, average.removes);
+}
+
 // One row of two ADD gates 30 units down the track, the right one guarded by a barrier 5 units
 // in front of it (or not): the bot runs into the barrier only when the right gate still gives
 // more than the left after the barrier's tenth and malus.
