@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/cli/NumberText.h"
@@ -16,8 +17,9 @@ namespace app {
 const char* Usage() {
     return "usage:\n"
            "  pupline [play] [--save FILE] [--content DIR] [--preview] [--analytics FILE]\n"
-           "               [--no-ads] [--ads-available WHEN]\n"
-           "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
+           "               [--no-ads] [--ads-available WHEN] [--safe-area TOP,BOTTOM]\n"
+           "      plays in a window (needs a display); the mouse or a touch is the finger, Escape\n"
+           "      quits. Any window size keeps the portrait layout, with bars beside or above it.\n"
            "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
            "                       ~/.local/share/pupline/save.db)\n"
            "      --preview        the built-in preview level, not the first scene (default: off)\n"
@@ -28,12 +30,14 @@ const char* Usage() {
            "      --ads-available WHEN  when the test kit has an advert (default: always)\n"
            "                       always, never, or SECONDS of real time after the start and\n"
            "                       after each advert closed\n"
+           "      --safe-area TOP,BOTTOM  pixels of the game's screen a notch and a home bar take\n"
+           "                       at the top and bottom, kept clear of the HUD (default: 0,0)\n"
            "  pupline autoplay [--levels N] [--seed S] [--save FILE] [--screenshots DIR] [--fps "
            "F]\n"
            "                   [--json] [--level-seconds T] [--fail-level N] [--size WxH]\n"
            "                   [--content DIR] [--analytics FILE] [--no-ads] [--ads-available "
            "WHEN]\n"
-           "                   [--choice keep|sell|auto] [--no-upgrades]\n"
+           "                   [--choice keep|sell|auto] [--no-upgrades] [--safe-area TOP,BOTTOM]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -57,8 +61,9 @@ const char* Usage() {
            "                         auto keeps a new collectible and sells one already owned\n"
            "      --no-upgrades      buys no upgrade in the menu (default: the bot buys the\n"
            "                         cheapest it can afford, again and again, before each level)\n"
+           "      --safe-area TOP,BOTTOM  as for play (default: 0,0)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
-           "                     [--preview] [--content DIR]\n"
+           "                     [--preview] [--content DIR] [--safe-area TOP,BOTTOM]\n"
            "      renders a scene to a PNG.\n"
            "      --out FILE.png     the PNG to write (required)\n"
            "      --scene N          the scene at build index N (default: 0)\n"
@@ -66,6 +71,7 @@ const char* Usage() {
            "      --fps F            frames per game second, 1 to 1000 (default: 60)\n"
            "      --size WxH         the frame size (default: 540x960)\n"
            "      --preview          the built-in preview level instead (default: off)\n"
+           "      --safe-area TOP,BOTTOM  as for play (default: 0,0)\n"
            "  pupline check-content [DIR]\n"
            "      loads a content folder and prints every problem.\n"
            "  pupline analytics [FILE]\n"
@@ -125,6 +131,27 @@ struct Parser {
             return std::to_string(v);
         }
     }
+    // Two pixel counts, like 90,60.
+    bool Cuts(std::string_view option, int& top, int& bottom) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        const size_t comma = text.find(',');
+        auto whole = [](const char* from, const char* to, int& out) {
+            const auto [end, ec] = std::from_chars(from, to, out);
+            return ec == std::errc() && end == to && out >= 0 && out <= kMaxCut;
+        };
+        int a = 0, b = 0;
+        const char* s = text.data();
+        const bool ok = comma != std::string::npos && whole(s, s + comma, a) &&
+                        whole(s + comma + 1, s + text.size(), b);
+        if (!ok)
+            return Fail(std::string(option) + " takes TOP,BOTTOM (pixels, 0 to " +
+                        std::to_string(kMaxCut) + " each), like 90,60, not '" + text + "'");
+        top = a;
+        bottom = b;
+        return true;
+    }
+    static constexpr int kMaxCut = 4096;
     bool Size(std::string_view option, int& w, int& h) {
         std::string text;
         if (!Value(option, text)) return false;
@@ -277,6 +304,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             }
         } else if (a == "--no-upgrades" && autoplay)
             o.noUpgrades = true;
+        else if (a == "--safe-area" && (play || autoplay || shot))
+            p.Cuts(a, o.safeAreaTop, o.safeAreaBottom);
         else if (a.starts_with("-"))
             p.Fail("unknown option '" + a + "' for " + CommandName(c));
         else
