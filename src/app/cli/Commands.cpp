@@ -236,8 +236,8 @@ int RunScreenshot(const Options& options) {
         }
     }
     engine::Screen::SetSize(options.width, options.height);
-    engine::Screen::SetSafeArea(SafeAreaFor(options.width, options.height,
-                                            {options.safeAreaTop, options.safeAreaBottom}));
+    engine::Screen::SetSafeArea(
+        SafeAreaFor(options.width, options.height, {options.safeAreaTop, options.safeAreaBottom}));
     e->Boot(options.preview ? 0 : options.scene);
     for (int i = 0; i < options.frames; ++i) e->Step(1.0f / options.fps);
     gl.target->Bind();
@@ -262,8 +262,8 @@ int RunAutoplay(const Options& options) {
     const bool shots = !options.screenshotDir.empty();
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
     engine::Screen::SetSize(options.width, options.height);
-    engine::Screen::SetSafeArea(SafeAreaFor(options.width, options.height,
-                                            {options.safeAreaTop, options.safeAreaBottom}));
+    engine::Screen::SetSafeArea(
+        SafeAreaFor(options.width, options.height, {options.safeAreaTop, options.safeAreaBottom}));
     // Without --save the run plays on a save of its own, in memory.
     if (!OpenSaveAndKit(*session, options, options.savePath, "autoplay")) return 1;
     AutoplaySettings settings;

@@ -377,8 +377,8 @@ void RegisterUI(TypeRegistry& r) {
         .Operation("SetText", &TextLabel::SetText)
         .Operation("SetFontSize", &TextLabel::SetFontSize);
     r.AddComponent<RectMask>("RectMask");
-    r.AddComponent<SafeArea>("SafeArea").CheckOnObject(
-        +[](const ContentObject& o, const ContentFields&, DecodeContext& ctx) {
+    r.AddComponent<SafeArea>("SafeArea")
+        .CheckOnObject(+[](const ContentObject& o, const ContentFields&, DecodeContext& ctx) {
             if (!o.HasComponent("", "RectTransform"))
                 ctx.Error("a SafeArea needs a RectTransform on its object (the rectangle it fits)");
         });

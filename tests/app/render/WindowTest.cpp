@@ -19,9 +19,9 @@
 namespace {
 
 using app::PixelRect;
-using engine::Vector2;
 using engine::InputState;
 using engine::TouchPhase;
+using engine::Vector2;
 
 // Within a thousandth of a pixel, printing the point got.
 testing::AssertionResult Near(Vector2 got, Vector2 want) {
@@ -42,22 +42,22 @@ struct ViewportCase {
 
 TEST(LetterboxViewport, KeepsThePortraitFrameInAnyWindow) {
     const ViewportCase cases[] = {
-        {540, 960, {0, 0, 540, 960}},          // 9:16, the default window
-        {1080, 1920, {0, 0, 1080, 1920}},      // 9:16
-        {1080, 2200, {0, 0, 1080, 2200}},      // between 9:16 and 9:20: all of it
-        {1080, 2400, {0, 0, 1080, 2400}},      // 9:20, the tallest phones
-        {1440, 3200, {0, 0, 1440, 3200}},      // 9:20
-        {960, 960, {210, 0, 540, 960}},        // square: bars left and right
-        {1920, 1080, {656, 0, 608, 1080}},     // landscape: 607.5 rounds to 608
-        {541, 960, {0, 0, 540, 960}},          // one pixel too wide: the pixel goes right
-        {543, 960, {1, 0, 540, 960}},          // three: one left, two right
-        {1080, 3000, {0, 300, 1080, 2400}},    // taller than 9:20: bars top and bottom
-        {720, 1601, {0, 0, 720, 1600}},        // one row too tall: it goes at the top
-        {1, 1000, {0, 499, 1, 2}},             // a sliver still gets a pixel
-        {1000, 1, {499, 0, 1, 1}},             //
-        {0, 960, {}},                          // no pixels: nothing to draw into
-        {540, 0, {}},                          //
-        {-5, 960, {}},                         //
+        {540, 960, {0, 0, 540, 960}},        // 9:16, the default window
+        {1080, 1920, {0, 0, 1080, 1920}},    // 9:16
+        {1080, 2200, {0, 0, 1080, 2200}},    // between 9:16 and 9:20: all of it
+        {1080, 2400, {0, 0, 1080, 2400}},    // 9:20, the tallest phones
+        {1440, 3200, {0, 0, 1440, 3200}},    // 9:20
+        {960, 960, {210, 0, 540, 960}},      // square: bars left and right
+        {1920, 1080, {656, 0, 608, 1080}},   // landscape: 607.5 rounds to 608
+        {541, 960, {0, 0, 540, 960}},        // one pixel too wide: the pixel goes right
+        {543, 960, {1, 0, 540, 960}},        // three: one left, two right
+        {1080, 3000, {0, 300, 1080, 2400}},  // taller than 9:20: bars top and bottom
+        {720, 1601, {0, 0, 720, 1600}},      // one row too tall: it goes at the top
+        {1, 1000, {0, 499, 1, 2}},           // a sliver still gets a pixel
+        {1000, 1, {499, 0, 1, 1}},           //
+        {0, 960, {}},                        // no pixels: nothing to draw into
+        {540, 0, {}},                        //
+        {-5, 960, {}},                       //
     };
     for (const ViewportCase& c : cases) {
         const PixelRect v = app::LetterboxViewport(c.w, c.h);
@@ -86,8 +86,8 @@ TEST(MapToViewport, TurnsWindowPointsIntoViewportPixels) {
         {"a window used whole", 540, 960, {10, 20}, {10, 940}, true},
     };
     for (const MapCase& c : cases) {
-        const app::ViewportPoint p = app::MapToViewport(
-            c.point, c.windowH, app::LetterboxViewport(c.windowW, c.windowH));
+        const app::ViewportPoint p =
+            app::MapToViewport(c.point, c.windowH, app::LetterboxViewport(c.windowW, c.windowH));
         EXPECT_EQ(p.inside, c.inside) << c.what;
         EXPECT_TRUE(Near(p.position, c.expected)) << c.what;
     }
@@ -104,15 +104,15 @@ TEST(SafeAreaFor, CutsTheNotchAndHomeBarOffTheScreen) {
         {540, 960, {0, 0}, {0, 0, 540, 960}},
         {540, 960, {90, 60}, {0, 60, 540, 810}},
         {1440, 3200, {140, 0}, {0, 0, 1440, 3060}},
-        {540, 960, {960, 0}, {0, 0, 540, 1}},     // a cut as tall as the screen leaves a row
+        {540, 960, {960, 0}, {0, 0, 540, 1}},      // a cut as tall as the screen leaves a row
         {540, 960, {500, 500}, {0, 459, 540, 1}},  // the bottom one gives way first
         {540, 960, {-10, -10}, {0, 0, 540, 960}},
     };
     for (const SafeCase& c : cases) {
         const engine::Rect r = app::SafeAreaFor(c.w, c.h, c.cuts);
         EXPECT_EQ(r, c.expected) << c.w << " x " << c.h << " cut " << c.cuts.top << ","
-                                 << c.cuts.bottom << ": got " << r.x << "," << r.y << " "
-                                 << r.width << "x" << r.height;
+                                 << c.cuts.bottom << ": got " << r.x << "," << r.y << " " << r.width
+                                 << "x" << r.height;
     }
 }
 

@@ -179,12 +179,13 @@ TEST_F(EngineTypesTest, EveryRegisteredTypeIsBuiltByName) {
     EXPECT_EQ(abstract, (std::set<std::string>{"Collider", "Graphic", "Renderer"}));
     EXPECT_EQ(components,
               (std::set<std::string>{
-                  "Animator",         "BallJoint",      "BoxCollider",         "Camera",
-                  "Canvas",           "CanvasGroup",    "ClipPlayer",          "Image",
-                  "JoystickBase",     "LineDrawing",    "MeshRenderer",        "ObjectPool",
-                  "OrbitalCameraRig", "ParticleEffect", "PhysicsBody",         "RectMask",
-                  "RectTransform",    "ScrollView",     "SecondaryMotionBone", "SphereCollider",
-                  "SplineFollower",   "SplinePath",     "SpriteRenderer",      "TextLabel"}));
+                  "Animator",         "BallJoint",      "BoxCollider",  "Camera",
+                  "Canvas",           "CanvasGroup",    "ClipPlayer",   "Image",
+                  "JoystickBase",     "LineDrawing",    "MeshRenderer", "ObjectPool",
+                  "OrbitalCameraRig", "ParticleEffect", "PhysicsBody",  "RectMask",
+                  "RectTransform",    "SafeArea",       "ScrollView",   "SecondaryMotionBone",
+                  "SphereCollider",   "SplineFollower", "SplinePath",   "SpriteRenderer",
+                  "TextLabel"}));
     EXPECT_EQ(assets, (std::set<std::string>{"AnimatorController", "MaterialAsset"}));
     EXPECT_EQ(probe.components().size(), components.size());
     Step(2);  // every component created on one object runs its hooks without complaint
@@ -254,6 +255,7 @@ TEST_F(EngineTypesTest, MistakesWithEngineTypesAreReportedWithTheField) {
          "ClipPlayer.clips[0].events[0].argument: expected an argument"},
         {R"([{"type": "BallJoint", "fields": {"anchor": [0, 0.5, 0]}}])",
          "a BallJoint needs a PhysicsBody on its object"},
+        {R"([{"type": "SafeArea"}])", "a SafeArea needs a RectTransform on its object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);

@@ -23,8 +23,8 @@ testing::AssertionResult SameRect(const Rect& got, const Rect& want) {
     if (near(got.x, want.x) && near(got.y, want.y) && near(got.width, want.width) &&
         near(got.height, want.height))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "got " << got.x << "," << got.y << " " << got.width
-                                       << "x" << got.height;
+    return testing::AssertionFailure()
+           << "got " << got.x << "," << got.y << " " << got.width << "x" << got.height;
 }
 
 class SafeAreaTest : public testing_support::EngineTest {
@@ -88,10 +88,8 @@ TEST_F(SafeAreaTest, ElementsUnderItAnchorToTheSafeAreaOnEveryPhone) {
     RectTransform& counter = MakeCounter(area);
     auto& rect = *area.GetComponent<RectTransform>();
     const Phone phones[] = {
-        {720, 1280, {0, 0, 720, 1280}},
-        {1080, 1920, {0, 0, 1080, 1920}},
-        {1080, 2400, {0, 60, 1080, 2220}},
-        {1440, 3200, {0, 80, 1440, 2980}},
+        {720, 1280, {0, 0, 720, 1280}},     {1080, 1920, {0, 0, 1080, 1920}},
+        {1080, 2400, {0, 60, 1080, 2220}},  {1440, 3200, {0, 80, 1440, 2980}},
         {1440, 3200, {40, 80, 1360, 2980}},  // rounded corners cut the sides too
     };
     for (const Phone& p : phones) {
