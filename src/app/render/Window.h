@@ -41,8 +41,8 @@ inline constexpr int kViewportAspectHeightTallest = 20;
 // Where the game is drawn in a window (drawable) of `windowW` x `windowH` pixels: the whole
 // window from 9:16 to 9:20; a window wider than 9:16 gets a 9:16 viewport as tall as the window,
 // centred across it (bars left and right); one taller than 9:20 a 9:20 viewport as wide as the
-// window, centred up and down (bars at the top and bottom). Bars split an odd pixel to the left
-// and the bottom. Empty (all zero) for a window with no pixels.
+// window, centred up and down (bars at the top and bottom). When the bars can't be equal, the
+// right and the top one get the extra pixel. Empty (all zero) for a window with no pixels.
 [[nodiscard]] PixelRect LetterboxViewport(int windowW, int windowH);
 
 // A point of the window as the game sees it.
