@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/cli/NumberText.h"
@@ -17,8 +18,9 @@ const char* Usage() {
     return "usage:\n"
            "  pupline [play] [--save FILE] [--content DIR] [--preview] [--analytics FILE]\n"
            "               [--no-ads] [--ads-available WHEN] [--seed S] [--record FILE]\n"
-           "               [--events] [--json] [SETTINGS]\n"
-           "      plays in a window (needs a display); the mouse is the finger, Escape quits.\n"
+           "               [--events] [--json] [--safe-area TOP,BOTTOM] [SETTINGS]\n"
+           "      plays in a window (needs a display); the mouse or a touch is the finger, Escape\n"
+           "      quits. Any window size keeps the portrait layout, with bars beside or above it.\n"
            "      --save FILE      the save (default: $XDG_DATA_HOME/pupline/save.db, or\n"
            "                       ~/.local/share/pupline/save.db)\n"
            "      --preview        the built-in preview level, not the first scene (default: off)\n"
@@ -33,6 +35,8 @@ const char* Usage() {
            "      --record FILE    writes a replay of the run to FILE (not with --preview)\n"
            "      --events         prints the game's event lines, as autoplay does, and the\n"
            "                       final state line (--json: as JSON lines)\n"
+           "      --safe-area TOP,BOTTOM  pixels of the game's screen a notch and a home bar take\n"
+           "                       at the top and bottom, kept clear of the HUD (default: 0,0)\n"
            "      SETTINGS, the player's settings, kept in the save (default: as the save has "
            "them)\n"
            "      --sensitivity X    the steering's sensitivity, 0.5 to 2 (the save's default: 1)\n"
@@ -48,7 +52,7 @@ const char* Usage() {
            "WHEN]\n"
            "                   [--choice keep|sell|auto] [--no-upgrades] [--skill K] [--record "
            "FILE]\n"
-           "                   [SETTINGS]\n"
+           "                   [--safe-area TOP,BOTTOM] [SETTINGS]\n"
            "      plays headless as fast as the machine allows, a bot steering the finger; prints "
            "one\n"
            "      line per notable event and a summary.\n"
@@ -75,6 +79,7 @@ const char* Usage() {
            "      --no-upgrades      buys no upgrade in the menu (default: the bot buys the\n"
            "                         cheapest it can afford, again and again, before each level)\n"
            "      --record FILE      writes a replay of the run (the bot's finger) to FILE\n"
+           "      --safe-area TOP,BOTTOM  as for play (default: 0,0)\n"
            "      SETTINGS           as for play\n"
            "      --skill K          how well the bot steers: perfect, average (misses a quarter\n"
            "                         of the gate rows) or poor (misses most) (default: perfect)\n"
@@ -96,7 +101,7 @@ const char* Usage() {
            "      --seed S           player 0's seed (default: 1)\n"
            "      --jobs J           players played at once, 1 to 1024 (default: the cores)\n"
            "  pupline screenshot --out FILE.png [--scene N] [--frames K] [--fps F] [--size WxH]\n"
-           "                     [--preview] [--content DIR]\n"
+           "                     [--preview] [--content DIR] [--safe-area TOP,BOTTOM]\n"
            "      renders a scene to a PNG.\n"
            "      --out FILE.png     the PNG to write (required)\n"
            "      --scene N          the scene at build index N (default: 0)\n"
@@ -104,6 +109,7 @@ const char* Usage() {
            "      --fps F            frames per game second, 1 to 1000 (default: 60)\n"
            "      --size WxH         the frame size (default: 540x960)\n"
            "      --preview          the built-in preview level instead (default: off)\n"
+           "      --safe-area TOP,BOTTOM  as for play (default: 0,0)\n"
            "  pupline check-content [DIR]\n"
            "      loads a content folder and prints every problem.\n"
            "  pupline analytics [FILE]\n"
@@ -180,6 +186,27 @@ struct Parser {
         out = v;
         return true;
     }
+    // Two pixel counts, like 90,60.
+    bool Cuts(std::string_view option, int& top, int& bottom) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        const size_t comma = text.find(',');
+        auto whole = [](const char* from, const char* to, int& out) {
+            const auto [end, ec] = std::from_chars(from, to, out);
+            return ec == std::errc() && end == to && out >= 0 && out <= kMaxCut;
+        };
+        int a = 0, b = 0;
+        const char* s = text.data();
+        const bool ok = comma != std::string::npos && whole(s, s + comma, a) &&
+                        whole(s + comma + 1, s + text.size(), b);
+        if (!ok)
+            return Fail(std::string(option) + " takes TOP,BOTTOM (pixels, 0 to " +
+                        std::to_string(kMaxCut) + " each), like 90,60, not '" + text + "'");
+        top = a;
+        bottom = b;
+        return true;
+    }
+    static constexpr int kMaxCut = 4096;
     bool Size(std::string_view option, int& w, int& h) {
         std::string text;
         if (!Value(option, text)) return false;
@@ -382,6 +409,8 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             p.Number(a, o.jobs, 1, 1024);
         else if (a == "--out" && balance)
             sawOut = p.Path(a, o.balanceOut, "a folder");
+        else if (a == "--safe-area" && (play || autoplay || shot))
+            p.Cuts(a, o.safeAreaTop, o.safeAreaBottom);
         else if (a.starts_with("-"))
             p.Fail("unknown option '" + a + "' for " + CommandName(c));
         else

@@ -71,6 +71,11 @@ struct Options {
     // screenshot and autoplay: the frame size
     int width = 540;
     int height = 960;
+
+    // play, autoplay and screenshot: pixels of the screen cut off at the top (a notch) and the
+    // bottom (a home bar), outside the safe area
+    int safeAreaTop = 0;
+    int safeAreaBottom = 0;
 };
 
 struct ParseResult {

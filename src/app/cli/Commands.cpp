@@ -210,9 +210,15 @@ int RunPlay(const Options& options) {
     }
     engine::Engine& e = session->engine();
     engine::InputState& input = engine::Input::Simulate();
-    int width = 0, height = 0;
-    window->DrawableSize(width, height);
-    engine::Screen::SetSize(std::max(width, 1), std::max(height, 1));
+    const SafeAreaCuts cuts{options.safeAreaTop, options.safeAreaBottom};
+    // The game's screen is the portrait viewport in the window, not the window.
+    auto fitScreen = [&] {
+        const PixelRect v = window->viewport();
+        if (v.width < 1 || v.height < 1) return;  // minimised to nothing: keep the last size
+        engine::Screen::SetSize(v.width, v.height);
+        engine::Screen::SetSafeArea(SafeAreaFor(v.width, v.height, cuts));
+    };
+    fitScreen();
     // The game's lines, when asked for, and the recording: both from before the boot on.
     std::unique_ptr<AutoplayEvents> events;
     std::unique_ptr<GameEventLines> lines;
@@ -233,21 +239,25 @@ int RunPlay(const Options& options) {
     if (lines) lines->BeforeBoot(e);
     e.Boot(0);
     if (lines) lines->AfterFrame();
-    auto last = std::chrono::steady_clock::now();
+    FramePacer pacer;
+    auto last = FramePacer::Clock::now();
     while (window->PumpEvents(input)) {
-        window->DrawableSize(width, height);
-        if (width > 0 && height > 0) engine::Screen::SetSize(width, height);
-        const auto now = std::chrono::steady_clock::now();
+        fitScreen();
+        e.SetFocused(window->focused());
+        const auto now = FramePacer::Clock::now();
         // A stall (a dragged window, a breakpoint) is one long frame, not a burst of catching up.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         if (recorder) recorder->BeforeStep(dt);
         e.Step(dt);
         if (lines) lines->AfterFrame();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window->BindGameSurface();
         renderer->Render(e);
         window->Present();
+        WaitUntil(pacer.NextFrameAt(FramePacer::Clock::now(), e.time().targetFrameRate));
     }
+    // Closing the window mid-run loses nothing: every write is already in the save; what the
+    // store still holds back goes now, and the session shuts the game down before the window.
     session->Save();
     if (lines) lines->ReportState();
     return FinishRecording(recorder.get(), "play") ? 0 : 1;
@@ -279,6 +289,8 @@ int RunScreenshot(const Options& options) {
         }
     }
     engine::Screen::SetSize(options.width, options.height);
+    engine::Screen::SetSafeArea(
+        SafeAreaFor(options.width, options.height, {options.safeAreaTop, options.safeAreaBottom}));
     e->Boot(options.preview ? 0 : options.scene);
     for (int i = 0; i < options.frames; ++i) e->Step(1.0f / options.fps);
     gl.target->Bind();
@@ -303,6 +315,8 @@ int RunAutoplay(const Options& options) {
     const bool shots = !options.screenshotDir.empty();
     if (shots && !gl.Start(options.width, options.height, "autoplay")) return 1;
     engine::Screen::SetSize(options.width, options.height);
+    engine::Screen::SetSafeArea(
+        SafeAreaFor(options.width, options.height, {options.safeAreaTop, options.safeAreaBottom}));
     // Without --save the run plays on a save of its own, in memory.
     if (!OpenSaveAndKit(*session, options, options.savePath, "autoplay")) return 1;
     WritePlayerSettings(options);

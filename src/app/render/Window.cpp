@@ -2,16 +2,222 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
+#include "app/render/Gl.h"
+#include "app/render/RenderTarget.h"
 #include "engine/input/InputState.h"
 
 namespace app {
 
+PixelRect LetterboxViewport(int windowW, int windowH) {
+    if (windowW < 1 || windowH < 1) return {};
+    const long long w = windowW, h = windowH;
+    constexpr long long a = kViewportAspectWidth, shortest = kViewportAspectHeightShortest,
+                        tallest = kViewportAspectHeightTallest;
+    if (w * shortest > h * a) {
+        const int width = static_cast<int>(std::clamp((h * a + shortest / 2) / shortest, 1LL, w));
+        return {(windowW - width) / 2, 0, width, windowH};
+    }
+    if (w * tallest < h * a) {
+        const int height = static_cast<int>(std::clamp((w * tallest + a / 2) / a, 1LL, h));
+        return {0, (windowH - height) / 2, windowW, height};
+    }
+    return {0, 0, windowW, windowH};
+}
+
+ViewportPoint MapToViewport(engine::Vector2 windowPixel, int windowH, const PixelRect& viewport) {
+    const float x = windowPixel.x - static_cast<float>(viewport.x);
+    const float y = static_cast<float>(windowH) - windowPixel.y - static_cast<float>(viewport.y);
+    const auto w = static_cast<float>(viewport.width), h = static_cast<float>(viewport.height);
+    ViewportPoint p;
+    p.inside = x >= 0 && x <= w && y >= 0 && y <= h;
+    p.position = {std::clamp(x, 0.0f, w), std::clamp(y, 0.0f, h)};
+    return p;
+}
+
+engine::Rect SafeAreaFor(int width, int height, SafeAreaCuts cuts) {
+    const int top = std::clamp(cuts.top, 0, std::max(height - 1, 0));
+    const int bottom = std::clamp(cuts.bottom, 0, std::max(height - 1 - top, 0));
+    return {0, static_cast<float>(bottom), static_cast<float>(width),
+            static_cast<float>(height - top - bottom)};
+}
+
+FramePacer::Clock::time_point FramePacer::NextFrameAt(Clock::time_point now, int fps) {
+    if (fps <= 0) {
+        fps_ = 0;
+        return now;
+    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps;
+    // `due_` is when the frame just ended was due to start. The first capped frame, a new cap, or
+    // the next frame overdue already: it starts now, and the count from there.
+    if (fps != fps_ || now - due_ >= period) {
+        fps_ = fps;
+        due_ = now;
+        return now;
+    }
+    due_ += period;
+    return due_;
+}
+
+void WaitUntil(FramePacer::Clock::time_point when) {
+    using namespace std::chrono;
+    // SDL_Delay sleeps at least as long as asked, often a millisecond or so more.
+    constexpr auto kSpin = milliseconds(2);
+    const auto now = FramePacer::Clock::now();
+    if (when - now > kSpin)
+        SDL_Delay(static_cast<Uint32>(duration_cast<milliseconds>(when - now - kSpin).count()));
+    while (FramePacer::Clock::now() < when) std::this_thread::yield();
+}
+
+void WindowInput::SetSize(int pointsW, int pointsH, int pixelsW, int pixelsH) {
+    pointsW_ = pointsW;
+    pointsH_ = pointsH;
+    pixelsW_ = pixelsW;
+    pixelsH_ = pixelsH;
+    viewport_ = LetterboxViewport(pixelsW, pixelsH);
+}
+
+ViewportPoint WindowInput::Map(engine::Vector2 windowPixel) const {
+    return MapToViewport(windowPixel, pixelsH_, viewport_);
+}
+
+ViewportPoint WindowInput::MapMouse(int x, int y) const {
+    // Points and pixels differ on high-density displays.
+    const float sx = pointsW_ > 0 ? static_cast<float>(pixelsW_) / static_cast<float>(pointsW_) : 1;
+    const float sy = pointsH_ > 0 ? static_cast<float>(pixelsH_) / static_cast<float>(pointsH_) : 1;
+    return Map({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+}
+
+ViewportPoint WindowInput::MapTouch(float x, float y) const {
+    // Touches come as fractions of the window.
+    return Map({x * static_cast<float>(pixelsW_), y * static_cast<float>(pixelsH_)});
+}
+
+int WindowInput::FindTouch(int64_t touch, int64_t finger) const {
+    for (size_t i = 0; i < touches_.size(); ++i)
+        if (touches_[i].held && touches_[i].touch == touch && touches_[i].finger == finger)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int WindowInput::heldCount() const {
+    return (mouseHeld_ ? 1 : 0) +
+           static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
+                                          [](const HeldTouch& t) { return t.held; }));
+}
+
+void WindowInput::LoseFocus(engine::InputState& input) {
+    focused_ = false;
+    // A release after the focus went never arrives; the presses end here instead.
+    if (mouseHeld_) {
+        mouseHeld_ = false;
+        input.PointerCancel(engine::InputState::kMouseFingerId);
+    }
+    for (size_t i = 0; i < touches_.size(); ++i)
+        if (touches_[i].held) {
+            touches_[i].held = false;
+            input.PointerCancel(static_cast<int>(i) + 1);
+        }
+}
+
+void WindowInput::Handle(const SDL_Event& e, engine::InputState& input) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                mouseHeld_)
+                break;
+            if (const ViewportPoint p = MapMouse(e.button.x, e.button.y); p.inside) {
+                mouseHeld_ = true;
+                input.MouseDown(p.position);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseHeld_)
+                break;
+            mouseHeld_ = false;
+            input.MouseUp(MapMouse(e.button.x, e.button.y).position);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            // A mouse hovering over a bar is not over the game.
+            if (const ViewportPoint p = MapMouse(e.motion.x, e.motion.y); mouseHeld_ || p.inside)
+                input.MouseMove(p.position);
+            break;
+        case SDL_FINGERDOWN: {
+            if (FindTouch(e.tfinger.touchId, e.tfinger.fingerId)) break;
+            const ViewportPoint p = MapTouch(e.tfinger.x, e.tfinger.y);
+            if (!p.inside) break;
+            const auto free = std::find_if(touches_.begin(), touches_.end(),
+                                           [](const HeldTouch& t) { return !t.held; });
+            if (free == touches_.end()) break;
+            *free = {e.tfinger.touchId, e.tfinger.fingerId, true};
+            input.PointerDown(static_cast<int>(free - touches_.begin()) + 1, p.position);
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (const int id = FindTouch(e.tfinger.touchId, e.tfinger.fingerId))
+                input.PointerMove(id, MapTouch(e.tfinger.x, e.tfinger.y).position);
+            break;
+        case SDL_FINGERUP:
+            if (const int id = FindTouch(e.tfinger.touchId, e.tfinger.fingerId)) {
+                touches_[static_cast<size_t>(id - 1)].held = false;
+                input.PointerUp(id, MapTouch(e.tfinger.x, e.tfinger.y).position);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            LoseFocus(input);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    LoseFocus(input);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool mouseDown = false;
+    WindowInput input;
+    // The game's frame when the viewport does not fill the window; made on first need.
+    std::unique_ptr<RenderTarget> surface;
+    bool drawnOffscreen = false;
+
+    void Measure() {
+        int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+        SDL_GetWindowSize(window, &pointsW, &pointsH);
+        SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+        input.SetSize(pointsW, pointsH, pixelsW, pixelsH);
+    }
 };
 
 bool Window::DisplayPresent() {
@@ -55,73 +261,76 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
     SDL_GL_SetSwapInterval(1);
+    w->impl_->Measure();
     return w;
 }
 
 Window::~Window() {
     if (!impl_) return;
+    impl_->surface.reset();  // its buffers go with the context
     SDL_GL_DeleteContext(impl_->context);
     SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }
 
 bool Window::PumpEvents(engine::InputState& input) {
-    int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
-    SDL_GetWindowSize(impl_->window, &windowW, &windowH);
-    SDL_GL_GetDrawableSize(impl_->window, &pixelW, &pixelH);
-    // SDL gives window points, top-left origin; the game wants pixels, bottom-left origin.
-    auto toScreen = [&](int x, int y) {
-        const float sx =
-            windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
-        const float sy =
-            windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
-        return engine::Vector2{static_cast<float>(x) * sx,
-                               static_cast<float>(pixelH) - static_cast<float>(y) * sy};
-    };
+    impl_->Measure();
     SDL_Event e;
-    bool keepGoing = true;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                keepGoing = false;
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) keepGoing = false;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
-                    impl_->mouseDown = true;
-                    input.MouseDown(toScreen(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
-                    impl_->mouseDown = false;
-                    input.MouseUp(toScreen(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                input.MouseMove(toScreen(e.motion.x, e.motion.y));
-                break;
-            case SDL_WINDOWEVENT:
-                // A release outside the window never arrives; losing focus ends the press instead.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && impl_->mouseDown) {
-                    impl_->mouseDown = false;
-                    input.PointerCancel(engine::InputState::kMouseFingerId);
-                }
-                break;
-            default:
-                break;
-        }
+        // Events after a resize are measured against the new size.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            impl_->Measure();
+        impl_->input.Handle(e, input);
     }
-    return keepGoing;
+    return !impl_->input.quitRequested();
+}
+
+bool Window::focused() const {
+    return impl_->input.focused();
+}
+
+PixelRect Window::viewport() const {
+    return impl_->input.viewport();
 }
 
 void Window::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(impl_->window, &width, &height);
 }
 
+void Window::BindGameSurface() {
+    int width = 0, height = 0;
+    DrawableSize(width, height);
+    const PixelRect v = viewport();
+    impl_->drawnOffscreen = v.width > 0 && v.height > 0 && (v.width != width || v.height != height);
+    if (!impl_->drawnOffscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (!impl_->surface)
+        impl_->surface = std::make_unique<RenderTarget>(v.width, v.height);
+    else
+        impl_->surface->Resize(v.width, v.height);
+    impl_->surface->Bind();
+}
+
 void Window::Present() {
+    if (impl_->drawnOffscreen) {
+        int width = 0, height = 0;
+        DrawableSize(width, height);
+        const PixelRect v = viewport();
+        const RenderTarget& frame = *impl_->surface;
+        // Read from the game's frame, draw into the window.
+        frame.Bind();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.06f, 0.06f, 0.07f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, frame.width(), frame.height(), v.x, v.y, v.x + frame.width(),
+                          v.y + frame.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     SDL_GL_SwapWindow(impl_->window);
 }
 

@@ -43,6 +43,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 
@@ -401,6 +402,11 @@ void RegisterUI(TypeRegistry& r) {
         .Operation("SetText", &TextLabel::SetText)
         .Operation("SetFontSize", &TextLabel::SetFontSize);
     r.AddComponent<RectMask>("RectMask");
+    r.AddComponent<SafeArea>("SafeArea")
+        .CheckOnObject(+[](const ContentObject& o, const ContentFields&, DecodeContext& ctx) {
+            if (!o.HasComponent("", "RectTransform"))
+                ctx.Error("a SafeArea needs a RectTransform on its object (the rectangle it fits)");
+        });
     r.AddComponent<ScrollView>("ScrollView")
         .Field("content", &ScrollView::content)
         .Field("horizontal", &ScrollView::horizontal)

@@ -178,14 +178,15 @@ TEST_F(EngineTypesTest, EveryRegisteredTypeIsBuiltByName) {
     }
     EXPECT_EQ(abstract, (std::set<std::string>{"Collider", "Graphic", "Renderer"}));
     EXPECT_EQ(components,
-              (std::set<std::string>{
-                  "Animator",       "BallJoint",        "BlobShadow",     "BoxCollider",
-                  "Camera",         "Canvas",           "CanvasGroup",    "ClipPlayer",
-                  "Image",          "JoystickBase",     "LineDrawing",    "MeshRenderer",
-                  "ObjectPool",     "OrbitalCameraRig", "ParticleEffect", "PhysicsBody",
-                  "RectMask",       "RectTransform",    "ScrollView",     "SecondaryMotionBone",
-                  "SphereCollider", "SplineFollower",   "SplinePath",     "SpriteRenderer",
-                  "TextLabel"}));
+              (std::set<std::string>{"Animator",       "BallJoint",        "BlobShadow",
+                                     "BoxCollider",    "Camera",           "Canvas",
+                                     "CanvasGroup",    "ClipPlayer",       "Image",
+                                     "JoystickBase",   "LineDrawing",      "MeshRenderer",
+                                     "ObjectPool",     "OrbitalCameraRig", "ParticleEffect",
+                                     "PhysicsBody",    "RectMask",         "RectTransform",
+                                     "SafeArea",       "ScrollView",       "SecondaryMotionBone",
+                                     "SphereCollider", "SplineFollower",   "SplinePath",
+                                     "SpriteRenderer", "TextLabel"}));
     EXPECT_EQ(assets, (std::set<std::string>{"AnimatorController", "MaterialAsset"}));
     EXPECT_EQ(probe.components().size(), components.size());
     Step(2);  // every component created on one object runs its hooks without complaint
@@ -263,6 +264,7 @@ TEST_F(EngineTypesTest, MistakesWithEngineTypesAreReportedWithTheField) {
          "BlobShadow.softness: softness must be 0 to 1"},
         {R"([{"type": "BlobShadow", "fields": {"stretch": [1, 0]}}])",
          "BlobShadow.stretch: stretch must be above 0 both ways"},
+        {R"([{"type": "SafeArea"}])", "a SafeArea needs a RectTransform on its object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);

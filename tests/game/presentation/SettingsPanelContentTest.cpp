@@ -253,11 +253,13 @@ TEST_F(SettingsPanelContentTest, TheMenusSettingsEraseLeavesTheReloadedSceneWith
     ASSERT_EQ(builds, 2);
     EXPECT_EQ(levelID->Value(), 0);
     EXPECT_EQ(SaveData::GetInt("CurrentLevelID", -1), 0);
-    EXPECT_EQ(engine.Find("Hud/LevelText")->GetComponent<engine::TextLabel>()->text(), "Level 1");
+    EXPECT_EQ(engine.Find("Hud/SafeArea/LevelText")->GetComponent<engine::TextLabel>()->text(),
+              "Level 1");
     EXPECT_EQ(money->Value(), 0);
     EXPECT_EQ(money->VisualValue(), 0);
-    EXPECT_EQ(engine.Find("Hud/MoneyCounter/Value")->GetComponent<engine::TextLabel>()->text(),
-              "0");
+    EXPECT_EQ(
+        engine.Find("Hud/SafeArea/MoneyCounter/Value")->GetComponent<engine::TextLabel>()->text(),
+        "0");
     for (const auto& skin : catalogue->skinDatasList) {
         SCOPED_TRACE(skin->save_StoreKey);
         EXPECT_FALSE(skin->owned || skin->hasInteracted || skin->justUnlocked);
