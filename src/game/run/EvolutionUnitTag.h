@@ -31,7 +31,7 @@ public:
     // The tag body; its first material's BaseColor is what flashes.
     engine::Ref<engine::MeshRenderer> meshRenderer;
     // The gap kept between the tag's underside and the top of the shown dog (world units).
-    float dogClearance = 0.2f;
+    float dogClearance = 0.15f;
 
     // Tweens the colour to negativeColor (change < 0) or positiveColor (0 counts as a rise)
     // over 0.25 s and, at the same time, punches the scale by 0.8 over 0.22 s (vibrato 3,
