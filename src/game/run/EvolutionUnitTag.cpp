@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
@@ -37,17 +36,36 @@ void EvolutionUnitTag::OnDisable() {
     stageListener_.Stop();
 }
 
+namespace {
+
+// The highest point of the renderers below `t` that are shown with the model: an object switched
+// off inside the model (the ear pair a dog doesn't wear) is left out, the model's own switch not.
+void RaiseToTop(const engine::Transform& t, float& top, bool& any) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        const engine::Transform& child = t.GetChild(i);
+        if (!child.object().activeSelf()) continue;
+        if (const auto* part = child.object().GetComponent<engine::MeshRenderer>()) {
+            const float y = part->bounds().max.y;
+            top = any ? std::max(top, y) : y;
+            any = true;
+        }
+        RaiseToTop(child, top, any);
+    }
+}
+
+}  // namespace
+
 float EvolutionUnitTag::GrownTop(engine::SceneObject& model) {
     engine::Transform& root = model.transform();
     const engine::Vector3 scale = root.localScale();
     root.SetLocalScale(engine::Vector3::one());
     float top = root.position().y;
     bool any = false;
-    for (const engine::MeshRenderer* part : model.GetComponentsInChildren<engine::MeshRenderer>()) {
-        const float y = part->bounds().max.y;
-        top = any ? std::max(top, y) : y;
+    if (const auto* own = model.GetComponent<engine::MeshRenderer>()) {
+        top = own->bounds().max.y;
         any = true;
     }
+    RaiseToTop(root, top, any);
     root.SetLocalScale(scale);
     return top;
 }
@@ -66,10 +84,17 @@ void EvolutionUnitTag::FitAbove(const RunEvents::StageChanged& changed) {
     if (!player || changed.index < 0 ||
         static_cast<size_t>(changed.index) >= player->objectModelList.size())
         return;
-    engine::SceneObject& model = *player->objectModelList[static_cast<size_t>(changed.index)];
+    const engine::Transform* parent = transform().parent();
+    const float base = parent ? parent->position().y : 0.0f;
+    // Measured once per level, with the first stage shown, so later swaps only look up.
+    if (dogTops_.size() != player->objectModelList.size()) {
+        dogTops_.clear();
+        for (const engine::Ref<engine::SceneObject>& model : player->objectModelList)
+            dogTops_.push_back(GrownTop(*model) - base);
+    }
+    const float dogTop = base + dogTops_[static_cast<size_t>(changed.index)];
     liftTween_.Kill();
-    liftTween_ =
-        engine::Tweens::MoveLocalY(transform(), RestHeightFor(GrownTop(model)), kLiftSeconds);
+    liftTween_ = engine::Tweens::MoveLocalY(transform(), RestHeightFor(dogTop), kLiftSeconds);
 }
 
 void EvolutionUnitTag::PriceChangeAnimation(int change) {

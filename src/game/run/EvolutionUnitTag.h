@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/ActionList.h"
 #include "engine/core/Ref.h"
@@ -49,13 +50,15 @@ public:
     // authored one, or higher, so that the underside keeps dogClearance above the dog.
     [[nodiscard]] float RestHeightFor(float dogTop) const;
     // The world height of the top of a stage model as it stands once grown to its full size
-    // (the swap may have it at any scale now); the model's own height without a renderer.
+    // (the swap may have it at any scale now), counting the parts switched on inside it, active
+    // or not itself; the model's own height without a renderer.
     [[nodiscard]] static float GrownTop(engine::SceneObject& model);
 
     // Sets the colour to neutralColor at once and remembers the resting scale and place.
     void OnCreate() override;
     // Follows the player's stage changes: the tag moves to RestHeightFor the new dog over the
-    // swap's 0.5 s.
+    // swap's 0.5 s. The stages are measured at the first change of a level (the level's set-up),
+    // so a swap during the run allocates nothing.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -66,6 +69,8 @@ private:
     engine::Vector3 restPosition_;
     // From the tag's origin down to its underside, in world units, at rest.
     float underside_ = 0;
+    // Each stage model's GrownTop above the tag's parent, in stage order.
+    std::vector<float> dogTops_;
     engine::Material::PropertyId baseColorId_ = engine::Material::PropertyToId(BaseColor);
     engine::TweenHandle colorTween_;
     engine::TweenHandle punchTween_;
