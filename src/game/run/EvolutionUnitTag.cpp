@@ -1,5 +1,6 @@
 #include "game/run/EvolutionUnitTag.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/tween/TweenShortcuts.h"
@@ -15,11 +16,85 @@ constexpr float kPunchSeconds = 0.22f;
 constexpr engine::Vector3 kPunch{0.8f, 0.8f, 0.8f};
 constexpr int kPunchVibrato = 3;
 constexpr float kPunchElasticity = 0.4f;
+// The stage swap's grow time.
+constexpr float kLiftSeconds = 0.5f;
 }  // namespace
 
 void EvolutionUnitTag::OnCreate() {
     restScale_ = transform().localScale();
+    restPosition_ = transform().localPosition();
     meshRenderer->material().SetColor(BaseColor, neutralColor);
+    underside_ = transform().position().y - meshRenderer->bounds().min.y;
+}
+
+void EvolutionUnitTag::OnEnable() {
+    stageListener_.Listen(RunEvents::stageChanged(),
+                          [this](const RunEvents::StageChanged& c) { FitAbove(c); });
+}
+
+void EvolutionUnitTag::OnDisable() {
+    stageListener_.Stop();
+}
+
+namespace {
+
+// The highest point of the renderers below `t` that are shown with the model: an object switched
+// off inside the model (the ear pair a dog doesn't wear) is left out, the model's own switch not.
+void RaiseToTop(const engine::Transform& t, float& top, bool& any) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        const engine::Transform& child = t.GetChild(i);
+        if (!child.object().activeSelf()) continue;
+        if (const auto* part = child.object().GetComponent<engine::MeshRenderer>()) {
+            const float y = part->bounds().max.y;
+            top = any ? std::max(top, y) : y;
+            any = true;
+        }
+        RaiseToTop(child, top, any);
+    }
+}
+
+}  // namespace
+
+float EvolutionUnitTag::GrownTop(engine::SceneObject& model) {
+    engine::Transform& root = model.transform();
+    const engine::Vector3 scale = root.localScale();
+    root.SetLocalScale(engine::Vector3::one());
+    float top = root.position().y;
+    bool any = false;
+    if (const auto* own = model.GetComponent<engine::MeshRenderer>()) {
+        top = own->bounds().max.y;
+        any = true;
+    }
+    RaiseToTop(root, top, any);
+    root.SetLocalScale(scale);
+    return top;
+}
+
+float EvolutionUnitTag::RestHeightFor(float dogTop) const {
+    const engine::Transform* parent = transform().parent();
+    const engine::Vector3 rest = parent ? parent->TransformPoint(restPosition_) : restPosition_;
+    const float lift = dogTop + dogClearance + underside_ - rest.y;
+    if (lift <= 0) return restPosition_.y;
+    const float parentScale = parent ? parent->lossyScale().y : 1.0f;
+    return restPosition_.y + lift / parentScale;
+}
+
+void EvolutionUnitTag::FitAbove(const RunEvents::StageChanged& changed) {
+    const Player* player = Player::Instance().get();
+    if (!player || changed.index < 0 ||
+        static_cast<size_t>(changed.index) >= player->objectModelList.size())
+        return;
+    const engine::Transform* parent = transform().parent();
+    const float base = parent ? parent->position().y : 0.0f;
+    // Measured once per level, with the first stage shown, so later swaps only look up.
+    if (dogTops_.size() != player->objectModelList.size()) {
+        dogTops_.clear();
+        for (const engine::Ref<engine::SceneObject>& model : player->objectModelList)
+            dogTops_.push_back(GrownTop(*model) - base);
+    }
+    const float dogTop = base + dogTops_[static_cast<size_t>(changed.index)];
+    liftTween_.Kill();
+    liftTween_ = engine::Tweens::MoveLocalY(transform(), RestHeightFor(dogTop), kLiftSeconds);
 }
 
 void EvolutionUnitTag::PriceChangeAnimation(int change) {

@@ -10,6 +10,7 @@
 #include "game/run/CharacterAnimations.h"
 #include "game/run/DataCollectible.h"
 #include "game/run/DogBoneHanded.h"
+#include "game/run/DogCoat.h"
 #include "game/run/DogRunningObject.h"
 #include "game/run/DogVisualSystem.h"
 #include "game/run/EvolutionUnitManager.h"
@@ -169,12 +170,28 @@ void RegisterStagesAndTag(engine::TypeRegistry& r) {
         .Field("myDogBoneHandedList", &DogVisualSystem::myDogBoneHandedList)
         .Operation("SetBoneState", &DogVisualSystem::SetBoneState);
     r.AddComponent<DogBoneHanded>("DogBoneHanded");
+    r.AddComponent<DogCoat>("DogCoat")
+        .Field("coat", &DogCoat::coat)
+        .Field("ears", &DogCoat::ears)
+        .Field("muzzle", &DogCoat::muzzle)
+        .Field("patch", &DogCoat::patch)
+        .Field("floppyEars", &DogCoat::floppyEars)
+        .Field("coatParts", &DogCoat::coatParts)
+        .Field("earParts", &DogCoat::earParts)
+        .Field("muzzleParts", &DogCoat::muzzleParts)
+        .Field("patchParts", &DogCoat::patchParts)
+        .Field("pointyEarPair", &DogCoat::pointyEarPair)
+        .Required()
+        .Field("floppyEarPair", &DogCoat::floppyEarPair)
+        .Required()
+        .Operation("Apply", &DogCoat::Apply);
     r.AddComponent<EvolutionUnitTag>("EvolutionUnitTag")
         .Field("neutralColor", &EvolutionUnitTag::neutralColor)
         .Field("positiveColor", &EvolutionUnitTag::positiveColor)
         .Field("negativeColor", &EvolutionUnitTag::negativeColor)
         .Field("priceText", &EvolutionUnitTag::priceText)
         .Field("meshRenderer", &EvolutionUnitTag::meshRenderer)
+        .Field("dogClearance", &EvolutionUnitTag::dogClearance)
         .Operation("PriceChangeAnimation", &EvolutionUnitTag::PriceChangeAnimation)
         .Operation("SetText", &EvolutionUnitTag::SetText)
         .Operation("SetNormalMaterial", &EvolutionUnitTag::SetNormalMaterial);

@@ -21,6 +21,7 @@
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/UnitConversion.h"
 #include "game/run/DataCollectible.h"
+#include "game/run/DogCoat.h"
 #include "game/run/EvolutionUnitManager.h"
 #include "game/run/EvolutionUnitTag.h"
 #include "game/run/Gate.h"
@@ -76,12 +77,10 @@ TEST_F(RunContentTest, StageTableHasSevenDistinctDogsWithRisingThresholds) {
                     running->dogAnimator && running->MyDogVisualSystem);
         EXPECT_EQ(running->MyDogVisualSystem->myDogBoneHandedList.size(), 3u);
         sizes.insert(running->dogPivot->transform().localScale().x);
-        auto* body = running->dogPivot->transform()
-                         .GetChild(0)
-                         .object()
-                         .GetComponent<engine::MeshRenderer>();
-        ASSERT_NE(body, nullptr);
-        const engine::Color c = body->material().color();
+        auto* coat = running->dogPivot->GetComponentInChildren<game::DogCoat>();
+        ASSERT_NE(coat, nullptr) << stage.name;
+        ASSERT_FALSE(coat->coatParts.empty());
+        const engine::Color c = coat->coatParts.front()->material().color();
         colours.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
         running->SetAnimatorState(true);
     }
@@ -89,6 +88,46 @@ TEST_F(RunContentTest, StageTableHasSevenDistinctDogsWithRisingThresholds) {
     EXPECT_EQ(colours.size(), 7u) << "and its own colour";
     EXPECT_LT(*sizes.begin(), *sizes.rbegin());
     Step();
+}
+
+TEST_F(RunContentTest, TagKeepsAboveTheDogAtEveryStage) {
+    const engine::SceneDescription* scene = loader.FindScene("run_gates");
+    ASSERT_NE(scene, nullptr);
+    engine.SetBuildList({*scene});
+    engine.LoadSceneNow(0);
+    auto* value = library.Find<game::IntScriptableData>("PlayerEvolutionUnit");
+    auto* table = library.Find<game::ObjectDataBank>("DogStages");
+    ASSERT_TRUE(value && table);
+    game::Player& player = *game::Player::Instance();
+    game::EvolutionUnitTag& tag = game::EvolutionUnitTag::Instance();
+    engine::SceneObject* trackObject = engine.Find("Track");
+    ASSERT_NE(trackObject, nullptr);
+    // The dog carried high enough that the small stages fit under the tag and the big ones
+    // don't.
+    player.visual_parentGO->transform().SetLocalPosition({0, 1.9f, 0.6f});
+    const float restY = tag.transform().localPosition().y;
+    player.Init(*trackObject->GetComponent<engine::SplinePath>(), 0);
+    // Up through the stages and back down: the tag comes back down for a smaller dog.
+    const int order[] = {0, 1, 2, 3, 4, 5, 6, 2, 0};
+    for (int index : order) {
+        SCOPED_TRACE("stage " + std::to_string(index));
+        value->SetValue(table->objectDatasList[static_cast<size_t>(index)]->unitDisplay);
+        player.SetObject(false);
+        Step(40);  // the swap and the lift end
+        ASSERT_EQ(player.currentObjectIndex, index);
+        engine::SceneObject& dog = *player.objectModelList[static_cast<size_t>(index)];
+        // The ears and tail jiggle once the dog is shown, into the clearance but never up to
+        // the tag.
+        const float dogTop = game::EvolutionUnitTag::GrownTop(dog);
+        const float underside = tag.meshRenderer->bounds().min.y;
+        EXPECT_GT(underside, dogTop + tag.dogClearance / 2);
+        const float y = tag.transform().localPosition().y;
+        if (index == 0) {
+            EXPECT_NEAR(y, restY, 1e-3f);
+        } else if (index == 6) {
+            EXPECT_GT(y, restY + 0.1f);
+        }
+    }
 }
 
 TEST_F(RunContentTest, PlayerRunningThroughTheGatesShowsValueTagAndStage) {
