@@ -187,6 +187,19 @@ void ReplayWriter::Size(int width, int height) {
     Line();
 }
 
+void ReplayWriter::SafeArea(const engine::Rect& area) {
+    FlushStep();
+    Put("safe-area ");
+    PutFloat(area.x);
+    Put(" ");
+    PutFloat(area.y);
+    Put(" ");
+    PutFloat(area.width);
+    Put(" ");
+    PutFloat(area.height);
+    Line();
+}
+
 void ReplayWriter::Focus(bool focused) {
     FlushStep();
     Put(focused ? "focus on" : "focus off");
@@ -235,6 +248,9 @@ void WriteReplay(std::FILE* out, const Replay& replay) {
                 break;
             case ReplayItem::Kind::Size:
                 w.Size(item.width, item.height);
+                break;
+            case ReplayItem::Kind::SafeArea:
+                w.SafeArea(item.safeArea);
                 break;
             case ReplayItem::Kind::Focus:
                 w.Focus(item.focused);
@@ -380,6 +396,12 @@ public:
                 item.kind = K::Size;
                 if (!Int(item.width, 1, 100000) || !Int(item.height, 1, 100000) || !End())
                     return Bad("size takes WIDTH HEIGHT in pixels");
+            } else if (word == "safe-area") {
+                item.kind = K::SafeArea;
+                engine::Rect& a = item.safeArea;
+                if (!Float(a.x) || !Float(a.y) || !Float(a.width) || !Float(a.height) || !End() ||
+                    !(a.width > 0) || !(a.height > 0))
+                    return Bad("safe-area takes X Y WIDTH HEIGHT in pixels, a size above 0");
             } else if (word == "focus") {
                 item.kind = K::Focus;
                 if (!OnOff(item.focused) || !End()) return Bad("focus takes on or off");

@@ -24,6 +24,9 @@
 //   move 1 281.5 240 touch             touch or mouse
 //   cancel 1 touch                   a cancelled touch
 //   size 540 960                     the screen resized
+//   safe-area 0 70 540 760           the screen's safe area from now on: x, y, width, height in
+//                                      pixels, bottom-left origin (not written while it is the
+//                                      whole screen, as a run starts)
 //   focus off                        the application lost (off) or regained (on) the focus
 //   level-end time                   the bot cut the level short (the reason it gave)
 //   load 1                           the bot loaded the scene at this build index
@@ -46,6 +49,7 @@
 
 #include "app/kit/AdsAvailability.h"
 #include "engine/input/InputState.h"
+#include "engine/math/Rect.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace app {
@@ -70,10 +74,11 @@ struct ReplayHeader {
 
 // One line after boot.
 struct ReplayItem {
-    enum class Kind { Pointer, Size, Focus, LevelEnd, Load, Step };
+    enum class Kind { Pointer, Size, SafeArea, Focus, LevelEnd, Load, Step };
     Kind kind = Kind::Step;
     engine::PointerEvent pointer;  // Pointer
     int width = 0, height = 0;     // Size
+    engine::Rect safeArea;         // SafeArea
     bool focused = true;           // Focus
     std::string reason;            // LevelEnd
     int scene = 0;                 // Load
@@ -81,11 +86,15 @@ struct ReplayItem {
     uint64_t count = 1;            // Step: frames
     int line = 0;                  // where it was read (0: not read from a file)
 
+    static bool SameRect(const engine::Rect& a, const engine::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
     // Equal in what they say (the line read from is not compared).
     bool operator==(const ReplayItem& o) const {
         return kind == o.kind && pointer == o.pointer && width == o.width && height == o.height &&
-               focused == o.focused && reason == o.reason && scene == o.scene &&
-               std::bit_cast<uint32_t>(dt) == std::bit_cast<uint32_t>(o.dt) && count == o.count;
+               SameRect(safeArea, o.safeArea) && focused == o.focused && reason == o.reason &&
+               scene == o.scene && std::bit_cast<uint32_t>(dt) == std::bit_cast<uint32_t>(o.dt) &&
+               count == o.count;
     }
 };
 
@@ -110,6 +119,7 @@ public:
     void Header(const ReplayHeader& header);
     void Pointer(const engine::PointerEvent& event);
     void Size(int width, int height);
+    void SafeArea(const engine::Rect& area);
     void Focus(bool focused);
     void LevelEnd(std::string_view reason);
     void Load(int scene);

@@ -17,6 +17,12 @@ void ReplayPlayer::Boot() {
     const ReplayHeader& h = replay_.header;
     engine_.screen().width = h.width;
     engine_.screen().height = h.height;
+    // A safe area the run had from its start is written before its first step; the game had
+    // it from the boot on.
+    for (const ReplayItem& item : replay_.items) {
+        if (item.kind == ReplayItem::Kind::Step) break;
+        if (item.kind == ReplayItem::Kind::SafeArea) engine::Screen::SetSafeArea(item.safeArea);
+    }
     engine::Random::InitState(h.seed);
     lines_.BeforeBoot(engine_);
     engine_.Boot(0);
@@ -32,6 +38,9 @@ void ReplayPlayer::Apply(const ReplayItem& item) {
         case K::Size:
             engine_.screen().width = item.width;
             engine_.screen().height = item.height;
+            return;
+        case K::SafeArea:
+            engine::Screen::SetSafeArea(item.safeArea);
             return;
         case K::Focus:
             engine_.SetFocused(item.focused);

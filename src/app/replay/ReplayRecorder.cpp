@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/replay/ContentDigest.h"
+#include "engine/core/Screen.h"
 #include "game/framework/SaveData.h"
 
 namespace app {
@@ -27,6 +28,8 @@ void ReplayRecorder::Start(engine::Engine& engine, const ReplayHeader& header) {
     writer_.Header(header);
     width_ = header.width;
     height_ = header.height;
+    // A run starts on the whole screen as its safe area, as a replay does.
+    safeArea_ = engine::Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
     input_ = engine.GetSystem<engine::InputState>();
     if (input_) input_->SetObserver(this);
     focus_.Listen(engine.focusChanged(), [this](bool focused) { writer_.Focus(focused); });
@@ -39,6 +42,11 @@ void ReplayRecorder::BeforeStep(float dt) {
             width_ = screen.width;
             height_ = screen.height;
             writer_.Size(width_, height_);
+        }
+        const engine::Rect area = engine::Screen::safeArea();
+        if (!ReplayItem::SameRect(area, safeArea_)) {
+            safeArea_ = area;
+            writer_.SafeArea(area);
         }
     }
     writer_.Step(dt);

@@ -15,6 +15,7 @@
 #include "engine/core/ActionList.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputState.h"
+#include "engine/math/Rect.h"
 
 namespace app {
 
@@ -51,6 +52,7 @@ private:
     engine::Engine* engine_ = nullptr;
     engine::InputState* input_ = nullptr;
     int width_ = 0, height_ = 0;
+    engine::Rect safeArea_;
     engine::Listening<bool> focus_;
 };
 

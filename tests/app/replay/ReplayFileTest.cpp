@@ -71,10 +71,12 @@ Replay Sample() {
     StoreEntry empty = entry("", StoreEntry::Type::String);
     r.header.save = {level, third, nan, text, empty};
 
-    ReplayItem size, focus, end, load;
+    ReplayItem size, safe, focus, end, load;
     size.kind = ReplayItem::Kind::Size;
     size.width = 540;
     size.height = 961;
+    safe.kind = ReplayItem::Kind::SafeArea;
+    safe.safeArea = engine::Rect(0, 70.5f, 540, 760);
     focus.kind = ReplayItem::Kind::Focus;
     focus.focused = false;
     end.kind = ReplayItem::Kind::LevelEnd;
@@ -89,6 +91,7 @@ Replay Sample() {
                Pointer(K::Up, 1, 270, 240, false),
                Pointer(K::Cancel, 7, 0, 0, false),
                size,
+               safe,
                focus,
                Step(0.0123456789f, 3),
                Step(0, 1),
@@ -150,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OtherVersion", "pupline-replay 1", "pupline-replay 2",
                "line 1: replay format version 2, this build reads version 1"},
         Damage{"Truncated", "step 0.033333335 x2\ndone 27\n", "step 0.033333335 x2\n",
-               "line 26: the file ends without 'done': the recording was cut short"},
-        Damage{"CutMidLine", "step 0.012345679 x3", "ste", "line 22: unknown line 'ste' after boot",
+               "line 27: the file ends without 'done': the recording was cut short"},
+        Damage{"CutMidLine", "step 0.012345679 x3", "ste", "line 23: unknown line 'ste' after boot",
                true},
         Damage{"BadNumber", "down 1 270 316.80002 touch", "down 1 27O 316.80002 touch",
                "line 15: down takes FINGER X Y touch|mouse: 'down 1 27O 316.80002 touch'"},
@@ -159,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                "line 18: up takes FINGER X Y touch|mouse: 'up 1 nan 240 touch'"},
         Damage{"BadDigest", "content 0123456789abcdef", "content 0123456789abcdeg",
                "line 2: content takes a digest of 16 hex digits: 'content 0123456789abcdeg'"},
-        Damage{"UnknownLine", "focus off", "blur off", "line 21: unknown line 'blur' after boot"},
+        Damage{"UnknownLine", "focus off", "blur off", "line 22: unknown line 'blur' after boot"},
+        Damage{"SafeAreaWithNoSize", "safe-area 0 70.5 540 760", "safe-area 0 70.5 0 760",
+               "line 21: safe-area takes X Y WIDTH HEIGHT in pixels, a size above 0: 'safe-area 0 "
+               "70.5 0 760'"},
         Damage{"UnknownHeader", "ads off", "adverts off",
                "line 5: unknown line 'adverts' before boot"},
         Damage{"HeaderTwice", "seed 18446744073709551615", "seed 18446744073709551615\nseed 2",
@@ -171,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                "line 12: save takes int, float or text, a quoted key and a value: 'save text "
                "\"\" \"'"},
         Damage{"WrongFrameCount", "done 27", "done 28",
-               "line 27: done says 28 frames, the steps make 27"},
-        Damage{"AfterDone", "done 27\n", "done 27\nstep 0.5\n", "line 28: a line after 'done'"},
+               "line 28: done says 28 frames, the steps make 27"},
+        Damage{"AfterDone", "done 27\n", "done 27\nstep 0.5\n", "line 29: a line after 'done'"},
         Damage{"BadStepCount", "step 0.016666668 x20", "step 0.016666668 x0",
                "line 14: step takes a dt and xCOUNT frames: 'step 0.016666668 x0'"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
