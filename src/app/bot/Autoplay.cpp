@@ -27,6 +27,9 @@ namespace app {
 namespace {
 
 // Whether a label reading `text` shows (active, faded in), wherever it is.
+// How long a new dog stage takes to grow in, and a little more.
+constexpr float kStageGrowSeconds = 0.6f;
+
 bool LabelShows(engine::Engine& engine, std::string_view text) {
     for (engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>()) {
         if (!label || label->text() != text || !label->isActiveAndEnabled() ||
@@ -70,7 +73,10 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayEvents& events, AutoplaySetti
         return steering_.FingerSpeedLimit(e, dt);
     };
     stageListener_.Listen(game::RunEvents::stageChanged(),
-                          [this](const game::RunEvents::StageChanged& e) { stage_ = e.index; });
+                          [this](const game::RunEvents::StageChanged& e) {
+                              stage_ = e.index;
+                              stageTime_ = engine_.time().time;
+                          });
 }
 
 void Autoplay::WatchKit(TestPublisherKit* kit) {
@@ -274,6 +280,9 @@ void Autoplay::LookAtThePause() {
 void Autoplay::ShootNewStage() {
     // The first second of a race is the level's own; a stage seen then is seen again after.
     if (stage_ < 0 || stage_ >= 32 || levelFrame_ < static_cast<uint64_t>(FramesFor(1))) return;
+    // The new dog grows in over half a second of game time (slowed by the stage's slow motion);
+    // the picture shows it grown.
+    if (engine_.time().time < stageTime_ + kStageGrowSeconds) return;
     const uint32_t bit = uint32_t{1} << stage_;
     if (stagesShot_ & bit) return;
     const bool racing =

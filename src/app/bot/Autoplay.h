@@ -249,6 +249,8 @@ private:
     uint32_t stagesShot_ = 0;
     // The dog's stage index as last announced (-1: none yet).
     int stage_ = -1;
+    // The game time that stage was announced at.
+    double stageTime_ = 0;
     engine::Listening<const game::RunEvents::StageChanged&> stageListener_;
     // Whether the cover was up after the last frame (a picture as it closes).
     bool coverWasUp_ = false;
