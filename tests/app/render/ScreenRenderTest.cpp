@@ -1,7 +1,8 @@
 // The game's screens as a player sees them: the shipped content in a game session, driven to each
 // screen through its own buttons, rendered at 540 x 960 and looked at where its main elements
 // are: the menu's runner, shadow and Play button; the run with the last dog stage carried under
-// its value tag; the sell-or-keep screen's buttons; and the shelter's places. Each element is
+// its value tag; the sell-or-keep screen's buttons; the shelter's places; the pause dimming the
+// run under "Paused"; and the settings panel's rows. Each element is
 // found through the scene (projected bounds, UI rects), never through the models' colours, so
 // remodelled dogs or restyled panels keep the tests meaningful.
 #include <gtest/gtest.h>
@@ -288,6 +289,69 @@ TEST_F(ScreenRenderTest, ShelterShowsItsPlacesAndTheKeptDog) {
         EXPECT_GT(drawn.pixels, 40) << r->transform().parent()->object().name << "'s "
                                     << r->object().name << " is not drawn";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shown label saying `text`, or nullptr.
+const engine::TextLabel* ShownLabel(engine::Engine& engine, const std::string& text) {
+    for (const engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>())
+        if (label->text() == text && label->isActiveAndEnabled()) return label;
+    return nullptr;
+}
+
+TEST_F(ScreenRenderTest, APauseDimsTheRunAndSaysPausedUntilAPress) {
+    StartRace();
+    Step(30);
+    const app::FrameImage racing = Render();
+    // As the window does on losing the focus: the held finger is taken away, then the focus.
+    engine::Input::Simulate().PointerCancel(kSteeringFinger);
+    engine().SetFocused(false);
+    Step(2);
+    const app::FrameImage paused = Render();
+    const engine::TextLabel* title = ShownLabel(engine(), "Paused");
+    ASSERT_TRUE(title);
+    const auto said = Compare(paused, racing, testing_support::PixelsOf(*title->rectTransform()));
+    EXPECT_GT(said.pixels, 200) << "\"Paused\" is not drawn over the run";
+    // Away from the words, the whole run is dimmed.
+    for (const Vector2 p : {Vector2{60, 120}, Vector2{480, 120}, Vector2{270, 800}})
+        EXPECT_LT(testing_support::LumaAround(paused, p),
+                  0.6f * testing_support::LumaAround(racing, p))
+            << "not dimmed at " << p.x << "," << p.y;
+    engine().SetFocused(true);
+    Step(10);
+    const app::FrameImage stillPaused = Render();
+    EXPECT_GT(
+        Compare(stillPaused, racing, testing_support::PixelsOf(*title->rectTransform())).pixels,
+        200)
+        << "the focus coming back does not go on by itself";
+    app::Tap({270, 480}, app::BotFinger::kFingerId, [this] { Step(); });
+    Step(2);
+    const app::FrameImage after = Render();
+    EXPECT_GT(testing_support::LumaAround(after, {60, 120}),
+              0.8f * testing_support::LumaAround(racing, {60, 120}))
+        << "a press on the overlay lifts it";
+}
+
+TEST_F(ScreenRenderTest, SettingsShowItsRowsWithTheirValues) {
+    Step(60);
+    ASSERT_TRUE(Press("Settings", 3));
+    Step(30);
+    const app::FrameImage img = Render();
+    for (const char* row : {"Steering", "Volume", "Haptics", "Reduced motion", "Frame rate"}) {
+        const engine::TextLabel* label = ShownLabel(engine(), row);
+        ASSERT_TRUE(label) << row;
+        const engine::Rect at = testing_support::PixelsOf(*label->rectTransform());
+        int light = 0;
+        for (int y = static_cast<int>(at.yMin()); y < static_cast<int>(at.yMax()); ++y)
+            for (int x = static_cast<int>(at.xMin()); x < static_cast<int>(at.xMax()); ++x)
+                light += testing_support::Luma(PixelAt(img, {x + 0.5f, y + 0.5f})) > 170;
+        EXPECT_GT(light, 30) << "the \"" << row << "\" row's label is not drawn";
+    }
+    ExpectButtonColour(img, ButtonImage("Reset progress"));
+    ExpectButtonColour(img, ButtonImage("Back"));
 }
 
 }  // namespace
