@@ -11,8 +11,6 @@
 // A stored value out of its range, or of the wrong type, is used clamped (or as the default when
 // nothing can be made of it) with a warning naming the key; the entry itself is left as it is
 // until the player changes the setting.
-//
-//   engine::Time::SetTargetFrameRate(PlayerSettings::frameRateCap());
 #pragma once
 
 #include <cstdint>
