@@ -32,7 +32,7 @@ struct Cache {
     bool loaded = false;
     std::uint64_t revision = 0;
     // A damaged entry is reported once, not again at every later write to the store.
-    bool warned[5] = {};
+    bool warned[std::size(PlayerSettings::kKeys)] = {};
 };
 
 void ResetForTests();

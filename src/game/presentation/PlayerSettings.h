@@ -32,6 +32,9 @@ public:
     inline static const std::string kHapticsKey = "Settings_Haptics";
     inline static const std::string kReducedMotionKey = "Settings_ReducedMotion";
     inline static const std::string kFrameRateCapKey = "Settings_FrameRateCap";
+    // Every one of them, for whoever must keep clear of them.
+    inline static const std::string* const kKeys[] = {
+        &kSteeringSensitivityKey, &kVolumeKey, &kHapticsKey, &kReducedMotionKey, &kFrameRateCapKey};
 
     // A multiplier on the steering's lateral gain.
     static constexpr float kDefaultSensitivity = 1.0f;
