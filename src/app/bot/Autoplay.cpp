@@ -26,10 +26,10 @@ namespace app {
 
 namespace {
 
-// Whether a label reading `text` shows (active, faded in), wherever it is.
 // How long a new dog stage takes to grow in, and a little more.
 constexpr float kStageGrowSeconds = 0.6f;
 
+// Whether a label reading `text` shows (active, faded in), wherever it is.
 bool LabelShows(engine::Engine& engine, std::string_view text) {
     for (engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>()) {
         if (!label || label->text() != text || !label->isActiveAndEnabled() ||

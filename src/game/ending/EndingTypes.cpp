@@ -73,10 +73,7 @@ void CheckKeys(engine::ContentCheckContext& ctx) {
     std::multimap<std::string, KeyUse> keys;
     AddKey(keys, LevelsBank::kCurrentLevelKey, nullptr, "the saved level number");
     AddKey(keys, MoneyManager::kMoneyKey, nullptr, "the money");
-    for (const std::string* key :
-         {&PlayerSettings::kSteeringSensitivityKey, &PlayerSettings::kVolumeKey,
-          &PlayerSettings::kHapticsKey, &PlayerSettings::kReducedMotionKey,
-          &PlayerSettings::kFrameRateCapKey})
+    for (const std::string* key : PlayerSettings::kKeys)
         AddKey(keys, *key, nullptr, "one of the player's settings");
     for (const LevelData* level : ctx.Loaded<LevelData>())
         AddKey(keys, level->CurrentStateKey(), level,

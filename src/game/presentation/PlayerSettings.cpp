@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 
@@ -31,7 +32,7 @@ struct Cache {
     bool loaded = false;
     std::uint64_t revision = 0;
     // A damaged entry is reported once, not again at every later write to the store.
-    bool warned[5] = {};
+    bool warned[std::size(PlayerSettings::kKeys)] = {};
 };
 
 void ResetForTests();
@@ -190,9 +191,11 @@ int PlayerSettings::ClampVolume(int percent) {
 
 int PlayerSettings::ClampFrameRateCap(int fps) {
     if (fps == 0) return 0;
+    // In 64 bits: a save may hold any int, and cap - INT_MIN does not fit in one.
+    const auto distance = [fps](int cap) { return std::llabs(std::int64_t{cap} - fps); };
     int best = kFrameRateCaps[0];
     for (int cap : kFrameRateCaps)
-        if (cap != 0 && std::abs(cap - fps) < std::abs(best - fps)) best = cap;
+        if (cap != 0 && distance(cap) < distance(best)) best = cap;
     return best;
 }
 

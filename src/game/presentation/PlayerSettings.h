@@ -11,8 +11,6 @@
 // A stored value out of its range, or of the wrong type, is used clamped (or as the default when
 // nothing can be made of it) with a warning naming the key; the entry itself is left as it is
 // until the player changes the setting.
-//
-//   engine::Time::SetTargetFrameRate(PlayerSettings::frameRateCap());
 #pragma once
 
 #include <cstdint>
@@ -34,6 +32,9 @@ public:
     inline static const std::string kHapticsKey = "Settings_Haptics";
     inline static const std::string kReducedMotionKey = "Settings_ReducedMotion";
     inline static const std::string kFrameRateCapKey = "Settings_FrameRateCap";
+    // Every one of them, for whoever must keep clear of them.
+    inline static const std::string* const kKeys[] = {
+        &kSteeringSensitivityKey, &kVolumeKey, &kHapticsKey, &kReducedMotionKey, &kFrameRateCapKey};
 
     // A multiplier on the steering's lateral gain.
     static constexpr float kDefaultSensitivity = 1.0f;

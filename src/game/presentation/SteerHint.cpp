@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "game/framework/SaveData.h"
+#include "game/presentation/PresentationEvents.h"
 #include "game/presentation/TutorialManager.h"
 
 namespace game {
@@ -26,8 +27,20 @@ void SteerHint::Hide() {
     TutorialManager::Instance().ToggleGestureTutorial(phase, false, fadeTime);
 }
 
+void SteerHint::OnEnable() {
+    pause_.Listen(PresentationEvents::paused(), [this](bool paused) {
+        paused_ = paused;
+        pressed_ = false;
+    });
+}
+
+void SteerHint::OnDisable() {
+    pause_.Stop();
+    paused_ = false;
+}
+
 void SteerHint::OnUpdate() {
-    if (!shown_) return;
+    if (!shown_ || paused_) return;
     const float x = engine::Input::mousePosition().x;
     if (engine::Input::GetMouseButtonDown(0)) {
         pressed_ = true;

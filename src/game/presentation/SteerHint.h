@@ -1,10 +1,14 @@
 // SteerHint: the first level's steering lesson. Entering the race on the first level shows the
 // tutorial overlay's hold hint until the finger first slides while held; from then on the
-// stored key remembers that the player can steer, and the hint never shows again.
+// stored key remembers that the player can steer, and the hint never shows again. A slide on
+// the pause overlay steers nothing and so teaches nothing: while the game is paused
+// (PresentationEvents::paused) the finger is not watched, and a press held into the pause is
+// dropped.
 #pragma once
 
 #include <string>
 
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -34,12 +38,16 @@ public:
     void Hide();
     [[nodiscard]] bool shown() const { return shown_; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:
     bool shown_ = false;
+    bool paused_ = false;
     bool pressed_ = false;
     float pressX_ = 0;
+    engine::Listening<bool> pause_;
 };
 
 }  // namespace game

@@ -96,8 +96,9 @@ struct TourLevel : engine::Component {
     }
 };
 
+// The contact sheet's font, on the shared renderer's context.
 struct Gpu {
-    std::unique_ptr<app::SceneRenderer> renderer;
+    app::SceneRenderer* renderer = nullptr;
     std::unique_ptr<app::FontAtlas> font;
     std::string error;
 };
@@ -105,8 +106,7 @@ struct Gpu {
 Gpu& SharedGpu() {
     static Gpu gpu = [] {
         Gpu g;
-        if (testing_support::SharedGlContext(&g.error))
-            g.renderer = app::SceneRenderer::Create(&g.error);
+        g.renderer = testing_support::SharedSceneRenderer(&g.error);
         if (g.renderer) g.font = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &g.error);
         return g;
     }();
@@ -151,7 +151,7 @@ protected:
             settings.screenshotDir = dir_.string();
             app::RenderTarget target(270, 480);
             app::ContactSheet sheet(*SharedGpu().font);
-            app::Autoplay run(engine, events, settings, SharedGpu().renderer.get(), &target);
+            app::Autoplay run(engine, events, settings, SharedGpu().renderer, &target);
             run.CollectPictures(&sheet);
             try {
                 run.Run();

@@ -115,6 +115,8 @@ TEST_F(PlayerSettingsTest, ADamagedEntryIsUsedClampedWithAWarningNamingItsKeyAnd
          [] { return PlayerSettings::Text(Setting::FrameRateCap); }, "60 fps"},
         {"Settings_FrameRateCap", [&] { store().SetInt("Settings_FrameRateCap", 1000); },
          [] { return PlayerSettings::Text(Setting::FrameRateCap); }, "120 fps"},
+        {"Settings_FrameRateCap", [&] { store().SetInt("Settings_FrameRateCap", INT_MIN + 1); },
+         [] { return PlayerSettings::Text(Setting::FrameRateCap); }, "30 fps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + (" -> " + c.expected));

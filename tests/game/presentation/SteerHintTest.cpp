@@ -7,6 +7,7 @@
 #include "engine/input/InputState.h"
 #include "game/framework/IntScriptableData.h"
 #include "game/framework/SaveData.h"
+#include "game/presentation/PresentationEvents.h"
 #include "game/presentation/SteerHint.h"
 
 namespace {
@@ -102,6 +103,30 @@ TEST_F(SteerHintTest, OtherLevelsShowNothingAndARaceEndingUnsteeredHidesIt) {
     EXPECT_EQ(SaveData::GetInt("Tutorial_Steered", 0), 0) << "not steered yet";
     hint.Show();
     EXPECT_TRUE(Visible()) << "the next try of the first level shows it again";
+}
+
+TEST_F(SteerHintTest, ASlideWhileThePauseShowsTeachesNothing) {
+    game::SteerHint& hint = Hint();
+    hint.Show();
+    // Held into the pause, then slid across the overlay: neither counts.
+    input.PointerDown(1, {100, 300});
+    Step();
+    game::PresentationEvents::paused().Invoke(true);
+    input.PointerMove(1, {300, 300});
+    Step();
+    input.PointerUp(1, {300, 300});
+    Step();
+    Drag({100, 300}, {300, 300});
+    input.PointerUp(1, {300, 300});
+    Step();
+    EXPECT_TRUE(hint.shown());
+    EXPECT_EQ(SaveData::GetInt("Tutorial_Steered", 0), 0);
+
+    // Back in the race, a slide is a steer again.
+    game::PresentationEvents::paused().Invoke(false);
+    Drag({100, 300}, {300, 300});
+    EXPECT_FALSE(hint.shown());
+    EXPECT_EQ(SaveData::GetInt("Tutorial_Steered", 0), 1);
 }
 
 }  // namespace
