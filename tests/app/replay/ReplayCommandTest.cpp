@@ -6,11 +6,7 @@
 // a replay has no bot for (autoplay, press, answer, advert, screenshot, summary) and the replay's
 // first line (replay).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,32 +17,20 @@
 #include "FileBytes.h"
 #include "ScratchDir.h"
 #include "app/JsonLines.h"
+#include "app/PuplineRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Result = testing_support::PuplineResult;
 
 class ReplayCommandTest : public ::testing::Test {
 protected:
     testing_support::ScratchDir dir_{"pupline_replay_cmd"};
 
-    Result Run(const std::string& args) {
-        const fs::path out = dir_.path() / "stdout.txt", err = dir_.path() / "stderr.txt";
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadBytes(out);
-        r.err = ReadBytes(err);
-        return r;
-    }
+    Result Run(const std::string& args) { return testing_support::RunPupline(dir_.path(), args); }
     // The game's lines of a run's JSON output, each as printed.
     static std::vector<std::string> GameLines(const std::string& out) {
         static const std::set<std::string> notTheGames = {
