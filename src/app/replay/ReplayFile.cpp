@@ -94,12 +94,8 @@ void ReplayWriter::Line() {
 }
 
 void ReplayWriter::FlushStep() {
+    // Called before a line is begun, so the buffer is free.
     if (pendingCount_ == 0) return;
-    // Kept aside: a step line may be flushed in the middle of another line's making.
-    char kept[sizeof line_];
-    const size_t keptUsed = used_;
-    std::memcpy(kept, line_, keptUsed);
-    used_ = 0;
     Put("step ");
     PutFloat(pendingDt_);
     if (pendingCount_ > 1) {
@@ -108,8 +104,6 @@ void ReplayWriter::FlushStep() {
     }
     pendingCount_ = 0;
     Line();
-    std::memcpy(line_, kept, keptUsed);
-    used_ = keptUsed;
 }
 
 void ReplayWriter::Header(const ReplayHeader& h) {
