@@ -197,14 +197,11 @@ BalanceOutcome PlayBalance(GameSession& session, const BalanceSettings& settings
                 fail(c.player, Describe(status));
             } else {
                 std::string error;
-                size_t start = 0;
-                while (start < c.received.size() && error.empty()) {
-                    size_t end = c.received.find('\n', start);
-                    if (end == std::string::npos) end = c.received.size();
-                    if (const auto row = outcome.table.Parse(
-                            std::string_view(c.received).substr(start, end - start), &error))
+                for (const std::string_view line : LevelTable::SplitLines(c.received)) {
+                    if (const auto row = outcome.table.Parse(line, &error))
                         mine.push_back(*row);
-                    start = end + 1;
+                    else
+                        break;
                 }
                 if (!error.empty())
                     fail(c.player, "sent a row that reads wrong: " + error);
