@@ -139,19 +139,26 @@ BalanceOutcome PlayBalance(GameSession& session, const BalanceSettings& settings
     int next = 0;
     while (next < settings.players || !running.empty()) {
         while (next < settings.players && static_cast<int>(running.size()) < jobs) {
-            const int player = next++;
+            const int player = next;
             int pipeFds[2];
+            pid_t pid = -1;
+            std::string cannot;
             if (::pipe(pipeFds) != 0) {
-                fail(player, std::string("cannot make a pipe: ") + std::strerror(errno));
-                continue;
-            }
-            const pid_t pid = ::fork();
-            if (pid < 0) {
-                fail(player, std::string("cannot fork: ") + std::strerror(errno));
+                cannot = std::string("cannot make a pipe: ") + std::strerror(errno);
+            } else if ((pid = ::fork()) < 0) {
+                cannot = std::string("cannot fork: ") + std::strerror(errno);
                 ::close(pipeFds[0]);
                 ::close(pipeFds[1]);
+            }
+            if (!cannot.empty()) {
+                // Out of files or processes for now: the players still playing make room as
+                // they end. With none playing there is no room to wait for.
+                if (!running.empty()) break;
+                fail(player, cannot);
+                ++next;
                 continue;
             }
+            ++next;
             if (pid == 0) {
                 ::close(pipeFds[0]);
                 // The other children's pipes are theirs.
@@ -190,14 +197,11 @@ BalanceOutcome PlayBalance(GameSession& session, const BalanceSettings& settings
                 fail(c.player, Describe(status));
             } else {
                 std::string error;
-                size_t start = 0;
-                while (start < c.received.size() && error.empty()) {
-                    size_t end = c.received.find('\n', start);
-                    if (end == std::string::npos) end = c.received.size();
-                    if (const auto row = outcome.table.Parse(
-                            std::string_view(c.received).substr(start, end - start), &error))
+                for (const std::string_view line : LevelTable::SplitLines(c.received)) {
+                    if (const auto row = outcome.table.Parse(line, &error))
                         mine.push_back(*row);
-                    start = end + 1;
+                    else
+                        break;
                 }
                 if (!error.empty())
                     fail(c.player, "sent a row that reads wrong: " + error);

@@ -5,8 +5,9 @@
 // save), so each player plays in a child process forked from this one once the content is
 // loaded: it plays exactly as `pupline autoplay --levels N --seed S --skill K` would on a save in
 // memory, and sends its rows back through a pipe as CSV lines. At most `jobs` children run at
-// once; their rows are merged in player order. A child that fails (an error, a crash, rows
-// missing) is told with its player and seed, and the others' rows are kept.
+// once, fewer while the process is out of files or processes (the next waits for one to end);
+// their rows are merged in player order. A child that fails (an error, a crash, rows missing) is
+// told with its player and seed, and the others' rows are kept.
 #pragma once
 
 #include <cstdint>

@@ -153,6 +153,21 @@ std::string LevelTable::Csv() const {
     return csv;
 }
 
+std::vector<std::string_view> LevelTable::SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A doubled quote inside quotes goes out and back in.
+        if (text[i] == '"') quoted = !quoted;
+        if (text[i] != '\n' || quoted) continue;
+        lines.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
 int LevelTable::levels() const {
     int most = 0;
     for (const LevelRow& row : rows_) most = std::max(most, row.level);

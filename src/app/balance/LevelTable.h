@@ -51,6 +51,9 @@ public:
     [[nodiscard]] std::optional<LevelRow> Parse(std::string_view line, std::string* error) const;
     // The header and every row.
     [[nodiscard]] std::string Csv() const;
+    // The lines of `text` that Line wrote one after another, each ended by a newline outside
+    // quotes (a quoted text may hold one of its own).
+    [[nodiscard]] static std::vector<std::string_view> SplitLines(std::string_view text);
 
     // The highest level (of any player) in the table, 0 when empty.
     [[nodiscard]] int levels() const;

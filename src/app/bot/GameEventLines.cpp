@@ -1,8 +1,8 @@
 #include "app/bot/GameEventLines.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "app/replay/ReplayFile.h"
 #include "app/session/GameHooks.h"
 #include "engine/core/Asset.h"
 #include "game/economy/MoneyManager.h"
@@ -73,9 +73,7 @@ GameState GameState::Read(engine::Engine& engine) {
 }
 
 std::string GameState::HashText() const {
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return HexDigest(hash);
 }
 
 GameEventLines::GameEventLines(AutoplayEvents& events)

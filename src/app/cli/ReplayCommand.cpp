@@ -46,6 +46,20 @@ void RestoreSave(const std::vector<engine::StoreEntry>& entries) {
     }
 }
 
+// The frame the pictures are taken in, made or resized to the game's screen. Throws
+// std::runtime_error naming the size when the GL can't hold a frame of it (a damaged file's).
+void FitTarget(std::unique_ptr<RenderTarget>& target, int width, int height) {
+    try {
+        if (target)
+            target->Resize(width, height);
+        else
+            target = std::make_unique<RenderTarget>(width, height);
+    } catch (const std::exception& ex) {
+        throw std::runtime_error("cannot render a " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " screen headless: " + ex.what());
+    }
+}
+
 }  // namespace
 
 int RunReplay(const Options& options) {
@@ -96,7 +110,12 @@ int RunReplay(const Options& options) {
             std::fprintf(stderr, "pupline replay: cannot render headless: %s\n", error.c_str());
             return 1;
         }
-        target = std::make_unique<RenderTarget>(replay.header.width, replay.header.height);
+        try {
+            FitTarget(target, replay.header.width, replay.header.height);
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "pupline replay: %s: %s\n", path.c_str(), ex.what());
+            return 1;
+        }
         std::error_code ec;
         std::filesystem::create_directories(options.screenshotDir, ec);
         if (ec) {
@@ -144,6 +163,8 @@ int RunReplay(const Options& options) {
                 std::snprintf(name, sizeof name, "level%02d-f%llu-%s-%d.png", lines.level(), frame,
                               kind.c_str(), n);
             const std::string file = (std::filesystem::path(options.screenshotDir) / name).string();
+            // The picture is of the screen as it is now: the run may have resized it.
+            FitTarget(target, e.screen().width, e.screen().height);
             target->Bind();
             renderer->Render(e);
             if (std::string reason; !target->Read().WritePng(file, &reason))

@@ -94,12 +94,8 @@ void ReplayWriter::Line() {
 }
 
 void ReplayWriter::FlushStep() {
+    // Called before a line is begun, so the buffer is free.
     if (pendingCount_ == 0) return;
-    // Kept aside: a step line may be flushed in the middle of another line's making.
-    char kept[sizeof line_];
-    const size_t keptUsed = used_;
-    std::memcpy(kept, line_, keptUsed);
-    used_ = 0;
     Put("step ");
     PutFloat(pendingDt_);
     if (pendingCount_ > 1) {
@@ -108,8 +104,6 @@ void ReplayWriter::FlushStep() {
     }
     pendingCount_ = 0;
     Line();
-    std::memcpy(line_, kept, keptUsed);
-    used_ = keptUsed;
 }
 
 void ReplayWriter::Header(const ReplayHeader& h) {
@@ -416,13 +410,16 @@ public:
             } else if (word == "step") {
                 item.kind = K::Step;
                 std::string_view times;
-                if (!Float(item.dt) || item.dt < 0) return Bad("step takes a dt of 0 or more");
+                if (!Float(item.dt) || item.dt < 0 || item.dt > kMaxStepSeconds)
+                    return Bad("step takes a dt of 0 to 1 seconds");
                 if (Token(times)) {
                     if (times.size() < 2 || times[0] != 'x' ||
                         !ParseUnsigned(times.substr(1), item.count) || item.count == 0)
                         return Bad("step takes a dt and xCOUNT frames");
                 }
                 if (!End()) return Bad("step takes a dt and xCOUNT frames");
+                if (item.count > std::numeric_limits<uint64_t>::max() - r.frames)
+                    return Bad("the steps make more frames than a count holds");
                 r.frames += item.count;
             } else if (word == "done") {
                 uint64_t frames = 0;

@@ -30,7 +30,8 @@
 //   focus off                        the application lost (off) or regained (on) the focus
 //   level-end time                   the bot cut the level short (the reason it gave)
 //   load 1                           the bot loaded the scene at this build index
-//   step 0.016666668 x120            120 frames stepped with this dt (x1 may be left out)
+//   step 0.016666668 x120            120 frames stepped with this dt, 0 to 1 seconds (x1 may be
+//                                      left out)
 //   done 7200                        the frames stepped in all: the recording ended whole
 //
 // Everything between two steps happens before the second one, in the file's order. A file that
@@ -53,6 +54,10 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace app {
+
+// The longest frame a replay steps: autoplay's at its lowest frame rate (a window's frames are
+// shorter). A longer one is no recording of this game's.
+constexpr float kMaxStepSeconds = 1;
 
 struct ReplayHeader {
     uint64_t content = 0;

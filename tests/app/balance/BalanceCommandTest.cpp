@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,11 +13,10 @@
 
 #include "FileBytes.h"
 #include "app/JsonLines.h"
+#include "app/PuplineRun.h"
 #include "app/balance/BalanceRun.h"
 #include "app/balance/LevelTable.h"
-#include "app/session/GameSession.h"
-#include "engine/core/Asset.h"
-#include "game/framework/DataBank.h"
+#include "app/session/SessionFixture.h"
 
 namespace {
 
@@ -28,10 +24,7 @@ namespace fs = std::filesystem;
 using testing_support::JsonLines;
 using testing_support::ReadBytes;
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Result = testing_support::PuplineResult;
 
 // What autoplay reported of one level, read from its JSON lines.
 struct AutoplayLevel {
@@ -65,30 +58,12 @@ protected:
         fs::remove_all(Dir());
     }
 
-    static Result Run(const std::string& args) {
-        const fs::path out = Dir() / "stdout.txt", err = Dir() / "stderr.txt";
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadBytes(out);
-        r.err = ReadBytes(err);
-        return r;
-    }
+    static Result Run(const std::string& args) { return testing_support::RunPupline(Dir(), args); }
 
-    // The content's upgrade keys, as the table names its columns. The global library and the
-    // data bank are left empty, as the process's other tests expect them.
+    // The content's upgrade keys, as the table names its columns.
     static std::vector<std::string> UpgradeKeys() {
-        const auto clear = [] {
-            engine::AssetLibrary::Global().Clear();
-            game::DataBank::ClearAllStoresForTests();
-        };
-        clear();
         std::vector<std::string> keys;
-        if (const auto session = app::GameSession::Load(PUPLINE_CONTENT_DIR))
-            keys = app::ContentUpgradeKeys();
-        clear();
+        testing_support::ReadShippedContent([&] { keys = app::ContentUpgradeKeys(); });
         return keys;
     }
 

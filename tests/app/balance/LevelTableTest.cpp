@@ -63,6 +63,27 @@ TEST(LevelTable, RowsReadBackAsWritten) {
     }
 }
 
+// The rows a player sends are its lines one after another; a text with a line break of its own
+// keeps its row whole.
+TEST(LevelTable, LinesWrittenInARowSplitBackIntoTheirRows) {
+    const LevelTable table({"Upgrade_A", "Upgrade_B"});
+    std::vector<LevelRow> rows(3, SampleRow());
+    rows[0].collectible = "two\nlines, \"quoted\"";
+    rows[1].answer = "\"\n\"";
+    std::string text;
+    for (const LevelRow& row : rows) text += table.Line(row) + "\n";
+    const std::vector<std::string_view> lines = LevelTable::SplitLines(text);
+    ASSERT_EQ(lines.size(), rows.size()) << text;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::string error;
+        const auto back = table.Parse(lines[i], &error);
+        ASSERT_TRUE(back) << lines[i] << ": " << error;
+        EXPECT_EQ(table.Line(*back), table.Line(rows[i]));
+    }
+    EXPECT_EQ(LevelTable::SplitLines("a\nb").size(), 2u)
+        << "the last line's newline may be missing";
+}
+
 TEST(LevelTable, LinesThatAreNoRowsSayWhy) {
     const LevelTable table({"Upgrade_A"});
     struct Case {

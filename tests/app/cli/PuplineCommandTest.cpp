@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,11 +18,11 @@
 
 #include "FileBytes.h"
 #include "app/JsonLines.h"
-#include "app/session/GameSession.h"
+#include "app/PuplineRun.h"
+#include "app/session/SessionFixture.h"
 #include "engine/core/Asset.h"
 #include "engine/store/SqliteStore.h"
 #include "game/economy/UpgradeData.h"
-#include "game/framework/DataBank.h"
 #include "game/framework/FloatScriptableData.h"
 
 namespace {
@@ -35,29 +32,20 @@ using testing_support::JsonLines;
 using testing_support::JsonLinesOf;
 using testing_support::ReadBytes;
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Result = testing_support::PuplineResult;
 
 class PuplineCommandTest : public ::testing::Test {
 protected:
     // What each shipped upgrade raises: the name of the value asset it publishes into, by its
-    // store key, as the content loader reads them. The global library and the data bank's
-    // stores are left empty, as the process's other tests expect them.
+    // store key, as the content loader reads them.
     static std::map<std::string, std::string> UpgradeRaises() {
-        const auto clear = [] {
-            engine::AssetLibrary::Global().Clear();
-            game::DataBank::ClearAllStoresForTests();
-        };
-        clear();
         std::map<std::string, std::string> raises;
-        if (const auto session = app::GameSession::Load(PUPLINE_CONTENT_DIR))
+        testing_support::ReadShippedContent([&] {
             for (const game::UpgradeData* upgrade :
                  engine::AssetLibrary::Global().FindAll<game::UpgradeData>())
                 if (const game::FloatScriptableData* value = upgrade->upgradeValueFloatData.get())
                     raises[upgrade->upgrade_NAME_STOREKEY] = value->name;
-        clear();
+        });
         return raises;
     }
 
@@ -71,7 +59,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs pupline with these arguments (shell-quoted by the caller where needed).
     // Runs `pupline autoplay ARGS --json` and takes its lines into `events`, asserting a clean
     // exit and a last line summing up `levels` levels. Call through ASSERT_NO_FATAL_FAILURE.
     void PlayAutoplay(const std::string& args, int levels, std::vector<nlohmann::json>& events) {
@@ -83,18 +70,8 @@ protected:
         EXPECT_EQ(events.back()["levels"], levels);
     }
 
-    Result Run(const std::string& args) {
-        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        // No display: the headless paths must not need one.
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadBytes(out);
-        r.err = ReadBytes(err);
-        return r;
-    }
+    // Runs pupline with these arguments (shell-quoted by the caller where needed).
+    Result Run(const std::string& args) { return testing_support::RunPupline(dir_, args); }
     static int CountKind(const std::vector<nlohmann::json>& events, const std::string& kind) {
         int n = 0;
         for (const auto& e : events) n += e["event"] == kind ? 1 : 0;

@@ -6,11 +6,7 @@
 // a replay has no bot for (autoplay, press, answer, advert, screenshot, summary) and the replay's
 // first line (replay).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,32 +17,20 @@
 #include "FileBytes.h"
 #include "ScratchDir.h"
 #include "app/JsonLines.h"
+#include "app/PuplineRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Result = testing_support::PuplineResult;
 
 class ReplayCommandTest : public ::testing::Test {
 protected:
     testing_support::ScratchDir dir_{"pupline_replay_cmd"};
 
-    Result Run(const std::string& args) {
-        const fs::path out = dir_.path() / "stdout.txt", err = dir_.path() / "stderr.txt";
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" PUPLINE_EXE "' " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadBytes(out);
-        r.err = ReadBytes(err);
-        return r;
-    }
+    Result Run(const std::string& args) { return testing_support::RunPupline(dir_.path(), args); }
     // The game's lines of a run's JSON output, each as printed.
     static std::vector<std::string> GameLines(const std::string& out) {
         static const std::set<std::string> notTheGames = {
@@ -131,6 +115,53 @@ TEST_F(ReplayCommandTest, AReplayOfOtherContentOrDamagedIsRefused) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("pupline replay: cannot read the replay "), std::string::npos)
         << missing.err;
+}
+
+// Pictures of a replay are of the game's screen as the run had it at each moment, resized or
+// not; a screen no frame can be made for is refused in words.
+TEST_F(ReplayCommandTest, ScreenshotsFollowTheScreenAndAnImpossibleOneIsRefused) {
+    ASSERT_EQ(Run("autoplay --levels 1 --level-seconds 1 --record " + File("run.replay")).exitCode,
+              0);
+    const std::string recorded = ReadBytes(dir_.path() / "run.replay");
+    const auto with = [&](const std::string& name, const std::string& screen,
+                          const std::string& afterBoot) {
+        std::string bytes = recorded;
+        bytes.replace(bytes.find("screen 540 960\n"), 15, screen + "\n");
+        bytes.replace(bytes.find("boot\n"), 5, "boot\n" + afterBoot);
+        testing_support::WriteBytes(dir_.path() / name, bytes);
+        return File(name);
+    };
+
+    // Booted on a small screen, and at once resized to the one the run played on.
+    const Result resized =
+        Run("replay " + with("resized.replay", "screen 270 480", "size 540 960\n") +
+            " --screenshots " + File("shots"));
+    if (resized.err.find("cannot render headless") != std::string::npos)
+        GTEST_SKIP() << resized.err;
+    ASSERT_EQ(resized.exitCode, 0) << resized.err;
+    int pictures = 0;
+    for (const fs::directory_entry& png : fs::directory_iterator(dir_.path() / "shots")) {
+        // The size, from the PNG's header chunk.
+        const std::string bytes = ReadBytes(png.path());
+        ASSERT_GE(bytes.size(), 24u) << png.path();
+        const auto at = [&](size_t i) {
+            uint32_t v = 0;
+            for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(bytes[i + k]);
+            return v;
+        };
+        EXPECT_EQ(at(16), 540u) << png.path();
+        EXPECT_EQ(at(20), 960u) << png.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+
+    const Result huge = Run("replay " + with("huge.replay", "screen 100000 100000", "") +
+                            " --screenshots " + File("huge"));
+    EXPECT_EQ(huge.exitCode, 1) << huge.err;
+    EXPECT_NE(huge.err.find("pupline replay: " + dir_.File("huge.replay") +
+                            ": cannot render a 100000x100000 screen headless: "),
+              std::string::npos)
+        << huge.err;
 }
 
 }  // namespace

@@ -180,7 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
                "line 28: done says 28 frames, the steps make 27"},
         Damage{"AfterDone", "done 27\n", "done 27\nstep 0.5\n", "line 29: a line after 'done'"},
         Damage{"BadStepCount", "step 0.016666668 x20", "step 0.016666668 x0",
-               "line 14: step takes a dt and xCOUNT frames: 'step 0.016666668 x0'"}),
+               "line 14: step takes a dt and xCOUNT frames: 'step 0.016666668 x0'"},
+        Damage{"StepTooLong", "step 0.016666668 x20", "step 1e30 x20",
+               "line 14: step takes a dt of 0 to 1 seconds: 'step 1e30 x20'"},
+        // The frames before it and these would wrap round to what `done` says.
+        Damage{"FramesBeyondACount", "step 0.033333335 x2\ndone 27",
+               "step 0.033333335 x18446744073709551615\ndone 24",
+               "line 27: the steps make more frames than a count holds: 'step 0.033333335 "
+               "x18446744073709551615'"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(ReplayFile, AnEmptyFileIsNoReplay) {

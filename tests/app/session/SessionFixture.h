@@ -29,4 +29,18 @@ protected:
     }
 };
 
+// The shipped content loaded for `read` to look at, where no SessionTest runs (a suite's own
+// helpers): the library and the stores are left empty before and after, as the process's other
+// tests expect them.
+template <class Read>
+void ReadShippedContent(Read&& read) {
+    const auto clear = [] {
+        engine::AssetLibrary::Global().Clear();
+        game::DataBank::ClearAllStoresForTests();
+    };
+    clear();
+    if (const auto session = app::GameSession::Load(PUPLINE_CONTENT_DIR)) read();
+    clear();
+}
+
 }  // namespace testing_support
