@@ -208,7 +208,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     WindowInput input;
-    // The game's frame when the viewport does not fill the window; made on first need.
+    // The game's frame while the viewport does not fill the window.
     std::unique_ptr<RenderTarget> surface;
     bool drawnOffscreen = false;
 
@@ -299,6 +299,8 @@ void Window::BindGameSurface() {
     const PixelRect v = viewport();
     impl_->drawnOffscreen = v.width > 0 && v.height > 0 && (v.width != width || v.height != height);
     if (!impl_->drawnOffscreen) {
+        // A window back to the portrait frame's shape keeps no frame-sized buffers it won't use.
+        impl_->surface.reset();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
