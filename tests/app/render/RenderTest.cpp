@@ -31,22 +31,6 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-// One GL context and renderer for the whole suite: building them is the slow part.
-struct Gpu {
-    std::unique_ptr<app::SceneRenderer> renderer;
-    std::string error;
-};
-
-Gpu& SharedGpu() {
-    static Gpu gpu = [] {
-        Gpu g;
-        if (testing_support::SharedGlContext(&g.error))
-            g.renderer = app::SceneRenderer::Create(&g.error);
-        return g;
-    }();
-    return gpu;
-}
-
 using testing_support::Describe;
 using testing_support::Near;
 
@@ -55,8 +39,9 @@ protected:
     static constexpr int kWidth = 270, kHeight = 480;
 
     void SetUp() override {
-        Gpu& gpu = SharedGpu();
-        if (!gpu.renderer) GTEST_SKIP() << "no headless OpenGL ES 3.0 context: " << gpu.error;
+        std::string error;
+        if (!testing_support::SharedSceneRenderer(&error))
+            GTEST_SKIP() << "no headless OpenGL ES 3.0 context: " << error;
         SetScreen(kWidth, kHeight);
     }
     void TearDown() override {
@@ -70,7 +55,7 @@ protected:
     }
     app::FrameImage Render() {
         target_->Bind();
-        SharedGpu().renderer->Render(engine);
+        testing_support::SharedSceneRenderer()->Render(engine);
         return target_->Read();
     }
 
@@ -334,7 +319,7 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItFadingToItsRimAndStaysUnderW
                          {0.4f, 1, 0.4f});
     Step();
     const app::FrameImage img = Render();
-    EXPECT_EQ(SharedGpu().renderer->stats().shadows, 1);
+    EXPECT_EQ(testing_support::SharedSceneRenderer()->stats().shadows, 1);
     auto luma = [&](Vector3 at) {
         return testing_support::LumaAround(img, testing_support::PixelOf(camera, at), 1);
     };
@@ -386,7 +371,7 @@ TEST_F(RenderTest, BlobShadowFollowsItsObjectAndSettings) {
         shadow.SetEnabled(c.enabled);
         Step();
         const app::FrameImage img = Render();
-        EXPECT_EQ(SharedGpu().renderer->stats().shadows, c.drawn ? 1 : 0);
+        EXPECT_EQ(testing_support::SharedSceneRenderer()->stats().shadows, c.drawn ? 1 : 0);
         const Vector3 ground{c.at.x, 0, c.at.z};
         if (c.at.z > -8 && c.at.z < 100) {
             const float under =

@@ -43,14 +43,6 @@ using testing_support::Compare;
 using testing_support::Describe;
 using testing_support::PixelAt;
 
-app::SceneRenderer* SharedRenderer(std::string& error) {
-    static std::string why;
-    static const std::unique_ptr<app::SceneRenderer> renderer =
-        testing_support::SharedGlContext(&why) ? app::SceneRenderer::Create(&why) : nullptr;
-    error = why;
-    return renderer.get();
-}
-
 class ScreenRenderTest : public testing_support::SessionTest {
 protected:
     static constexpr int kWidth = 540, kHeight = 960;
@@ -60,7 +52,7 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         std::string error;
-        renderer_ = SharedRenderer(error);
+        renderer_ = testing_support::SharedSceneRenderer(&error);
         if (!renderer_) GTEST_SKIP() << "no headless OpenGL ES 3.0 context: " << error;
         session = app::GameSession::Load(PUPLINE_CONTENT_DIR);
         ASSERT_TRUE(session && session->OpenSave("", "test"));
