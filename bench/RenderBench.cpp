@@ -45,26 +45,35 @@ void MeasureFrames(benchmark::State& state, app::SceneRenderer& renderer, engine
     state.counters["meshes"] = stats.meshes;
     state.counters["draws"] = stats.drawCalls;
     state.counters["world_quads"] = stats.worldQuads;
+    state.counters["shadows"] = stats.shadows;
     state.counters["ui_quads"] = stats.uiQuads;
 }
 
-void RenderGameLevelFrame(benchmark::State& state) {
+// Measures a frame of the game's first level, opened as autoplay opens it (so the kit's banner is
+// drawn over the level), once `play` has taken the started race to the frame wanted.
+template <typename Play>
+void MeasureLevelFrame(benchmark::State& state, Play play) {
     std::unique_ptr<app::HeadlessContext> context;
     std::unique_ptr<app::SceneRenderer> renderer;
     if (!CreateRenderer(state, context, renderer)) return;
     app::RenderTarget target(540, 960);
-    // Opened as autoplay opens it, so the kit's banner is drawn over the level.
     std::unique_ptr<app::GameSession> session = bench::OpenAutoplaySession(1);
     engine::Engine& e = session->engine();
     e.Boot(0);
     bench::StartRaceFromMenu(e, 1.0f / 60);
-    for (int i = 0; i < 120; ++i) e.Step(1.0f / 60);
+    play(e);
     target.Bind();
     renderer->Render(e);
     glFinish();
     MeasureFrames(state, *renderer, e);
     state.SetLabel(context->rendererName());
     bench::CloseAutoplaySession(session);
+}
+
+void RenderGameLevelFrame(benchmark::State& state) {
+    MeasureLevelFrame(state, [](engine::Engine& e) {
+        for (int i = 0; i < 120; ++i) e.Step(1.0f / 60);
+    });
 }
 BENCHMARK(RenderGameLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -74,27 +83,16 @@ BENCHMARK(RenderGameLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // these frames cost more than the start of the race, with the most gates ahead, and than the
 // ending's coin burst.
 void RenderStageChangeFrame(benchmark::State& state) {
-    std::unique_ptr<app::HeadlessContext> context;
-    std::unique_ptr<app::SceneRenderer> renderer;
-    if (!CreateRenderer(state, context, renderer)) return;
-    app::RenderTarget target(540, 960);
-    std::unique_ptr<app::GameSession> session = bench::OpenAutoplaySession(1);
-    engine::Engine& e = session->engine();
-    e.Boot(0);
-    bench::StartRaceFromMenu(e, 1.0f / 60);
-    for (int i = 0; i < 60; ++i) e.Step(1.0f / 60);
-    // What an adding gate does, with a value that reaches the last stage.
-    game::EvolutionUnitManager::Instance().UpdateEvolutionUnit(
-        1000000, engine::Color{0.19f, 0.75f, 0.31f, 0.75f});
-    game::Player::Instance()->SetObject(true);
-    for (int i = 0; i < 45; ++i) e.Step(1.0f / 60);
-    target.Bind();
-    renderer->Render(e);
-    glFinish();
-    MeasureFrames(state, *renderer, e);
-    state.counters["stage"] = game::Player::Instance()->currentObjectIndex + 1;
-    state.SetLabel(context->rendererName());
-    bench::CloseAutoplaySession(session);
+    MeasureLevelFrame(state, [&state](engine::Engine& e) {
+        for (int i = 0; i < 60; ++i) e.Step(1.0f / 60);
+        // What an adding gate does, with a value that reaches the last stage.
+        game::EvolutionUnitManager::Instance().UpdateEvolutionUnit(
+            1000000, engine::Color{0.19f, 0.75f, 0.31f, 0.75f});
+        game::Player::Instance()->SetObject(true);
+        for (int i = 0; i < 45; ++i) e.Step(1.0f / 60);
+        // Measuring renders without stepping, so this is the stage every measured frame shows.
+        state.counters["stage"] = game::Player::Instance()->currentObjectIndex + 1;
+    });
 }
 BENCHMARK(RenderStageChangeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -19,27 +19,36 @@ void Pull(void* mixer, Uint8* stream, int bytes) {
 void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA reports a machine without a sound card on stderr by itself, a dozen lines of its
-// configuration's errors, whoever asked. SDL loads the library at run time; loading it first and
-// giving it a handler that says nothing quiets SDL's use of it too (the same library, once in the
-// process). A machine without ALSA has nothing to quiet.
-void QuietAlsa() {
-    static const bool quiet = [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-        if (!alsa) return false;
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-        if (!set) return false;
-        set(&IgnoreAlsa);
-        return true;  // the library stays loaded: its handler must stay valid
-    }();
-    (void)quiet;
-}
+// configuration's errors, whoever asked. SDL loads the library at run time; while this lives, the
+// same library (once in the process) has a handler that says nothing, so SDL's looking for a
+// device is quiet. The handler is ALSA's default again afterwards: errors of a device that plays
+// are real and go on stderr as ALSA writes them. A machine without ALSA has nothing to quiet.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        alsa_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa_) return;
+        set_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
+        if (set_) set_(&IgnoreAlsa);
+    }
+    ~QuietAlsa() {
+        if (set_) set_(nullptr);    // back to ALSA's own
+        if (alsa_) dlclose(alsa_);  // SDL holds the library itself while it uses it
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa_ = nullptr;
+    SetHandler set_ = nullptr;
+};
 
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(SoundMixer& mixer, int sampleRate) {
-    QuietAlsa();
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     const char* driver = SDL_GetCurrentAudioDriver();
     // SDL's dummy driver accepts every device and plays to nowhere; a thread pulling mixes for

@@ -6,8 +6,8 @@
 //   audio->FollowThePlayer();              // once the save is open: the player's volume, and
 //                                          // silence while the game is paused
 //
-// Everything here is for the game's thread. SDL's audio must not be shut down (SDL_Quit) while
-// this lives.
+// Everything here is for the game's thread. SDL's audio must not be shut down from outside
+// (SDL_Quit) while this lives.
 #pragma once
 
 #include <array>

@@ -184,7 +184,7 @@ int RunPlay(const Options& options) {
             error.c_str());
         return 1;
     }
-    // Silent where the machine has no sound; closed before the window shuts SDL down.
+    // Silent where the machine has no sound.
     auto audio = GameAudio::Open();
     auto renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
     if (!renderer) {

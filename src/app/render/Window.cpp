@@ -208,7 +208,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     WindowInput input;
-    // The game's frame when the viewport does not fill the window; made on first need.
+    // The game's frame while the viewport does not fill the window.
     std::unique_ptr<RenderTarget> surface;
     bool drawnOffscreen = false;
 
@@ -235,30 +235,26 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     };
     if (!DisplayPresent()) return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    // Only SDL's video is the window's: the sound holds SDL's audio itself, so either may close
+    // first without taking the other down.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("SDL could not start its video: ") + SDL_GetError());
+    // From here the destructor undoes whatever was made, however far it got.
+    std::unique_ptr<Window> w(new Window());
+    w->impl_ = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    std::unique_ptr<Window> w(new Window());
-    w->impl_ = std::make_unique<Impl>();
     w->impl_->window = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->impl_->window) {
-        std::string why = std::string("SDL could not open a window: ") + SDL_GetError();
-        SDL_Quit();
-        return fail(why);
-    }
+    if (!w->impl_->window)
+        return fail(std::string("SDL could not open a window: ") + SDL_GetError());
     w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
-    if (!w->impl_->context) {
-        std::string why = std::string("no OpenGL ES 3.0 context for the window: ") + SDL_GetError();
-        SDL_DestroyWindow(w->impl_->window);
-        SDL_Quit();
-        return fail(why);
-    }
+    if (!w->impl_->context)
+        return fail(std::string("no OpenGL ES 3.0 context for the window: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
     SDL_GL_SetSwapInterval(1);
     w->impl_->Measure();
@@ -268,9 +264,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 Window::~Window() {
     if (!impl_) return;
     impl_->surface.reset();  // its buffers go with the context
-    SDL_GL_DeleteContext(impl_->context);
-    SDL_DestroyWindow(impl_->window);
-    SDL_Quit();
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::PumpEvents(engine::InputState& input) {
@@ -303,6 +299,8 @@ void Window::BindGameSurface() {
     const PixelRect v = viewport();
     impl_->drawnOffscreen = v.width > 0 && v.height > 0 && (v.width != width || v.height != height);
     if (!impl_->drawnOffscreen) {
+        // A window back to the portrait frame's shape keeps no frame-sized buffers it won't use.
+        impl_->surface.reset();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/render/ContactSheet.h"
+#include "app/render/DefaultFontTest.h"
 #include "app/render/FontAtlas.h"
 
 namespace {
@@ -34,18 +35,8 @@ bool Same(Rgba a, Rgba b, int tolerance = 0) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-class ContactSheetTest : public ::testing::Test {
+class ContactSheetTest : public testing_support::DefaultFontTest {
 protected:
-    static void SetUpTestSuite() {
-        font_ = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &error_).release();
-    }
-    static void TearDownTestSuite() {
-        delete font_;
-        font_ = nullptr;
-    }
-    void SetUp() override {
-        if (!font_) GTEST_SKIP() << error_;
-    }
     // A small sheet: 4 x 8 pictures, 3 columns.
     static ContactSheet::Layout Small() {
         return {.thumbWidth = 4, .thumbHeight = 8, .columns = 3, .labelHeight = 6, .gap = 2};
@@ -64,11 +55,7 @@ protected:
             }
         return n;
     }
-    static app::FontAtlas* font_;
-    static std::string error_;
 };
-app::FontAtlas* ContactSheetTest::font_ = nullptr;
-std::string ContactSheetTest::error_;
 
 TEST_F(ContactSheetTest, TheGridGrowsARowPerFullLineOfColumns) {
     struct Case {

@@ -4,27 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/render/DefaultFontTest.h"
 #include "app/render/FontAtlas.h"
 
 namespace {
 
-class FontAtlasTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        font_ = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &error_).release();
-    }
-    static void TearDownTestSuite() {
-        delete font_;
-        font_ = nullptr;
-    }
-    void SetUp() override {
-        if (!font_) GTEST_SKIP() << error_;
-    }
-    static app::FontAtlas* font_;
-    static std::string error_;
-};
-app::FontAtlas* FontAtlasTest::font_ = nullptr;
-std::string FontAtlasTest::error_;
+class FontAtlasTest : public testing_support::DefaultFontTest {};
 
 TEST_F(FontAtlasTest, MeasuresByWidestLineAndLineCount) {
     const engine::Vector2 one = font_->Measure("ab", 40);

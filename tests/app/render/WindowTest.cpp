@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "TouchPhaseName.h"
 #include "app/render/Window.h"
 #include "engine/input/InputState.h"
 
@@ -236,26 +237,12 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < input.touchCount(); ++i) {
             const engine::Touch& t = input.touch(i);
-            out.push_back(std::to_string(t.fingerId) + ":" + Phase(t.phase) + "@" +
+            out.push_back(std::to_string(t.fingerId) + ":" +
+                          testing_support::TouchPhaseName(t.phase) + "@" +
                           std::to_string(static_cast<int>(t.position.x)) + "," +
                           std::to_string(static_cast<int>(t.position.y)));
         }
         return out;
-    }
-    static const char* Phase(TouchPhase p) {
-        switch (p) {
-            case TouchPhase::Began:
-                return "began";
-            case TouchPhase::Moved:
-                return "moved";
-            case TouchPhase::Stationary:
-                return "still";
-            case TouchPhase::Ended:
-                return "ended";
-            case TouchPhase::Canceled:
-                return "canceled";
-        }
-        return "?";
     }
     using Frame = std::vector<std::string>;
 };

@@ -6,29 +6,16 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "TouchPhaseName.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 
 using namespace engine;
 using testing_support::EngineTest;
+using testing_support::TouchPhaseName;
 
 namespace {
-const char* PhaseName(TouchPhase p) {
-    switch (p) {
-        case TouchPhase::Began:
-            return "began";
-        case TouchPhase::Moved:
-            return "moved";
-        case TouchPhase::Stationary:
-            return "still";
-        case TouchPhase::Ended:
-            return "ended";
-        case TouchPhase::Canceled:
-            return "canceled";
-    }
-    return "?";
-}
 
 // What game code sees in OnUpdate, one line per frame: the button state (down/held/up or -),
 // then every reported touch as id:phase@x,y with its delta when it moved.
@@ -46,7 +33,7 @@ struct InputProbe : Component {
             s << "-";
         for (int i = 0; i < Input::touchCount(); ++i) {
             Touch t = Input::GetTouch(i);
-            s << " " << t.fingerId << ":" << PhaseName(t.phase) << "@" << t.position.x << ","
+            s << " " << t.fingerId << ":" << TouchPhaseName(t.phase) << "@" << t.position.x << ","
               << t.position.y;
             if (t.deltaPosition.sqrMagnitude() > 0)
                 s << "+" << t.deltaPosition.x << "," << t.deltaPosition.y;
