@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/TestButtons.h"
 #include "app/render/ContactSheet.h"
-#include "app/render/FontAtlas.h"
+#include "app/render/DefaultFontTest.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SharedGlContext.h"
@@ -96,27 +95,14 @@ struct TourLevel : engine::Component {
     }
 };
 
-// The contact sheet's font, on the shared renderer's context.
-struct Gpu {
-    app::SceneRenderer* renderer = nullptr;
-    std::unique_ptr<app::FontAtlas> font;
-    std::string error;
-};
-
-Gpu& SharedGpu() {
-    static Gpu gpu = [] {
-        Gpu g;
-        g.renderer = testing_support::SharedSceneRenderer(&g.error);
-        if (g.renderer) g.font = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &g.error);
-        return g;
-    }();
-    return gpu;
-}
-
 class AutoplayTourTest : public testing_support::DataBankTest {
 protected:
     void SetUp() override {
-        if (!SharedGpu().font) GTEST_SKIP() << "no headless rendering: " << SharedGpu().error;
+        std::string error;
+        renderer_ = testing_support::SharedSceneRenderer(&error);
+        // The contact sheet's font.
+        font_ = renderer_ ? testing_support::SharedDefaultFont(&error) : nullptr;
+        if (!font_) GTEST_SKIP() << "no headless rendering: " << error;
         DataBankTest::SetUp();
         engine::Screen::SetSize(270, 480);
         engine.AddSystem<engine::UIEventSystem>(engine, engine::Input::Simulate());
@@ -126,7 +112,7 @@ protected:
         fs::remove_all(dir_);
     }
     void TearDown() override {
-        if (!SharedGpu().font) return;
+        if (!font_) return;
         DataBankTest::TearDown();
         fs::remove_all(dir_);
     }
@@ -150,8 +136,8 @@ protected:
             settings.levelSeconds = 10;
             settings.screenshotDir = dir_.string();
             app::RenderTarget target(270, 480);
-            app::ContactSheet sheet(*SharedGpu().font);
-            app::Autoplay run(engine, events, settings, SharedGpu().renderer, &target);
+            app::ContactSheet sheet(*font_);
+            app::Autoplay run(engine, events, settings, renderer_, &target);
             run.CollectPictures(&sheet);
             try {
                 run.Run();
@@ -183,6 +169,8 @@ protected:
         return presses;
     }
 
+    app::SceneRenderer* renderer_ = nullptr;
+    const app::FontAtlas* font_ = nullptr;
     fs::path dir_;
 };
 
