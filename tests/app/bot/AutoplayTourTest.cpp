@@ -3,7 +3,6 @@
 // game shows on losing focus shot and tapped away, and a game without one just given its focus
 // back; a panel or a pause that doesn't behave stops the run. Every picture goes on the sheet.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchDir.h"
 #include "app/JsonLines.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
@@ -106,15 +106,10 @@ protected:
         DataBankTest::SetUp();
         engine::Screen::SetSize(270, 480);
         engine.AddSystem<engine::UIEventSystem>(engine, engine::Input::Simulate());
-        dir_ = fs::path(::testing::TempDir()) /
-               ("pupline_tour_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
     }
     void TearDown() override {
         if (!font_) return;
         DataBankTest::TearDown();
-        fs::remove_all(dir_);
     }
 
     struct Toured {
@@ -134,7 +129,7 @@ protected:
             app::AutoplayEvents events(out, app::AutoplayEvents::Format::Json);
             app::AutoplaySettings settings;
             settings.levelSeconds = 10;
-            settings.screenshotDir = dir_.string();
+            settings.screenshotDir = dir_.path().string();
             app::RenderTarget target(270, 480);
             app::ContactSheet sheet(*font_);
             app::Autoplay run(engine, events, settings, renderer_, &target);
@@ -171,7 +166,7 @@ protected:
 
     app::SceneRenderer* renderer_ = nullptr;
     const app::FontAtlas* font_ = nullptr;
-    fs::path dir_;
+    testing_support::ScratchDir dir_{"pupline_tour"};
 };
 
 TEST_F(AutoplayTourTest, LooksAtTheSettingsAndThePauseOfTheFirstLevel) {
@@ -183,7 +178,7 @@ TEST_F(AutoplayTourTest, LooksAtTheSettingsAndThePauseOfTheFirstLevel) {
     EXPECT_TRUE(t.focusLost);
     EXPECT_TRUE(t.focused) << "the focus came back";
     for (const std::string& shot : t.shots)
-        EXPECT_TRUE(fs::exists(dir_ / ("level01-" + shot + ".png"))) << shot;
+        EXPECT_TRUE(fs::exists(dir_.path() / ("level01-" + shot + ".png"))) << shot;
     EXPECT_EQ(t.sheetPictures, static_cast<int>(t.shots.size()));
     // The pause was tapped away: the rest of the race went on to the win.
     const auto ends = std::count_if(t.lines.begin(), t.lines.end(), [](const nlohmann::json& e) {
