@@ -17,8 +17,6 @@
 #include "app/replay/ReplayRecorder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/TextLabel.h"
 #include "game/ending/SkinData.h"
 #include "game/framework/SaveData.h"
 
@@ -28,20 +26,6 @@ namespace {
 
 // How long a new dog stage takes to grow in, and a little more.
 constexpr float kStageGrowSeconds = 0.6f;
-
-// Whether a label reading `text` shows (active, faded in), wherever it is.
-bool LabelShows(engine::Engine& engine, std::string_view text) {
-    for (engine::TextLabel* label : engine.ComponentsOfType<engine::TextLabel>()) {
-        if (!label || label->text() != text || !label->isActiveAndEnabled() ||
-            label->drawColor().a < 0.99f)
-            continue;
-        // A switched-off canvas draws none of its labels (the pause overlay waits so).
-        const engine::Canvas* canvas = label->canvas();
-        if (canvas && canvas->isActiveAndEnabled() && canvas->rootCanvas().isActiveAndEnabled())
-            return true;
-    }
-    return false;
-}
 
 // The picture's name for a moment the events asked for: what the screen shows.
 std::string_view MomentOf(std::string_view kind) {

@@ -19,8 +19,8 @@
 // The game's own moments are reported by a GameEventLines bundle (the lines play and replay print
 // too), which also numbers the levels: each scene load begins one, so a level cut short and a
 // level tried again are the run's next level. The bot's finger is steered by GateSteering (the
-// better gate ahead) through the game's steering response,
-// as well as AutoplaySettings::skill lets it (a weaker hand misses rows, drawn from the seed).
+// better gate ahead) through the game's steering response, as well as AutoplaySettings::skill
+// lets it (a weaker hand misses rows, drawn from the seed).
 //
 // When recorded (Record), every frame's step, the bot's finger and taps (through the engine's
 // input), and what the bot does to the game beside them (a level cut short and the scene it loads)

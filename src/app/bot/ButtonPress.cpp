@@ -3,17 +3,30 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace app {
 
+bool LabelShown(const engine::TextLabel& text) {
+    // A player waits for a label fading in to show before reading it or pressing its button.
+    if (!text.isActiveAndEnabled() || text.drawColor().a < 0.99f) return false;
+    // A switched-off canvas draws none of its labels (the pause overlay waits so).
+    const engine::Canvas* canvas = text.canvas();
+    return canvas && canvas->isActiveAndEnabled() && canvas->rootCanvas().isActiveAndEnabled();
+}
+
+bool LabelShows(engine::Engine& engine, std::string_view label) {
+    for (const engine::TextLabel* text : engine.ComponentsOfType<engine::TextLabel>())
+        if (text && text->text() == label && LabelShown(*text)) return true;
+    return false;
+}
+
 std::optional<engine::Vector2> LabelledButtonPoint(const engine::UIEventSystem& ui,
                                                    engine::TextLabel& text) {
-    if (!text.isActiveAndEnabled()) return std::nullopt;
-    // A player waits for a button fading in to show before pressing it.
-    if (text.drawColor().a < 0.99f) return std::nullopt;
+    if (!LabelShown(text)) return std::nullopt;
     const engine::RectTransform* rect = text.object().GetComponent<engine::RectTransform>();
     if (!rect) return std::nullopt;
     const engine::Vector2 centre = rect->screenRect().center();

@@ -17,6 +17,12 @@
 
 namespace app {
 
+// Whether `text` shows: active, fully faded in, on a canvas that draws.
+[[nodiscard]] bool LabelShown(const engine::TextLabel& text);
+
+// Whether a label reading `label` shows anywhere (LabelShown), on a button or not.
+[[nodiscard]] bool LabelShows(engine::Engine& engine, std::string_view label);
+
 // The screen point (pixels) of the button labelled `label` that a tap there would reach, or
 // nothing when no such button shows now (none, hidden, fading, covered or not taking hits).
 [[nodiscard]] std::optional<engine::Vector2> FindLabelledButton(engine::Engine& engine,

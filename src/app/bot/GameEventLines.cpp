@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/replay/ContentDigest.h"
 #include "app/replay/ReplayFile.h"
 #include "app/session/GameHooks.h"
 #include "engine/core/Asset.h"
@@ -24,15 +25,6 @@ std::string Joined(const std::vector<std::string>& parts) {
         out += p;
     }
     return out;
-}
-
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
 }
 
 }  // namespace

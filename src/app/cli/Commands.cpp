@@ -13,11 +13,11 @@
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/GameEventLines.h"
+#include "app/cli/HeadlessRendering.h"
 #include "app/kit/AnalyticsSummary.h"
 #include "app/render/ContactSheet.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/Gl.h"
-#include "app/render/HeadlessContext.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/Window.h"
@@ -34,30 +34,6 @@
 #include "game/presentation/PlayerSettings.h"
 
 namespace app {
-
-namespace {
-
-// The headless GL context, renderer and framebuffer of autoplay and screenshot.
-struct Headless {
-    std::unique_ptr<HeadlessContext> context;
-    std::unique_ptr<SceneRenderer> renderer;
-    std::unique_ptr<RenderTarget> target;
-
-    bool Start(int width, int height, const char* command) {
-        std::string error;
-        context = HeadlessContext::Create(&error);
-        if (context) renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
-        if (!renderer) {
-            std::fprintf(stderr, "pupline %s: cannot render headless: %s\n", command,
-                         error.c_str());
-            return false;
-        }
-        target = std::make_unique<RenderTarget>(width, height);
-        return true;
-    }
-};
-
-}  // namespace
 
 int RunCheckContent(const Options& options) {
     RegisterAppTypes();

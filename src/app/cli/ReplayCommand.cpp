@@ -14,14 +14,11 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/GameEventLines.h"
 #include "app/cli/Commands.h"
-#include "app/render/HeadlessContext.h"
-#include "app/render/RenderTarget.h"
-#include "app/render/SceneRenderer.h"
+#include "app/cli/HeadlessRendering.h"
 #include "app/replay/ContentDigest.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/session/GameSession.h"
-#include "app/session/SavePath.h"
 #include "game/framework/SaveData.h"
 
 namespace app {
@@ -98,20 +95,12 @@ int RunReplay(const Options& options) {
         return 1;
     }
 
-    // The renderer outlives the game, which ends first.
-    std::unique_ptr<HeadlessContext> context;
-    std::unique_ptr<SceneRenderer> renderer;
-    std::unique_ptr<RenderTarget> target;
+    Headless gl;  // outlives the game, which ends first
     const bool shots = !options.screenshotDir.empty();
     if (shots) {
-        context = HeadlessContext::Create(&error);
-        if (context) renderer = SceneRenderer::Create(&error, DefaultCacheFolder());
-        if (!renderer) {
-            std::fprintf(stderr, "pupline replay: cannot render headless: %s\n", error.c_str());
-            return 1;
-        }
+        if (!gl.StartRenderer("replay")) return 1;
         try {
-            FitTarget(target, replay.header.width, replay.header.height);
+            FitTarget(gl.target, replay.header.width, replay.header.height);
         } catch (const std::exception& ex) {
             std::fprintf(stderr, "pupline replay: %s: %s\n", path.c_str(), ex.what());
             return 1;
@@ -164,10 +153,10 @@ int RunReplay(const Options& options) {
                               kind.c_str(), n);
             const std::string file = (std::filesystem::path(options.screenshotDir) / name).string();
             // The picture is of the screen as it is now: the run may have resized it.
-            FitTarget(target, e.screen().width, e.screen().height);
-            target->Bind();
-            renderer->Render(e);
-            if (std::string reason; !target->Read().WritePng(file, &reason))
+            FitTarget(gl.target, e.screen().width, e.screen().height);
+            gl.target->Bind();
+            gl.renderer->Render(e);
+            if (std::string reason; !gl.target->Read().WritePng(file, &reason))
                 throw std::runtime_error("cannot write the screenshot " + file + ": " + reason);
             events.Report("screenshot", {{"file", file}});
         }

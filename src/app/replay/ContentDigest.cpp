@@ -9,20 +9,6 @@
 
 namespace app {
 
-namespace {
-
-struct Fnv1a {
-    uint64_t h = 0xcbf29ce484222325ull;
-    void Add(const char* bytes, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            h ^= static_cast<unsigned char>(bytes[i]);
-            h *= 0x100000001b3ull;
-        }
-    }
-};
-
-}  // namespace
-
 std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* error) {
     namespace fs = std::filesystem;
     const auto fail = [&](const std::string& what) -> std::optional<uint64_t> {
@@ -40,7 +26,7 @@ std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* er
     }
     if (ec) return fail("cannot read the content folder " + folder + ": " + ec.message());
     std::sort(files.begin(), files.end());
-    Fnv1a digest;
+    uint64_t digest = kFnv1aBasis;
     std::vector<char> bytes;
     for (const std::string& file : files) {
         const fs::path path = fs::path(folder) / file;
@@ -48,14 +34,14 @@ std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* er
         if (!in) return fail("cannot read " + path.string() + ": " + std::strerror(errno));
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad()) return fail("cannot read " + path.string() + ": read error");
-        digest.Add(file.data(), file.size());
-        digest.Add("", 1);
+        digest = Fnv1a(file, digest);
+        digest = Fnv1a(std::string_view("", 1), digest);
         char size[8];
         for (int i = 0; i < 8; ++i) size[i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xff);
-        digest.Add(size, sizeof size);
-        digest.Add(bytes.data(), bytes.size());
+        digest = Fnv1a(std::string_view(size, sizeof size), digest);
+        digest = Fnv1a(std::string_view(bytes.data(), bytes.size()), digest);
     }
-    return digest.h;
+    return digest;
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -255,6 +256,39 @@ std::string DescribeValue(sqlite3_stmt* row) {
     return what;
 }
 
+// The value of a row whose type and value columns are `column` and the next one, when a read of
+// that type can return it: the same rule for a key read and for a listing.
+std::optional<int32_t> IntAt(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_int(row, column) != kTypeInt ||
+        sqlite3_column_type(row, column + 1) != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(row, column + 1);
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::optional<float> FloatAt(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_int(row, column) != kTypeFloat ||
+        sqlite3_column_type(row, column + 1) != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    const sqlite3_int64 bits = sqlite3_column_int64(row, column + 1);
+    if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return std::bit_cast<float>(static_cast<uint32_t>(bits));
+}
+
+std::optional<std::string> StringAt(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_int(row, column) != kTypeString ||
+        sqlite3_column_type(row, column + 1) != SQLITE_TEXT) {
+        return std::nullopt;
+    }
+    return ColumnText(row, column + 1);
+}
+
 // Binds text without copying it; the text must outlive the statement's next step.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL.
@@ -417,13 +451,7 @@ int32_t SqliteStore::GetInt(std::string_view key, int32_t defaultValue) const {
     sqlite3_stmt* row = get_.get();
     const ResetOnExit reset(row);
     if (!LookUp(key)) return defaultValue;
-    if (sqlite3_column_int(row, 0) == kTypeInt && sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
-        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-        if (value >= std::numeric_limits<int32_t>::min() &&
-            value <= std::numeric_limits<int32_t>::max()) {
-            return static_cast<int32_t>(value);
-        }
-    }
+    if (const std::optional<int32_t> value = IntAt(row, 0)) return *value;
     ReportUnreadable(key, "a 32-bit integer", std::to_string(defaultValue));
     return defaultValue;
 }
@@ -432,12 +460,7 @@ float SqliteStore::GetFloat(std::string_view key, float defaultValue) const {
     sqlite3_stmt* row = get_.get();
     const ResetOnExit reset(row);
     if (!LookUp(key)) return defaultValue;
-    if (sqlite3_column_int(row, 0) == kTypeFloat && sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
-        const sqlite3_int64 bits = sqlite3_column_int64(row, 1);
-        if (bits >= 0 && bits <= std::numeric_limits<uint32_t>::max()) {
-            return std::bit_cast<float>(static_cast<uint32_t>(bits));
-        }
-    }
+    if (const std::optional<float> value = FloatAt(row, 0)) return *value;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.9g", static_cast<double>(defaultValue));
     ReportUnreadable(key, "a float", shown);
@@ -448,9 +471,7 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view defaul
     sqlite3_stmt* row = get_.get();
     const ResetOnExit reset(row);
     if (!LookUp(key)) return std::string(defaultValue);
-    if (sqlite3_column_int(row, 0) == kTypeString && sqlite3_column_type(row, 1) == SQLITE_TEXT) {
-        return ColumnText(row, 1);
-    }
+    if (std::optional<std::string> value = StringAt(row, 0)) return std::move(*value);
     ReportUnreadable(key, "a text", "the text " + Quoted(defaultValue));
     return std::string(defaultValue);
 }
@@ -559,23 +580,17 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
     const ResetOnExit reset(row);
     int rc = 0;
     while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-        const int type = sqlite3_column_int(row, 1);
-        const int stored = sqlite3_column_type(row, 2);
-        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
         StoreEntry e;
         e.key = ColumnText(row, 0);
-        if (type == kTypeInt && stored == SQLITE_INTEGER &&
-            number >= std::numeric_limits<int32_t>::min() &&
-            number <= std::numeric_limits<int32_t>::max()) {
+        if (const std::optional<int32_t> i = IntAt(row, 1)) {
             e.type = StoreEntry::Type::Int;
-            e.intValue = static_cast<int32_t>(number);
-        } else if (type == kTypeFloat && stored == SQLITE_INTEGER && number >= 0 &&
-                   number <= std::numeric_limits<uint32_t>::max()) {
+            e.intValue = *i;
+        } else if (const std::optional<float> f = FloatAt(row, 1)) {
             e.type = StoreEntry::Type::Float;
-            e.floatValue = std::bit_cast<float>(static_cast<uint32_t>(number));
-        } else if (type == kTypeString && stored == SQLITE_TEXT) {
+            e.floatValue = *f;
+        } else if (std::optional<std::string> text = StringAt(row, 1)) {
             e.type = StoreEntry::Type::String;
-            e.stringValue = ColumnText(row, 2);
+            e.stringValue = std::move(*text);
         } else {
             continue;
         }

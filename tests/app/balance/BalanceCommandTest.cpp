@@ -1,7 +1,6 @@
 // End to end: `pupline balance` as a designer runs it, against `pupline autoplay` of the same
 // seed and skill.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FileBytes.h"
+#include "ScratchDir.h"
 #include "app/JsonLines.h"
 #include "app/PuplineRun.h"
 #include "app/balance/BalanceRun.h"
@@ -42,20 +42,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class BalanceCommandTest : public ::testing::Test {
 protected:
-    static fs::path Dir() {
-        // The process id keeps test runs of other checkouts on this machine out of the way.
-        return fs::path(::testing::TempDir()) / ("pupline_balance_" + std::to_string(::getpid()));
-    }
+    static const fs::path& Dir() { return scratch_->path(); }
     static void SetUpTestSuite() {
-        fs::remove_all(Dir());
-        fs::create_directories(Dir());
+        scratch_ = new testing_support::ScratchDir("pupline_balance");
         run_ = new Result(
             Run("balance --levels 3 --players 3 --out '" + (Dir() / "bal").string() + "'"));
     }
     static void TearDownTestSuite() {
         delete run_;
         run_ = nullptr;
-        fs::remove_all(Dir());
+        delete scratch_;
+        scratch_ = nullptr;
     }
 
     static Result Run(const std::string& args) { return testing_support::RunPupline(Dir(), args); }
@@ -102,9 +99,11 @@ protected:
     }
 
     static Result* run_;
+    static testing_support::ScratchDir* scratch_;
 };
 
 Result* BalanceCommandTest::run_ = nullptr;
+testing_support::ScratchDir* BalanceCommandTest::scratch_ = nullptr;
 
 // The table's rows from levels.csv in `dir`, checked against the content's header.
 std::vector<app::LevelRow> ReadRows(const fs::path& dir, const app::LevelTable& table) {

@@ -3,24 +3,23 @@
 // game shows on losing focus shot and tapped away, and a game without one just given its focus
 // back; a panel or a pause that doesn't behave stops the run. Every picture goes on the sheet.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchDir.h"
 #include "app/JsonLines.h"
 #include "app/bot/Autoplay.h"
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/TestButtons.h"
 #include "app/render/ContactSheet.h"
-#include "app/render/FontAtlas.h"
+#include "app/render/DefaultFontTest.h"
 #include "app/render/RenderTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SharedGlContext.h"
@@ -96,39 +95,21 @@ struct TourLevel : engine::Component {
     }
 };
 
-// The contact sheet's font, on the shared renderer's context.
-struct Gpu {
-    app::SceneRenderer* renderer = nullptr;
-    std::unique_ptr<app::FontAtlas> font;
-    std::string error;
-};
-
-Gpu& SharedGpu() {
-    static Gpu gpu = [] {
-        Gpu g;
-        g.renderer = testing_support::SharedSceneRenderer(&g.error);
-        if (g.renderer) g.font = app::FontAtlas::Load(app::FontAtlas::kDefaultFont, &g.error);
-        return g;
-    }();
-    return gpu;
-}
-
 class AutoplayTourTest : public testing_support::DataBankTest {
 protected:
     void SetUp() override {
-        if (!SharedGpu().font) GTEST_SKIP() << "no headless rendering: " << SharedGpu().error;
+        std::string error;
+        renderer_ = testing_support::SharedSceneRenderer(&error);
+        // The contact sheet's font.
+        font_ = renderer_ ? testing_support::SharedDefaultFont(&error) : nullptr;
+        if (!font_) GTEST_SKIP() << "no headless rendering: " << error;
         DataBankTest::SetUp();
         engine::Screen::SetSize(270, 480);
         engine.AddSystem<engine::UIEventSystem>(engine, engine::Input::Simulate());
-        dir_ = fs::path(::testing::TempDir()) /
-               ("pupline_tour_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
     }
     void TearDown() override {
-        if (!SharedGpu().font) return;
+        if (!font_) return;
         DataBankTest::TearDown();
-        fs::remove_all(dir_);
     }
 
     struct Toured {
@@ -148,10 +129,10 @@ protected:
             app::AutoplayEvents events(out, app::AutoplayEvents::Format::Json);
             app::AutoplaySettings settings;
             settings.levelSeconds = 10;
-            settings.screenshotDir = dir_.string();
+            settings.screenshotDir = dir_.path().string();
             app::RenderTarget target(270, 480);
-            app::ContactSheet sheet(*SharedGpu().font);
-            app::Autoplay run(engine, events, settings, SharedGpu().renderer, &target);
+            app::ContactSheet sheet(*font_);
+            app::Autoplay run(engine, events, settings, renderer_, &target);
             run.CollectPictures(&sheet);
             try {
                 run.Run();
@@ -183,7 +164,9 @@ protected:
         return presses;
     }
 
-    fs::path dir_;
+    app::SceneRenderer* renderer_ = nullptr;
+    const app::FontAtlas* font_ = nullptr;
+    testing_support::ScratchDir dir_{"pupline_tour"};
 };
 
 TEST_F(AutoplayTourTest, LooksAtTheSettingsAndThePauseOfTheFirstLevel) {
@@ -195,7 +178,7 @@ TEST_F(AutoplayTourTest, LooksAtTheSettingsAndThePauseOfTheFirstLevel) {
     EXPECT_TRUE(t.focusLost);
     EXPECT_TRUE(t.focused) << "the focus came back";
     for (const std::string& shot : t.shots)
-        EXPECT_TRUE(fs::exists(dir_ / ("level01-" + shot + ".png"))) << shot;
+        EXPECT_TRUE(fs::exists(dir_.path() / ("level01-" + shot + ".png"))) << shot;
     EXPECT_EQ(t.sheetPictures, static_cast<int>(t.shots.size()));
     // The pause was tapped away: the rest of the race went on to the win.
     const auto ends = std::count_if(t.lines.begin(), t.lines.end(), [](const nlohmann::json& e) {
