@@ -31,17 +31,6 @@ std::vector<std::vector<Tap>> BoxTaps(int from, int to) {
     return taps;
 }
 
-void Fill(FrameImage& image, int x0, int y0, int w, int h, Rgba c) {
-    for (int y = std::max(0, y0); y < std::min(image.height(), y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width(), x0 + w); ++x) {
-            uint8_t* p = image.data() + (size_t(y) * image.width() + x) * 4;
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-}
-
 }  // namespace
 
 ContactSheet::ContactSheet(const FontAtlas& font, Layout layout) : font_(font), layout_(layout) {
@@ -120,8 +109,7 @@ FrameImage ContactSheet::Compose() const {
     const int width = columns() * (layout_.thumbWidth + layout_.gap) + layout_.gap;
     const int height =
         rows() * (layout_.thumbHeight + layout_.labelHeight + layout_.gap) + layout_.gap;
-    FrameImage page(width, height);
-    Fill(page, 0, 0, width, height, kBackground);
+    FrameImage page(width, height, kBackground);
     for (int i = 0; i < count(); ++i) {
         const Cell& cell = cells_[size_t(i)];
         const int x = CellX(i), y = CellY(i);

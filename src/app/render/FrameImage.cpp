@@ -10,6 +10,15 @@
 
 namespace app {
 
+FrameImage::FrameImage(int width, int height, Rgba fill) : FrameImage(width, height) {
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = fill.r;
+        pixels_[i + 1] = fill.g;
+        pixels_[i + 2] = fill.b;
+        pixels_[i + 3] = fill.a;
+    }
+}
+
 Rgba FrameImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];

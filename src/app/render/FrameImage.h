@@ -17,6 +17,8 @@ public:
     FrameImage() = default;
     FrameImage(int width, int height)
         : width_(width), height_(height), pixels_(size_t(width) * height * 4) {}
+    // Every pixel `fill`.
+    FrameImage(int width, int height, Rgba fill);
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }

@@ -572,8 +572,7 @@ bool SceneRenderer::Impl::AddShadow(const engine::BlobShadow& s, const Lighting&
     // The solid middle, two segments a quad.
     if (ring[0] > 1e-3f)
         for (int i = 0; i < kShadowSegments; i += 2)
-            Quad(world, centre, at(0, i), at(0, i + 1), at(0, i + 2), shade(0), shade(0), shade(0),
-                 shade(0), w, w, w, w);
+            SolidQuad(world, centre, at(0, i), at(0, i + 1), at(0, i + 2), shade(0));
     if (softness > 1e-3f)
         for (int k = 0; k < kShadowBands; ++k)
             for (int i = 0; i < kShadowSegments; ++i)

@@ -15,6 +15,10 @@ const Canvas* RootCanvasOn(const SceneObject& o) {
     const Canvas* c = o.GetComponent<Canvas>();
     return c && c->isRootCanvas() ? c : nullptr;
 }
+
+Rect WholeScreen() {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 }  // namespace
 
 RectTransform::Layout RectTransform::ParentLayout() const {
@@ -25,8 +29,7 @@ RectTransform::Layout RectTransform::ParentLayout() const {
         }
         if (const auto* rt = o->GetComponent<RectTransform>()) return rt->ComputeLayout();
     }
-    return {Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
-            {}};
+    return {WholeScreen(), {}};
 }
 
 Vector2 RectTransform::PivotInParent(const Rect& parentRect) const {
@@ -62,6 +65,15 @@ std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
 Rect RectTransform::screenRect() const {
     auto c = GetWorldCorners();
     return Rect::FromCorners(c[0], c[2]);
+}
+
+Rect RectTransform::parentScreenRect() const {
+    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+        // A root canvas spans the screen.
+        if (RootCanvasOn(*o)) break;
+        if (const auto* rt = o->GetComponent<RectTransform>()) return rt->screenRect();
+    }
+    return WholeScreen();
 }
 
 Vector2 RectTransform::position() const {

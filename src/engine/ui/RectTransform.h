@@ -53,6 +53,9 @@ public:
     std::array<Vector2, 4> GetWorldCorners() const;
     // The screen-pixel rectangle the element covers.
     Rect screenRect() const;
+    // The screen-pixel rectangle the element is laid out in: its parent rectangle's, or the whole
+    // screen under a root canvas (or none).
+    Rect parentScreenRect() const;
     // The pivot in screen pixels.
     Vector2 position() const;
     // Moves the element (through its anchored position) so its pivot is at `screenPoint`. Does

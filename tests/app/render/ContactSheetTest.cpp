@@ -18,18 +18,6 @@ using app::ContactSheet;
 using app::FrameImage;
 using app::Rgba;
 
-FrameImage Solid(int w, int h, Rgba c) {
-    FrameImage image(w, h);
-    for (int i = 0; i < w * h; ++i) {
-        uint8_t* p = image.data() + size_t(i) * 4;
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
-    return image;
-}
-
 bool Same(Rgba a, Rgba b, int tolerance = 0) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
@@ -65,7 +53,7 @@ TEST_F(ContactSheetTest, TheGridGrowsARowPerFullLineOfColumns) {
                          Case{7, 3, 3}}) {
         SCOPED_TRACE(c.pictures);
         ContactSheet sheet(*font_, Small());
-        for (int i = 0; i < c.pictures; ++i) sheet.Add(Solid(8, 16, {200, 0, 0, 255}), "");
+        for (int i = 0; i < c.pictures; ++i) sheet.Add(FrameImage(8, 16, {200, 0, 0, 255}), "");
         EXPECT_EQ(sheet.columns(), c.columns);
         EXPECT_EQ(sheet.rows(), c.rows);
         const FrameImage page = sheet.Compose();
@@ -83,7 +71,7 @@ TEST_F(ContactSheetTest, TheGridGrowsARowPerFullLineOfColumns) {
 TEST_F(ContactSheetTest, AThumbnailIsItsPictureAveragedDown) {
     // Left half red, right half blue, a white top row of 4 pixels over 16: each thumbnail pixel
     // averages a 2 x 2 block.
-    FrameImage picture = Solid(8, 16, {255, 0, 0, 255});
+    FrameImage picture(8, 16, {255, 0, 0, 255});
     for (int y = 0; y < 16; ++y)
         for (int x = 4; x < 8; ++x) {
             uint8_t* p = picture.data() + (size_t(y) * 8 + x) * 4;
@@ -93,7 +81,7 @@ TEST_F(ContactSheetTest, AThumbnailIsItsPictureAveragedDown) {
     for (int x = 0; x < 8; ++x)
         for (int k = 0; k < 3; ++k) picture.data()[size_t(x) * 4 + k] = 255;
     ContactSheet sheet(*font_, Small());
-    sheet.Add(Solid(8, 16, {0, 255, 0, 255}), "");
+    sheet.Add(FrameImage(8, 16, {0, 255, 0, 255}), "");
     sheet.Add(picture, "");
     const FrameImage page = sheet.Compose();
     const int x = sheet.CellX(1), y = sheet.CellY(1);
@@ -108,7 +96,7 @@ TEST_F(ContactSheetTest, AThumbnailIsItsPictureAveragedDown) {
 
 TEST_F(ContactSheetTest, BoxFilterWeighsSourcePixelsByTheirShare) {
     // Three pixels into two: each output takes one whole and half of the middle one.
-    FrameImage row = Solid(3, 1, {0, 0, 0, 255});
+    FrameImage row(3, 1, {0, 0, 0, 255});
     row.data()[0] = 90;
     row.data()[4] = 30;
     const FrameImage two = ContactSheet::BoxFilter(row, 2, 1);
@@ -121,7 +109,7 @@ TEST_F(ContactSheetTest, BoxFilterWeighsSourcePixelsByTheirShare) {
 
 TEST_F(ContactSheetTest, APictureOfAnotherShapeKeepsItsShapeCentred) {
     ContactSheet sheet(*font_, Small());
-    sheet.Add(Solid(8, 8, {0, 0, 255, 255}), "");  // square: 4 x 4 in a 4 x 8 cell
+    sheet.Add(FrameImage(8, 8, {0, 0, 255, 255}), "");  // square: 4 x 4 in a 4 x 8 cell
     const FrameImage page = sheet.Compose();
     const int x = sheet.CellX(0), y = sheet.CellY(0);
     EXPECT_TRUE(Same(page.At(x + 1, y + 1), ContactSheet::kBackground));
@@ -132,7 +120,7 @@ TEST_F(ContactSheetTest, APictureOfAnotherShapeKeepsItsShapeCentred) {
 
 TEST_F(ContactSheetTest, LabelsAreLightOnTheDarkStripUnderTheirPicture) {
     ContactSheet sheet(*font_);  // the run's own layout
-    const FrameImage white = Solid(540, 960, {255, 255, 255, 255});
+    const FrameImage white(540, 960, {255, 255, 255, 255});
     sheet.Add(white, "sellkeep\nlevel 3");
     sheet.Add(white, "");
     sheet.Add(white, "a rather long moment name that must shrink\nlevel 1000");
@@ -161,7 +149,7 @@ TEST_F(ContactSheetTest, AnEmptySheetWritesNothingAndSaysSo) {
     EXPECT_EQ(reason, "the contact sheet has no picture");
     EXPECT_FALSE(fs::exists(file));
 
-    sheet.Add(Solid(8, 16, {1, 2, 3, 255}), "x");
+    sheet.Add(FrameImage(8, 16, {1, 2, 3, 255}), "x");
     ASSERT_TRUE(sheet.Write(file.string(), &reason)) << reason;
     EXPECT_GT(fs::file_size(file), 8u);
     fs::remove(file);
@@ -171,7 +159,7 @@ TEST_F(ContactSheetTest, PicturesPastTheLimitAreCountedNotKept) {
     ContactSheet::Layout layout = Small();
     layout.maxPictures = 4;
     ContactSheet sheet(*font_, layout);
-    for (int i = 0; i < 6; ++i) sheet.Add(Solid(8, 16, {9, 9, 9, 255}), "");
+    for (int i = 0; i < 6; ++i) sheet.Add(FrameImage(8, 16, {9, 9, 9, 255}), "");
     EXPECT_EQ(sheet.count(), 4);
     EXPECT_EQ(sheet.leftOut(), 2);
     EXPECT_EQ(sheet.rows(), 2);

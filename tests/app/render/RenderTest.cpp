@@ -315,8 +315,7 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItFadingToItsRimAndStaysUnderW
     shadow.radius = 2;
     shadow.softness = 0.5f;
     shadow.opacity = 0.5f;
-    auto& post = AddMesh("Post", engine::PrimitiveType::Cube, {-1.5f, 0.5f, 0}, Color::red(),
-                         {0.4f, 1, 0.4f});
+    AddMesh("Post", engine::PrimitiveType::Cube, {-1.5f, 0.5f, 0}, Color::red(), {0.4f, 1, 0.4f});
     Step();
     const app::FrameImage img = Render();
     EXPECT_EQ(testing_support::SharedSceneRenderer()->stats().shadows, 1);
@@ -336,7 +335,6 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItFadingToItsRimAndStaysUnderW
     const app::Rgba alone = testing_support::PixelAt(Render(), face);
     EXPECT_FALSE(testing_support::Differ(lit, alone, 2))
         << Describe(lit) << " vs " << Describe(alone);
-    static_cast<void>(post);
 }
 
 TEST_F(RenderTest, BlobShadowFollowsItsObjectAndSettings) {
