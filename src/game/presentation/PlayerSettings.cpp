@@ -310,10 +310,6 @@ void PlayerSettings::Apply() {
     engine::Time::SetTargetFrameRate(frameRateCap() == 0 ? -1 : frameRateCap());
 }
 
-void PlayerSettings::Refresh() {
-    (void)Current();
-}
-
 engine::ActionList<>& PlayerSettings::changed() {
     static engine::ActionList<> list;
     return list;

@@ -81,8 +81,6 @@ public:
     // Hands the settings the engine carries out to it: haptics on or off, and the target frame
     // rate (-1 for uncapped).
     static void Apply();
-    // Reads the store again if it changed since it was last read.
-    static void Refresh();
 
     [[nodiscard]] static engine::ActionList<>& changed();
 

@@ -8,7 +8,8 @@
 //   tutorialHint  TutorialManager began fading a gesture hint in or out (after any delay)
 //   buttonPressed a ButtonHolding was clicked (before its onClickEvent); a press handed over to
 //                 a scroll list, or refused by the block after a release, brings none
-//   paused        PauseScreen paused the game (true) or the player continued it (false)
+//   paused        PauseScreen paused the game (true) or let it run again (false: a tap on the
+//                 overlay, Resume, or the scene going while paused)
 //
 // Announcing costs no allocation: payloads are small values handed by reference.
 #pragma once

@@ -28,14 +28,7 @@ using game::PlayerSettings;
 using game::SaveData;
 using Setting = PlayerSettings::Setting;
 
-class PlayerSettingsTest : public testing_support::DataBankTest {
-protected:
-    void TearDown() override {
-        DataBankTest::TearDown();
-        engine::Haptics::SetEnabled(true);
-        engine::Haptics::ClearRecorded();
-    }
-};
+using PlayerSettingsTest = testing_support::DataBankTest;
 
 TEST_F(PlayerSettingsTest, AFreshSaveReadsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(PlayerSettings::steeringSensitivity(), 1.0f);

@@ -47,10 +47,6 @@ protected:
     void Press(const std::string& path) const {
         Part(path).GetComponent<game::ButtonHolding>()->onClickEvent.Invoke();
     }
-    void TearDown() override {
-        GameSceneTest::TearDown();
-        engine::Haptics::SetEnabled(true);
-    }
 };
 
 using game::PlayerSettings;

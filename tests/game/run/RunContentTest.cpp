@@ -52,6 +52,14 @@ protected:
         ASSERT_TRUE(loader.LoadFolder(kRunContent)) << AllProblems(loader);
         ASSERT_EQ(loader.problems().size(), 0u) << AllProblems(loader);
     }
+    // The run scene with its gates, loaded as the only scene; false when the content has none.
+    bool LoadRunGates() {
+        const engine::SceneDescription* scene = loader.FindScene("run_gates");
+        if (!scene) return false;
+        engine.SetBuildList({*scene});
+        engine.LoadSceneNow(0);
+        return true;
+    }
 };
 
 TEST_F(RunContentTest, StageTableHasSevenDistinctDogsWithRisingThresholds) {
@@ -91,10 +99,7 @@ TEST_F(RunContentTest, StageTableHasSevenDistinctDogsWithRisingThresholds) {
 }
 
 TEST_F(RunContentTest, TagKeepsAboveTheDogAtEveryStage) {
-    const engine::SceneDescription* scene = loader.FindScene("run_gates");
-    ASSERT_NE(scene, nullptr);
-    engine.SetBuildList({*scene});
-    engine.LoadSceneNow(0);
+    ASSERT_TRUE(LoadRunGates());
     auto* value = library.Find<game::IntScriptableData>("PlayerEvolutionUnit");
     auto* table = library.Find<game::ObjectDataBank>("DogStages");
     ASSERT_TRUE(value && table);
@@ -131,10 +136,7 @@ TEST_F(RunContentTest, TagKeepsAboveTheDogAtEveryStage) {
 }
 
 TEST_F(RunContentTest, PlayerRunningThroughTheGatesShowsValueTagAndStage) {
-    const engine::SceneDescription* scene = loader.FindScene("run_gates");
-    ASSERT_NE(scene, nullptr);
-    engine.SetBuildList({*scene});
-    engine.LoadSceneNow(0);
+    ASSERT_TRUE(LoadRunGates());
 
     auto* value = library.Find<game::IntScriptableData>("PlayerEvolutionUnit");
     ASSERT_NE(value, nullptr);
@@ -213,10 +215,7 @@ TEST_F(RunContentTest, PlayerRunningThroughTheGatesShowsValueTagAndStage) {
 }
 
 TEST_F(RunContentTest, TheBarrierWobblesAtItsOffsetAndHitsOnceAndTheTokenHidesWhenTouched) {
-    const engine::SceneDescription* scene = loader.FindScene("run_gates");
-    ASSERT_NE(scene, nullptr);
-    engine.SetBuildList({*scene});
-    engine.LoadSceneNow(0);
+    ASSERT_TRUE(LoadRunGates());
     auto* value = library.Find<game::IntScriptableData>("PlayerEvolutionUnit");
     game::Player& player = *game::Player::Instance();
     engine::SceneObject& runner = player.object();
