@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/replay/ContentDigest.h"
 #include "app/replay/ReplayFile.h"
 #include "app/session/GameHooks.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Hash.h"
 #include "game/economy/MoneyManager.h"
 #include "game/economy/UpgradeData.h"
 #include "game/ending/SkinData.h"
@@ -60,7 +60,7 @@ GameState GameState::Read(engine::Engine& engine) {
     text += Joined(s.owned);
     text += "\nupgrades=";
     text += Joined(s.upgrades);
-    s.hash = Fnv1a(text);
+    s.hash = engine::Fnv1a(text);
     return s;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Hash.h"
+
 namespace app {
 
 namespace {
@@ -25,15 +27,6 @@ struct Header {
     uint64_t checksum;
 };
 
-// FNV-1a, 64 bits, over `text` continuing from `h`.
-uint64_t Hash(std::string_view text, uint64_t h = 14695981039346656037ull) {
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 std::string_view GlString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return s ? s : "";
@@ -41,10 +34,10 @@ std::string_view GlString(GLenum name) {
 
 // Both sources and the driver that compiles them; '\n' keeps the parts apart.
 uint64_t CacheKey(const char* vertex, const char* fragment) {
-    uint64_t h = Hash(vertex);
+    uint64_t h = engine::Fnv1a(vertex);
     for (std::string_view part : {std::string_view(fragment), GlString(GL_VENDOR),
                                   GlString(GL_RENDERER), GlString(GL_VERSION)})
-        h = Hash(part, Hash("\n", h));
+        h = engine::Fnv1a(part, engine::Fnv1a("\n", h));
     return h;
 }
 
@@ -106,7 +99,7 @@ GLuint Load(const std::string& path, uint64_t key) {
     std::memcpy(&h, bytes.data(), sizeof h);
     const std::string_view binary(bytes.data() + sizeof h, bytes.size() - sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key ||
-        h.length != binary.size() || h.checksum != Hash(binary))
+        h.length != binary.size() || h.checksum != engine::Fnv1a(binary))
         return 0;
     GLuint p = glCreateProgram();
     glProgramBinary(p, h.format, binary.data(), static_cast<GLsizei>(binary.size()));
@@ -135,7 +128,7 @@ void Store(GLuint program, const std::string& path, uint64_t key) {
     h.key = key;
     h.format = format;
     h.length = static_cast<uint32_t>(binary.size());
-    h.checksum = Hash(std::string_view(binary.data(), binary.size()));
+    h.checksum = engine::Fnv1a(std::string_view(binary.data(), binary.size()));
 
     namespace fs = std::filesystem;
     std::error_code ec;

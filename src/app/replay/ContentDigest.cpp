@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/Hash.h"
+
 namespace app {
 
 std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* error) {
@@ -26,7 +28,7 @@ std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* er
     }
     if (ec) return fail("cannot read the content folder " + folder + ": " + ec.message());
     std::sort(files.begin(), files.end());
-    uint64_t digest = kFnv1aBasis;
+    uint64_t digest = engine::kFnv1aBasis;
     std::vector<char> bytes;
     for (const std::string& file : files) {
         const fs::path path = fs::path(folder) / file;
@@ -34,12 +36,12 @@ std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* er
         if (!in) return fail("cannot read " + path.string() + ": " + std::strerror(errno));
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad()) return fail("cannot read " + path.string() + ": read error");
-        digest = Fnv1a(file, digest);
-        digest = Fnv1a(std::string_view("", 1), digest);
+        digest = engine::Fnv1a(file, digest);
+        digest = engine::Fnv1a(std::string_view("", 1), digest);
         char size[8];
         for (int i = 0; i < 8; ++i) size[i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xff);
-        digest = Fnv1a(std::string_view(size, sizeof size), digest);
-        digest = Fnv1a(std::string_view(bytes.data(), bytes.size()), digest);
+        digest = engine::Fnv1a(std::string_view(size, sizeof size), digest);
+        digest = engine::Fnv1a(std::string_view(bytes.data(), bytes.size()), digest);
     }
     return digest;
 }
