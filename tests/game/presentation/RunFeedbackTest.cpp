@@ -16,6 +16,7 @@
 #include "game/presentation/ObjectPoolRef.h"
 #include "game/presentation/ObjectPoolRefSetter.h"
 #include "game/presentation/ObstacleHitFeedback.h"
+#include "game/presentation/PoppingTextFixture.h"
 #include "game/presentation/TextFeedbackPool.h"
 #include "game/run/RunEvents.h"
 #include "game/run/RunSceneFixture.h"
@@ -29,13 +30,7 @@ using A = game::EvolutionUnitManager::evolutionUnitAction;
 
 class RunFeedbackTest : public testing_support::RunSceneTest {
 protected:
-    engine::Prefab textTemplate{
-        "TextFeedback", [](engine::SceneObject& root) {
-            auto& label = root.AddComponent<engine::TextLabel>();
-            auto& clips = root.AddComponent<engine::ClipPlayer>();
-            clips.clips.push_back({.name = "Pop", .length = 0.8f, .events = {{0.8f, "Despawn"}}});
-            root.AddComponent<TextFeedback>().moneyText = &label;
-        }};
+    engine::Prefab textTemplate{"TextFeedback", testing_support::PoppingText(0.8f)};
     engine::Prefab numberTemplate{"DamageNumber", [](engine::SceneObject& root) {
                                       auto& d = root.AddComponent<game::DamageFeedback>();
                                       d.numberText = &root.AddComponent<engine::TextLabel>();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/DataBankFixture.h"
 #include "game/GameRegistry.h"
+#include "game/presentation/PoppingTextFixture.h"
 #include "game/presentation/TextFeedbackPool.h"
 
 namespace {
@@ -15,14 +16,7 @@ using game::TextFeedbackPool;
 
 class TextFeedbackPoolTest : public testing_support::DataBankTest {
 protected:
-    // A text whose pop clip calls Despawn at its end, as authored content does.
-    engine::Prefab textTemplate{
-        "TextFeedback", [](engine::SceneObject& root) {
-            auto& label = root.AddComponent<engine::TextLabel>();
-            auto& clips = root.AddComponent<engine::ClipPlayer>();
-            clips.clips.push_back({.name = "Pop", .length = 0.5f, .events = {{0.5f, "Despawn"}}});
-            root.AddComponent<TextFeedback>().moneyText = &label;
-        }};
+    engine::Prefab textTemplate{"TextFeedback", testing_support::PoppingText(0.5f)};
     TextFeedbackPool* pool = nullptr;
 
     void MakePool(int size) {
