@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/content/JsonDocument.h"
+#include "engine/core/NumberChars.h"
 
 namespace app {
 
@@ -67,7 +68,7 @@ void AutoplayEvents::AppendJsonNumber(std::string& out, double value) {
     }
     // The shortest digits that read back as the value, as d.ddde±x.
     char sci[40];
-    const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const auto r = engine::FloatToChars(sci, sci + sizeof sci, value, std::chars_format::scientific);
     const char* p = sci;
     if (*p == '-') {
         out += '-';

@@ -1,13 +1,9 @@
 // `pupline replay FILE`: a recorded run played back headless on the content it was recorded on,
 // from the save it started with (in memory: a replay never writes the player's save), printing
 // the game's event lines and the final state line as the run printed them.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -15,33 +11,13 @@
 #include "app/bot/GameEventLines.h"
 #include "app/cli/Commands.h"
 #include "app/cli/HeadlessRendering.h"
-#include "app/replay/ContentDigest.h"
 #include "app/replay/ReplayFile.h"
-#include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayRun.h"
 #include "app/session/GameSession.h"
-#include "game/framework/SaveData.h"
 
 namespace app {
 
 namespace {
-
-// The save the replay started from, into the session's memory store.
-void RestoreSave(const std::vector<engine::StoreEntry>& entries) {
-    engine::KeyValueStore& store = game::SaveData::Store();
-    for (const engine::StoreEntry& e : entries) {
-        switch (e.type) {
-            case engine::StoreEntry::Type::Int:
-                store.SetInt(e.key, e.intValue);
-                break;
-            case engine::StoreEntry::Type::Float:
-                store.SetFloat(e.key, e.floatValue);
-                break;
-            case engine::StoreEntry::Type::String:
-                store.SetString(e.key, e.stringValue);
-                break;
-        }
-    }
-}
 
 // The frame the pictures are taken in, made or resized to the game's screen. Throws
 // std::runtime_error naming the size when the GL can't hold a frame of it (a damaged file's).
@@ -61,39 +37,9 @@ void FitTarget(std::unique_ptr<RenderTarget>& target, int width, int height) {
 
 int RunReplay(const Options& options) {
     const std::string& path = options.replayPath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "pupline replay: cannot read the replay %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::fprintf(stderr, "pupline replay: cannot read the replay %s: read error\n",
-                     path.c_str());
-        return 1;
-    }
-    const ReplayReadResult read = ReadReplay(text);
-    if (!read.replay) {
-        std::fprintf(stderr, "pupline replay: %s is not a whole replay: %s\n", path.c_str(),
-                     read.error.c_str());
-        return 1;
-    }
-    const Replay& replay = *read.replay;
-    std::string error;
-    const std::optional<uint64_t> digest = ContentDigest(options.contentDir, &error);
-    if (!digest) {
-        std::fprintf(stderr, "pupline replay: %s\n", error.c_str());
-        return 1;
-    }
-    if (*digest != replay.header.content) {
-        std::fprintf(stderr,
-                     "pupline replay: %s was recorded on other content: its content digest is "
-                     "%s, the content in %s has %s (line 2)\n",
-                     path.c_str(), HexDigest(replay.header.content).c_str(),
-                     options.contentDir.c_str(), HexDigest(*digest).c_str());
-        return 1;
-    }
+    const std::optional<Replay> loaded = LoadReplay(path, options.contentDir, "replay");
+    if (!loaded) return 1;
+    const Replay& replay = *loaded;
 
     Headless gl;  // outlives the game, which ends first
     const bool shots = !options.screenshotDir.empty();
@@ -115,25 +61,10 @@ int RunReplay(const Options& options) {
     }
     auto session = GameSession::Load(options.contentDir);
     if (!session) return 1;
-    if (!session->OpenSave("", "replay")) return 1;
-    RestoreSave(replay.header.save);
-    KitSettings kit;
-    kit.ads = replay.header.ads;
-    kit.availability = replay.header.available;
-    kit.advertSeconds = replay.header.advertSeconds;
-    if (!session->StartKit(kit, "replay")) return 1;
-
     AutoplayEvents events(
         stdout, options.json ? AutoplayEvents::Format::Json : AutoplayEvents::Format::Text);
-    events.Report("replay", {{"file", path},
-                             {"content", options.contentDir},
-                             {"frames", replay.frames},
-                             {"seed", static_cast<int64_t>(replay.header.seed)}});
-    GameEventLines lines(events);
-    lines.WatchKit(session->kit());
     engine::Engine& e = session->engine();
-    ReplayPlayer player(e, replay, lines);
-    const auto shoot = [&] {
+    const auto shoot = [&](GameEventLines& lines) {
         if (!events.screenshotRequested()) return;
         if (!shots) {
             events.ClearScreenshotRequests();
@@ -161,15 +92,7 @@ int RunReplay(const Options& options) {
             events.Report("screenshot", {{"file", file}});
         }
     };
-    try {
-        player.Boot();
-        player.Play(shoot);
-    } catch (const std::exception& ex) {
-        std::fprintf(stderr, "pupline replay: %s: %s\n", path.c_str(), ex.what());
-        return 1;
-    }
-    lines.ReportState();
-    return 0;
+    return PlayReplay(*session, replay, path, options.contentDir, events, shoot, "replay") ? 0 : 1;
 }
 
 }  // namespace app

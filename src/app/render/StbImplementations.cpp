@@ -3,9 +3,11 @@
 // made for speed: deflated by zlib at its fastest level (stb's own deflate takes several times
 // longer for a frame; stb's compression level only reaches the deflate, which ignores it), and
 // every row given the Sub filter rather than stb trying all five on each row.
-#include <zlib.h>
-
 #include <cstdlib>
+
+// The browser build has no zlib: stb's own deflate writes its (rare) PNGs there.
+#if __has_include(<zlib.h>)
+#include <zlib.h>
 
 namespace {
 unsigned char* DeflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
@@ -22,6 +24,7 @@ unsigned char* DeflateFast(unsigned char* data, int length, int* outLength, int 
 }  // namespace
 
 #define STBIW_ZLIB_COMPRESS DeflateFast
+#endif
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #if defined(__GNUC__)

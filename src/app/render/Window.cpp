@@ -12,39 +12,6 @@
 
 namespace app {
 
-PixelRect LetterboxViewport(int windowW, int windowH) {
-    if (windowW < 1 || windowH < 1) return {};
-    const long long w = windowW, h = windowH;
-    constexpr long long a = kViewportAspectWidth, shortest = kViewportAspectHeightShortest,
-                        tallest = kViewportAspectHeightTallest;
-    if (w * shortest > h * a) {
-        const int width = static_cast<int>(std::clamp((h * a + shortest / 2) / shortest, 1LL, w));
-        return {(windowW - width) / 2, 0, width, windowH};
-    }
-    if (w * tallest < h * a) {
-        const int height = static_cast<int>(std::clamp((w * tallest + a / 2) / a, 1LL, h));
-        return {0, (windowH - height) / 2, windowW, height};
-    }
-    return {0, 0, windowW, windowH};
-}
-
-ViewportPoint MapToViewport(engine::Vector2 windowPixel, int windowH, const PixelRect& viewport) {
-    const float x = windowPixel.x - static_cast<float>(viewport.x);
-    const float y = static_cast<float>(windowH) - windowPixel.y - static_cast<float>(viewport.y);
-    const auto w = static_cast<float>(viewport.width), h = static_cast<float>(viewport.height);
-    ViewportPoint p;
-    p.inside = x >= 0 && x <= w && y >= 0 && y <= h;
-    p.position = {std::clamp(x, 0.0f, w), std::clamp(y, 0.0f, h)};
-    return p;
-}
-
-engine::Rect SafeAreaFor(int width, int height, SafeAreaCuts cuts) {
-    const int top = std::clamp(cuts.top, 0, std::max(height - 1, 0));
-    const int bottom = std::clamp(cuts.bottom, 0, std::max(height - 1 - top, 0));
-    return {0, static_cast<float>(bottom), static_cast<float>(width),
-            static_cast<float>(height - top - bottom)};
-}
-
 FramePacer::Clock::time_point FramePacer::NextFrameAt(Clock::time_point now, int fps) {
     if (fps <= 0) {
         fps_ = 0;
@@ -96,31 +63,9 @@ ViewportPoint WindowInput::MapTouch(float x, float y) const {
     return Map({x * static_cast<float>(pixelsW_), y * static_cast<float>(pixelsH_)});
 }
 
-int WindowInput::FindTouch(int64_t touch, int64_t finger) const {
-    for (size_t i = 0; i < touches_.size(); ++i)
-        if (touches_[i].held && touches_[i].touch == touch && touches_[i].finger == finger)
-            return static_cast<int>(i) + 1;
-    return 0;
-}
-
-int WindowInput::heldCount() const {
-    return (mouseHeld_ ? 1 : 0) +
-           static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
-                                          [](const HeldTouch& t) { return t.held; }));
-}
-
 void WindowInput::LoseFocus(engine::InputState& input) {
     focused_ = false;
-    // A release after the focus went never arrives; the presses end here instead.
-    if (mouseHeld_) {
-        mouseHeld_ = false;
-        input.PointerCancel(engine::InputState::kMouseFingerId);
-    }
-    for (size_t i = 0; i < touches_.size(); ++i)
-        if (touches_[i].held) {
-            touches_[i].held = false;
-            input.PointerCancel(static_cast<int>(i) + 1);
-        }
+    fingers_.CancelAll(input);
 }
 
 void WindowInput::Handle(const SDL_Event& e, engine::InputState& input) {
@@ -132,47 +77,28 @@ void WindowInput::Handle(const SDL_Event& e, engine::InputState& input) {
             if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                mouseHeld_)
-                break;
-            if (const ViewportPoint p = MapMouse(e.button.x, e.button.y); p.inside) {
-                mouseHeld_ = true;
-                input.MouseDown(p.position);
-            }
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                fingers_.MouseDown(MapMouse(e.button.x, e.button.y), input);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                !mouseHeld_)
-                break;
-            mouseHeld_ = false;
-            input.MouseUp(MapMouse(e.button.x, e.button.y).position);
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                fingers_.MouseUp(MapMouse(e.button.x, e.button.y), input);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            // A mouse hovering over a bar is not over the game.
-            if (const ViewportPoint p = MapMouse(e.motion.x, e.motion.y); mouseHeld_ || p.inside)
-                input.MouseMove(p.position);
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                fingers_.MouseMove(MapMouse(e.motion.x, e.motion.y), input);
             break;
-        case SDL_FINGERDOWN: {
-            if (FindTouch(e.tfinger.touchId, e.tfinger.fingerId)) break;
-            const ViewportPoint p = MapTouch(e.tfinger.x, e.tfinger.y);
-            if (!p.inside) break;
-            const auto free = std::find_if(touches_.begin(), touches_.end(),
-                                           [](const HeldTouch& t) { return !t.held; });
-            if (free == touches_.end()) break;
-            *free = {e.tfinger.touchId, e.tfinger.fingerId, true};
-            input.PointerDown(static_cast<int>(free - touches_.begin()) + 1, p.position);
+        case SDL_FINGERDOWN:
+            fingers_.TouchDown(e.tfinger.touchId, e.tfinger.fingerId,
+                               MapTouch(e.tfinger.x, e.tfinger.y), input);
             break;
-        }
         case SDL_FINGERMOTION:
-            if (const int id = FindTouch(e.tfinger.touchId, e.tfinger.fingerId))
-                input.PointerMove(id, MapTouch(e.tfinger.x, e.tfinger.y).position);
+            fingers_.TouchMove(e.tfinger.touchId, e.tfinger.fingerId,
+                               MapTouch(e.tfinger.x, e.tfinger.y), input);
             break;
         case SDL_FINGERUP:
-            if (const int id = FindTouch(e.tfinger.touchId, e.tfinger.fingerId)) {
-                touches_[static_cast<size_t>(id - 1)].held = false;
-                input.PointerUp(id, MapTouch(e.tfinger.x, e.tfinger.y).position);
-            }
+            fingers_.TouchUp(e.tfinger.touchId, e.tfinger.fingerId,
+                             MapTouch(e.tfinger.x, e.tfinger.y), input);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             LoseFocus(input);

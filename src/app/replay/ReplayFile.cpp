@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/BitCast.h"
+#include "engine/core/NumberChars.h"
+
 namespace app {
 
 namespace {
@@ -55,7 +58,7 @@ void ReplayWriter::PutUnsigned(uint64_t value) {
 
 void ReplayWriter::PutFloat(float value) {
     // The shortest digits that read back as the same float.
-    const auto r = std::to_chars(line_ + used_, line_ + sizeof line_, value);
+    const auto r = engine::FloatToChars(line_ + used_, line_ + sizeof line_, value);
     if (r.ec == std::errc()) used_ = static_cast<size_t>(r.ptr - line_);
 }
 
@@ -216,7 +219,7 @@ void ReplayWriter::Load(int scene) {
 
 void ReplayWriter::Step(float dt, uint64_t count) {
     if (count == 0) return;
-    if (pendingCount_ > 0 && std::bit_cast<uint32_t>(dt) != std::bit_cast<uint32_t>(pendingDt_))
+    if (pendingCount_ > 0 && engine::BitCast<uint32_t>(dt) != engine::BitCast<uint32_t>(pendingDt_))
         FlushStep();
     pendingDt_ = dt;
     pendingCount_ += count;
@@ -505,7 +508,7 @@ private:
     }
     static bool ParseFloat(std::string_view w, float& out) {
         if (w.empty() || w[0] == '+') return false;
-        const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+        const auto r = engine::FloatFromChars(w.data(), w.data() + w.size(), out);
         return r.ec == std::errc() && r.ptr == w.data() + w.size();
     }
     // Any float the store may hold, infinities and NaNs too.

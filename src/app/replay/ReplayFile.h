@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "app/kit/AdsAvailability.h"
+#include "engine/core/BitCast.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Rect.h"
 #include "engine/store/KeyValueStore.h"
@@ -98,8 +99,8 @@ struct ReplayItem {
     bool operator==(const ReplayItem& o) const {
         return kind == o.kind && pointer == o.pointer && width == o.width && height == o.height &&
                SameRect(safeArea, o.safeArea) && focused == o.focused && reason == o.reason &&
-               scene == o.scene && std::bit_cast<uint32_t>(dt) == std::bit_cast<uint32_t>(o.dt) &&
-               count == o.count;
+               scene == o.scene &&
+               engine::BitCast<uint32_t>(dt) == engine::BitCast<uint32_t>(o.dt) && count == o.count;
     }
 };
 

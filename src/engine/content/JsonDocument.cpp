@@ -10,6 +10,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "engine/core/NumberChars.h"
+
 namespace engine {
 
 namespace {
@@ -70,10 +72,10 @@ private:
             // A large piece (a long list, a long text) gets a block of its own, and the rest of
             // the current block stays in use.
             if (bytes > blockSize_ / 4) {
-                doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+                doc_.blocks_.push_back(std::unique_ptr<char[]>(new char[bytes]));
                 return doc_.blocks_.back().get();
             }
-            doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+            doc_.blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_]));
             free_ = doc_.blocks_.back().get();
             left_ = blockSize_;
         }
@@ -325,10 +327,10 @@ private:
         char* p = nullptr;
         if (s.size() > textLeft_) {
             if (s.size() > blockSize_ / 4) {
-                doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(s.size()));
+                doc_.blocks_.push_back(std::unique_ptr<char[]>(new char[s.size()]));
                 p = doc_.blocks_.back().get();
             } else {
-                doc_.blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_ / 4));
+                doc_.blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_ / 4]));
                 textFree_ = doc_.blocks_.back().get();
                 textLeft_ = blockSize_ / 4;
             }
@@ -599,7 +601,7 @@ void Json::Dump(std::string& out) const {
             return;
         case Kind::Float: {
             char buffer[32];
-            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, float_);
+            auto [end, ec] = FloatToChars(buffer, buffer + sizeof buffer, float_);
             std::string_view s(buffer, ec == std::errc{} ? static_cast<size_t>(end - buffer) : 0);
             out += s;
             // Written as a number with a fraction, so it reads back as one.

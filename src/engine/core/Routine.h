@@ -17,12 +17,13 @@
 // pool has warmed up; each thread has its pool, whose first block its first routine takes.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -66,10 +67,10 @@ public:
         }
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
@@ -80,7 +81,7 @@ public:
         struct ChildAwaiter;
         ChildAwaiter await_transform(Routine&& child);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
@@ -109,7 +110,7 @@ struct Routine::promise_type::ChildAwaiter {
     promise_type* parent;
     Routine child;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<promise_type>) noexcept;
+    bool await_suspend(coro::coroutine_handle<promise_type>) noexcept;
     void await_resume() const noexcept {}
 };
 inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {

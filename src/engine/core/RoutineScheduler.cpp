@@ -251,7 +251,7 @@ void RoutineScheduler::Compact() {
 
 // co_await on a Routine: start it on the same owner; suspend unless it ended at once.
 bool Routine::promise_type::ChildAwaiter::await_suspend(
-    std::coroutine_handle<promise_type>) noexcept {
+    coro::coroutine_handle<promise_type>) noexcept {
     RoutineScheduler& s = *parent->scheduler;
     RoutineHandle h = s.Start(*parent->owner, std::move(child));
     if (!s.IsRunning(h)) return false;

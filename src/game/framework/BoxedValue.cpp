@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/core/NumberChars.h"
 #include "game/framework/DataTraits.h"
 
 namespace game {
@@ -35,7 +36,7 @@ std::string FloatToText(float v) {
     // outside that, as the value's own text conversion does. Built by appending (GCC 12 warns
     // falsely about chains of string concatenation at -O3).
     char sci[32];
-    char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    char* end = engine::FloatToChars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
     *end = '\0';
     const char* e = std::strchr(sci, 'e');
     int exponent = std::atoi(e + 1);

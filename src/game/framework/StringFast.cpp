@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/NumberChars.h"
+
 namespace game {
 
 StringFast::StringFast(int initialCapacity)
@@ -50,7 +52,7 @@ StringFast& StringFast::Append(float value) {
         // A whole number beyond 64 bits, printed in full: every float this large is an integer,
         // which fixed notation without decimals gives exactly.
         count = static_cast<int>(
-            std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 0).ptr - text);
+            engine::FloatToChars(text, text + sizeof text, v, std::chars_format::fixed, 0).ptr - text);
     } else {
         // Scale to at least seven digits before the point; `decimals` of them are fractional.
         int decimals = 0;

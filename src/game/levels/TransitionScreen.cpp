@@ -15,8 +15,9 @@ void TransitionScreen::Init() {
             const std::string& clip;
         };
         for (const Named n : {Named{"inAnimClip", inAnimClip}, Named{"outAnimClip", outAnimClip}}) {
-            const bool held = std::ranges::any_of(
-                player->clips, [&](const engine::AnimationClip& c) { return c.name == n.clip; });
+            const bool held =
+                std::any_of(player->clips.begin(), player->clips.end(),
+                            [&](const engine::AnimationClip& c) { return c.name == n.clip; });
             if (!held)
                 engine::Log::Error("TransitionScreen on '" + object().Path() + "': " + n.field +
                                    " names the clip '" + n.clip +
