@@ -68,7 +68,8 @@ void AutoplayEvents::AppendJsonNumber(std::string& out, double value) {
     }
     // The shortest digits that read back as the value, as d.ddde±x.
     char sci[40];
-    const auto r = engine::FloatToChars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const auto r =
+        engine::FloatToChars(sci, sci + sizeof sci, value, std::chars_format::scientific);
     const char* p = sci;
     if (*p == '-') {
         out += '-';

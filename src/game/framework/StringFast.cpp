@@ -52,7 +52,8 @@ StringFast& StringFast::Append(float value) {
         // A whole number beyond 64 bits, printed in full: every float this large is an integer,
         // which fixed notation without decimals gives exactly.
         count = static_cast<int>(
-            engine::FloatToChars(text, text + sizeof text, v, std::chars_format::fixed, 0).ptr - text);
+            engine::FloatToChars(text, text + sizeof text, v, std::chars_format::fixed, 0).ptr -
+            text);
     } else {
         // Scale to at least seven digits before the point; `decimals` of them are fractional.
         int decimals = 0;
