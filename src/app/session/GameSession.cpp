@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/session/AppTypes.h"
 #include "app/session/SavePath.h"
@@ -48,6 +49,11 @@ bool GameSession::OpenSave(const std::string& path, const char* command) {
     }
     game::SaveData::SetStore(save_.get());
     return true;
+}
+
+void GameSession::UseSave(std::unique_ptr<engine::KeyValueStore> store) {
+    save_ = std::move(store);
+    game::SaveData::SetStore(save_.get());
 }
 
 bool GameSession::StartKit(KitSettings settings, const char* command) {

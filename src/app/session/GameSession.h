@@ -40,6 +40,8 @@ public:
     // write, or in use by another pupline. The session's end points SaveData back at its own
     // memory store.
     [[nodiscard]] bool OpenSave(const std::string& path, const char* command);
+    // Hands `store` to game::SaveData as the save (the browser page's, opened by it).
+    void UseSave(std::unique_ptr<engine::KeyValueStore> store);
     // Writes out what the save still holds back (at the end of a command that played).
     void Save();
 
