@@ -38,8 +38,10 @@ std::optional<uint64_t> ContentDigest(const std::string& folder, std::string* er
         if (in.bad()) return fail("cannot read " + path.string() + ": read error");
         digest = engine::Fnv1a(file, digest);
         digest = engine::Fnv1a(std::string_view("", 1), digest);
+        // Eight bytes wherever size_t is narrower (the browser build's is 32 bits).
+        const uint64_t length = bytes.size();
         char size[8];
-        for (int i = 0; i < 8; ++i) size[i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xff);
+        for (int i = 0; i < 8; ++i) size[i] = static_cast<char>((length >> (8 * i)) & 0xff);
         digest = engine::Fnv1a(std::string_view(size, sizeof size), digest);
         digest = engine::Fnv1a(std::string_view(bytes.data(), bytes.size()), digest);
     }
