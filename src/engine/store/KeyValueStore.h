@@ -1,5 +1,6 @@
 // The persistent key-value store: 32-bit integers, 32-bit floats and texts under text keys.
-// Two backends: MemoryStore (tests) and SqliteStore (a save file, for play).
+// Backends: MemoryStore (tests), SqliteStore (a save file, for play) and BrowserStore (the
+// browser's localStorage, for the web build; BrowserStore.h).
 #pragma once
 
 #include <cstdint>
