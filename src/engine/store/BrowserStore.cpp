@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
@@ -19,19 +20,6 @@ namespace {
 constexpr std::string_view kMarkerVersionPrefix = "pupline save ";
 constexpr std::string_view kDamagedPrefix = "pupline.damaged-";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// A float's bits and back. By memcpy: the browser build's standard library has no std::bit_cast.
-uint32_t BitsOf(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float FloatOf(uint32_t bits) {
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 void AppendEscaped(std::string& out, std::string_view bytes) {
     for (const char c : bytes) {
@@ -97,7 +85,7 @@ std::string Encode(float value) {
     // The bits are the value (NaN payloads and -0 included); the number after them is for
     // people looking at the storage.
     char text[48];
-    std::snprintf(text, sizeof text, "f:%08x %.9g", static_cast<unsigned>(BitsOf(value)),
+    std::snprintf(text, sizeof text, "f:%08x %.9g", static_cast<unsigned>(BitCast<uint32_t>(value)),
                   static_cast<double>(value));
     return text;
 }
@@ -124,7 +112,7 @@ std::optional<float> DecodeFloat(std::string_view text) {
         if (digit < 0) return std::nullopt;
         bits = bits * 16 + static_cast<uint32_t>(digit);
     }
-    return FloatOf(bits);
+    return BitCast<float>(bits);
 }
 
 // What an entry's item holds; nullopt when it is no value this store writes.
@@ -150,7 +138,7 @@ std::string Shown(std::string_view stored) {
 template <typename T>
 bool SameValue(const T& a, const T& b) {
     if constexpr (std::is_same_v<T, float>) {
-        return BitsOf(a) == BitsOf(b);
+        return BitCast<uint32_t>(a) == BitCast<uint32_t>(b);
     } else {
         return a == b;
     }
