@@ -35,7 +35,7 @@ for (let i = 2; i < process.argv.length; i++) {
 }
 if (!opts.web) bail('no BUILD_WEB_DIR');
 if (!!opts.replay !== !!opts.hash) bail('--replay and --hash go together');
-if (opts.hash && !/^[0-9a-f]{16}$/.test(opts.hash)) bail(`--hash ${opts.hash} is not 16 hex digits`);
+if (opts.hash && !/^[0-9a-f]{16}$/.test(opts.hash)) bail(`--hash ${opts.hash} is not 16 hex`);
 if (![1, 2, 3].includes(opts.scale)) bail('--scale is 1, 2 or 3');
 
 function bail(message) {
@@ -124,8 +124,10 @@ async function canvasBox() {
 async function setHidden(hidden) {
     await page.evaluate((h) => {
         if (h) {
-            Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
-            Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+            const own = (name, value) =>
+                Object.defineProperty(document, name, {configurable: true, get: () => value});
+            own('visibilityState', 'hidden');
+            own('hidden', true);
         } else {
             delete document.visibilityState;  // back to the prototype's getters
             delete document.hidden;
@@ -152,8 +154,9 @@ function serve(dir) {
             res.writeHead(204).end();  // not a failed load in the console
             return;
         }
-        const file = path.join(dir, path.normalize(name === '/' ? '/index.html' : name));
-        if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        // Normalised from the root, the path cannot climb out of the served folder.
+        const file = path.join(dir, path.posix.normalize(name === '/' ? '/index.html' : name));
+        if (!fs.statSync(file, {throwIfNoEntry: false})?.isFile()) {
             res.writeHead(404).end();
             return;
         }
@@ -227,7 +230,9 @@ async function main() {
             await waitLine(/\bstate name=Menu\b/, 0, 60_000, '"state name=Menu"');
             const times = await page.evaluate(() => window.puplineTimes);
             firstFrameMs = times?.firstFrame;
-            if (!Number.isFinite(firstFrameMs)) throw new StepError('no window.puplineTimes.firstFrame');
+            if (!Number.isFinite(firstFrameMs)) {
+                throw new StepError('no window.puplineTimes.firstFrame');
+            }
             notes.push(`first frame ${firstFrameMs.toFixed(0)} ms after navigation ` +
                        `(the game's start at ${times.start?.toFixed(0)} ms)`);
             await shot('01-menu.png');
@@ -299,10 +304,10 @@ async function main() {
             await waitRunning(120_000);
             const start = await waitLine(/\blevel_start\b/, mark, 60_000, '"level_start"');
             if (!/\blevel_number=1\b/.test(start.line)) {
-                throw new StepError(`the reloaded page did not start on the saved level: ${start.line}`);
+                throw new StepError(`the reloaded page is not on the saved level: ${start.line}`);
             }
             await waitLine(/\bstate name=Menu\b/, mark, 60_000, '"state name=Menu"');
-            await waitPage(() => window.puplineButton('Play'), null, 30_000, 'no "Play" button showed');
+            await waitPage(() => window.puplineButton('Play'), null, 30_000, 'no "Play" showed');
             await shot('06-reloaded.png');
         });
 
@@ -315,11 +320,13 @@ async function main() {
                 page = await context.newPage();
                 watch(page);
                 mark = lines.length;
-                await page.goto(`${base}?replay=${replayName}`, {waitUntil: 'load', timeout: 120_000});
+                const url = `${base}?replay=${encodeURIComponent(replayName)}`;
+                await page.goto(url, {waitUntil: 'load', timeout: 120_000});
                 const end = await waitLine(/\bgame_state hash=([0-9a-f]{16})\b/, mark, 180_000,
                                            '"game_state hash="');
                 if (end.match[1] !== opts.hash) {
-                    throw new StepError(`the replay ends in hash ${end.match[1]}, the desktop in ${opts.hash}`);
+                    throw new StepError(
+                        `the replay ends in hash ${end.match[1]}, the desktop run in ${opts.hash}`);
                 }
             });
         } else {
