@@ -349,6 +349,6 @@ main().then(
     },
     (err) => {
         if (!err.reported) console.error(err);
-        console.error(`web_test: FAILED\n${results.join('\n')}`);
+        console.error(['web_test: FAILED', ...results, ...notes.map((n) => `  ${n}`)].join('\n'));
         process.exit(1);
     });
