@@ -63,12 +63,14 @@ class StepError extends Error {}
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Waits for a console line matching `re` at index `from` or later; returns {index, line, match}.
-async function waitLine(re, from, ms, what = String(re)) {
+// A line matching `unless` before it fails the wait at once.
+async function waitLine(re, from, ms, what = String(re), unless = null) {
     const end = Date.now() + ms;
     for (let i = from;; await sleep(50)) {
         for (; i < lines.length; i++) {
             const match = re.exec(lines[i]);
             if (match) return {index: i, line: lines[i], match};
+            if (unless?.test(lines[i])) throw new StepError(`"${lines[i].trim()}" before ${what}`);
         }
         if (Date.now() > end) throw new StepError(`no ${what} line within ${ms / 1000} s`);
     }
@@ -134,6 +136,16 @@ async function setHidden(hidden) {
         }
         document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+}
+
+// Track units the runner moves for a finger's travel across the whole screen, at frame time dt:
+// the scene's horizontalInputSensitivity (200) through PlayerController's smoothing (the
+// position lag of 5/s, the offset's easing of 33/s). Only roughly: the steering above stays within
+// the lanes for anything from half to twice this.
+function steerGain(dt) {
+    const clamp01 = (v) => Math.min(1, Math.max(0, v));
+    const lag = clamp01(5 * dt);
+    return 200 * clamp01(33 * dt) * (lag < 0.99 ? lag / (1 - lag) : 1);
 }
 
 const shot = (name) => page.screenshot({path: path.join(opts.out, name)});
@@ -247,18 +259,33 @@ async function main() {
             await shot('02-run.png');
         });
 
+        // Out to the left lane until the runner touches something there, and back by the same
+        // travel: the middle lane is the one where level 1 is won without steering (nothing but
+        // the sweeping gate crosses it), so the rest of the run needs no finger.
         await step('steer', 90_000, async () => {
+            await page.evaluate(() => window.puplineFrameStats());
+            await frames(15);
+            const dt = Math.min((await page.evaluate(() => window.puplineFrameStats()))
+                                    ?.intervalMsMedian / 1000 || 1 / 60, 0.1);
             const box = await canvasBox();
+            const travel = (1.5 / steerGain(dt)) * box.width;
             const cx = box.x + box.width / 2, y = box.y + box.height * 0.8;
             mark = lines.length;
             const touch = await page.touchscreen.touchStart(cx, y);
-            for (const dx of [0.1, 0.2, 0.3, 0.2, 0, -0.1, -0.2, -0.3, -0.2, 0]) {
-                await touch.move(cx + dx * box.width, y);
-                await frames(2);
-            }
-            await touch.end();
+            const glide = async (from, to) => {
+                for (let i = 1; i <= 8; i++) {
+                    await touch.move(from + ((to - from) * i) / 8, y);
+                    await frames(2);
+                }
+            };
+            await glide(cx, cx - travel);
             await waitLine(/\s(gate|pickup)\s.*\bside=/, mark, 60_000, 'gate or pickup');
+            await glide(cx - travel, cx);
+            await frames(30);  // the smoothing hands on the last of the travel
+            await touch.end();
             await shot('03-steer.png');
+            notes.push(`steering: ${(travel).toFixed(1)} px out and back at a ${
+                (dt * 1000).toFixed(1)} ms frame`);
             // A finger resting on the screen: the runner goes on straight.
             await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
         });
@@ -283,7 +310,7 @@ async function main() {
         });
 
         await step('end', levelMs + 90_000, async () => {
-            await waitLine(/\btrack_end\b/, mark, levelMs, '"track_end"');
+            await waitLine(/\btrack_end\b/, mark, levelMs, '"track_end"', /\blevel_end reason=fail\b/);
             runStats = await page.evaluate(() => window.puplineFrameStats());
             await page.touchscreen.touchEnd();
             mark = lines.length;
