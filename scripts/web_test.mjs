@@ -64,13 +64,18 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Waits for a console line matching `re` at index `from` or later; returns {index, line, match}.
 // A line matching `unless` before it fails the wait at once.
+// A page that has stopped (its status an error) fails the wait at once too.
 async function waitLine(re, from, ms, what = String(re), unless = null) {
     const end = Date.now() + ms;
-    for (let i = from;; await sleep(50)) {
+    for (let i = from, polls = 0;; await sleep(50)) {
         for (; i < lines.length; i++) {
             const match = re.exec(lines[i]);
             if (match) return {index: i, line: lines[i], match};
             if (unless?.test(lines[i])) throw new StepError(`"${lines[i].trim()}" before ${what}`);
+        }
+        if (++polls % 20 === 0) {
+            const status = await page.evaluate(() => String(window.puplineStatus));
+            if (status.startsWith('error')) throw new StepError(`waiting for ${what}: ${status}`);
         }
         if (Date.now() > end) throw new StepError(`no ${what} line within ${ms / 1000} s`);
     }
