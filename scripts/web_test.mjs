@@ -289,8 +289,8 @@ async function main() {
             await frames(30);  // the smoothing hands on the last of the travel
             await touch.end();
             await shot('03-steer.png');
-            notes.push(`steering: ${(travel).toFixed(1)} px out and back at a ${
-                (dt * 1000).toFixed(1)} ms frame`);
+            const frame = (dt * 1000).toFixed(1);
+            notes.push(`steering: ${travel.toFixed(1)} px out and back at a ${frame} ms frame`);
             // A finger resting on the screen: the runner goes on straight.
             await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
         });
@@ -315,7 +315,8 @@ async function main() {
         });
 
         await step('end', levelMs + 90_000, async () => {
-            await waitLine(/\btrack_end\b/, mark, levelMs, '"track_end"', /\blevel_end reason=fail\b/);
+            const failed = /\blevel_end reason=fail\b/;
+            await waitLine(/\btrack_end\b/, mark, levelMs, '"track_end"', failed);
             runStats = await page.evaluate(() => window.puplineFrameStats());
             await page.touchscreen.touchEnd();
             mark = lines.length;
