@@ -143,14 +143,27 @@ async function setHidden(hidden) {
     }, hidden);
 }
 
-// Track units the runner moves for a finger's travel across the whole screen, at frame time dt:
-// the scene's horizontalInputSensitivity (200) through PlayerController's smoothing (the
-// position lag of 5/s, the offset's easing of 33/s). Only roughly: the steering above stays within
-// the lanes for anything from half to twice this.
-function steerGain(dt) {
-    const clamp01 = (v) => Math.min(1, Math.max(0, v));
-    const lag = clamp01(5 * dt);
-    return 200 * clamp01(33 * dt) * (lag < 0.99 ? lag / (1 - lag) : 1);
+// Drags across most of the canvas, `points` given as fractions of its width, and waits for the
+// smoothing to hand on the last of it. Across 0.8 of the screen the runner goes further than the
+// track is wide (at 60 frames a second; further still at fewer), so the track's edge, not the
+// frame rate, says where it ends.
+async function drag(points) {
+    const box = await canvasBox();
+    const y = box.y + box.height * 0.8, at = (f) => box.x + f * box.width;
+    const touch = await page.touchscreen.touchStart(at(points[0]), y);
+    for (let p = 1; p < points.length; p++) {
+        for (let i = 1; i <= 6; i++) {
+            await touch.move(at(points[p - 1] + ((points[p] - points[p - 1]) * i) / 6), y);
+            await frames(2);
+        }
+    }
+    await frames(20);
+    await touch.end();
+}
+// A finger resting on the game: a press alone does not steer.
+async function rest() {
+    const box = await canvasBox();
+    await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
 }
 
 const shot = (name) => page.screenshot({path: path.join(opts.out, name)});
@@ -264,35 +277,16 @@ async function main() {
             await shot('02-run.png');
         });
 
-        // Out to the left lane until the runner touches something there, and back by the same
-        // travel: the middle lane is the one where level 1 is won without steering (nothing but
-        // the sweeping gate crosses it), so the rest of the run needs no finger.
+        // The run keeps to the edges of the track, where the gates are, along the route that wins
+        // level 1: the left lane, then the right one after the left's +150 (for its +700), then
+        // the left again (for the +2000). The middle would be safe too, but no steering brings
+        // the runner back there exactly at every frame rate.
         await step('steer', 90_000, async () => {
-            await page.evaluate(() => window.puplineFrameStats());
-            await frames(15);
-            const dt = Math.min((await page.evaluate(() => window.puplineFrameStats()))
-                                    ?.intervalMsMedian / 1000 || 1 / 60, 0.1);
-            const box = await canvasBox();
-            const travel = (1.5 / steerGain(dt)) * box.width;
-            const cx = box.x + box.width / 2, y = box.y + box.height * 0.8;
             mark = lines.length;
-            const touch = await page.touchscreen.touchStart(cx, y);
-            const glide = async (from, to) => {
-                for (let i = 1; i <= 8; i++) {
-                    await touch.move(from + ((to - from) * i) / 8, y);
-                    await frames(2);
-                }
-            };
-            await glide(cx, cx - travel);
-            await waitLine(/\s(gate|pickup)\s.*\bside=/, mark, 60_000, 'gate or pickup');
-            await glide(cx - travel, cx);
-            await frames(30);  // the smoothing hands on the last of the travel
-            await touch.end();
+            await drag([0.5, 0.6, 0.4, 0.05]);
+            await waitLine(/\s(gate|pickup)\s.*\bside=left\b/, mark, 60_000, 'left gate or pickup');
             await shot('03-steer.png');
-            const frame = (dt * 1000).toFixed(1);
-            notes.push(`steering: ${travel.toFixed(1)} px out and back at a ${frame} ms frame`);
-            // A finger resting on the screen: the runner goes on straight.
-            await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+            await rest();
         });
 
         await step('pause', 60_000, async () => {
@@ -311,11 +305,19 @@ async function main() {
             await tap(box.x + box.width / 2, box.y + box.height / 2);
             await waitLine(/\bresumed\b/, mark, 20_000, '"resumed"');
             await page.evaluate(() => window.puplineFrameStats());  // counts from here on
-            await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+            await rest();
         });
 
         await step('end', levelMs + 90_000, async () => {
             const failed = /\blevel_end reason=fail\b/;
+            for (const [amount, points] of [[150, [0.1, 0.9]], [700, [0.9, 0.1]]]) {
+                const cue = new RegExp(`\\sgate\\s.*\\bamount=${amount}\\b`);
+                mark = (await waitLine(cue, mark, levelMs, `the route's "gate ... amount=${amount}"`,
+                                       failed)).index + 1;
+                await page.touchscreen.touchEnd();
+                await drag(points);
+                await rest();
+            }
             await waitLine(/\btrack_end\b/, mark, levelMs, '"track_end"', failed);
             runStats = await page.evaluate(() => window.puplineFrameStats());
             await page.touchscreen.touchEnd();
