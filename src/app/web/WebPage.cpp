@@ -13,19 +13,24 @@
 // The page's size in CSS pixels, its device pixels per CSS pixel and the safe-area insets at the
 // top and bottom (the page's #safe-area probe is padded by them).
 EM_JS(void, pupline_page_metrics, (double* out), {
+    const at = out >> 3;
+    HEAPF64[at] = window.innerWidth;
+    HEAPF64[at + 1] = window.innerHeight;
+    HEAPF64[at + 2] = window.devicePixelRatio || 1;
     const probe = document.getElementById('safe-area');
     const style = probe ? getComputedStyle(probe) : null;
-    const values = [window.innerWidth, window.innerHeight, window.devicePixelRatio || 1,
-                    style ? parseFloat(style.paddingTop) || 0 : 0,
-                    style ? parseFloat(style.paddingBottom) || 0 : 0];
-    for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = values[i];
+    HEAPF64[at + 3] = style ? parseFloat(style.paddingTop) || 0 : 0;
+    HEAPF64[at + 4] = style ? parseFloat(style.paddingBottom) || 0 : 0;
 });
 
 // Where the canvas is in the page, in CSS pixels: left, top, width, height.
 EM_JS(void, pupline_canvas_rect, (double* out), {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const values = [r.left, r.top, r.width, r.height];
-    for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = values[i];
+    const r = Module.canvas.getBoundingClientRect();
+    const at = out >> 3;
+    HEAPF64[at] = r.left;
+    HEAPF64[at + 1] = r.top;
+    HEAPF64[at + 2] = r.width;
+    HEAPF64[at + 3] = r.height;
 });
 // clang-format on
 
