@@ -1,7 +1,8 @@
 // AudioDevice: the machine's sound output through SDL2's audio, fed by a SoundMixer from SDL's
-// audio thread (in the browser build, Web Audio: src/app/web/WebAudioDevice.cpp). A machine without one (no sound card, a CI container, SDL_AUDIODRIVER=dummy, SDL
-// unable to start its audio) has no device: Open says so by returning nullptr and nothing else,
-// no log line and nothing on stderr, because a silent game is a normal way to run.
+// audio thread (in the browser build, Web Audio: src/app/web/WebAudioDevice.cpp). A machine without
+// one (no sound card, a CI container, SDL_AUDIODRIVER=dummy, SDL unable to start its audio) has no
+// device: Open says so by returning nullptr and nothing else, no log line and nothing on stderr,
+// because a silent game is a normal way to run.
 #pragma once
 
 #include <cstdint>

@@ -26,19 +26,13 @@ EM_JS(char*, pupline_storage_unavailable, (), {
     } catch (e) {
         why = String(e && e.name ? e.name + ": " + e.message : e);
     }
-    var size = lengthBytesUTF8(why) + 1;
-    var text = _malloc(size);
-    stringToUTF8(why, text, size);
-    return text;
+    return allocateUTF8(why);
 });
 
 EM_JS(char*, pupline_storage_get, (const char* key, int keySize), {
     var value = window.localStorage.getItem(UTF8ToString(key, keySize));
     if (value === null) return 0;
-    var size = lengthBytesUTF8(value) + 1;
-    var text = _malloc(size);
-    stringToUTF8(value, text, size);
-    return text;
+    return allocateUTF8(value);
 });
 
 // Null when stored, otherwise the browser's reason (QuotaExceededError when full).
@@ -50,10 +44,7 @@ EM_JS(char*, pupline_storage_set, (const char* key, int keySize, const char* val
     } catch (e) {
         why = String(e && e.name ? e.name + ": " + e.message : e);
     }
-    var size = lengthBytesUTF8(why) + 1;
-    var text = _malloc(size);
-    stringToUTF8(why, text, size);
-    return text;
+    return allocateUTF8(why);
 });
 
 EM_JS(char*, pupline_storage_remove, (const char* key, int keySize), {
@@ -64,10 +55,7 @@ EM_JS(char*, pupline_storage_remove, (const char* key, int keySize), {
     } catch (e) {
         why = String(e && e.name ? e.name + ": " + e.message : e);
     }
-    var size = lengthBytesUTF8(why) + 1;
-    var text = _malloc(size);
-    stringToUTF8(why, text, size);
-    return text;
+    return allocateUTF8(why);
 });
 
 EM_JS(int, pupline_storage_length, (), {
@@ -77,10 +65,7 @@ EM_JS(int, pupline_storage_length, (), {
 EM_JS(char*, pupline_storage_key, (int index), {
     var key = window.localStorage.key(index);
     if (key === null) return 0;
-    var size = lengthBytesUTF8(key) + 1;
-    var text = _malloc(size);
-    stringToUTF8(key, text, size);
-    return text;
+    return allocateUTF8(key);
 });
 // clang-format on
 
