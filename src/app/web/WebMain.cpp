@@ -169,7 +169,7 @@ void Frame(void* data) {
     const double start = emscripten_get_now();
     engine::Engine& e = g.session->engine();
     FitScreen(g);
-    e.SetFocused(g.page.focused());
+    e.SetFocused(g.page.TakeFocusForFrame());
     // A stall (a tab in the background, a debugger) is one long frame, not a burst of catching up.
     const float dt = static_cast<float>(std::min((start - g.last) / 1000.0, 0.1));
     const double interval = start - g.last;

@@ -167,8 +167,17 @@ engine::Vector2 WebPage::ToPage(engine::Vector2 screen) const {
 }
 
 void WebPage::SetFocused(bool focused) {
-    if (!focused) fingers_.CancelAll(*input_);
+    if (!focused) {
+        fingers_.CancelAll(*input_);
+        lostSinceFrame_ = true;
+    }
     focused_ = focused;
+}
+
+bool WebPage::TakeFocusForFrame() {
+    const bool focused = focused_ && !lostSinceFrame_;
+    lostSinceFrame_ = false;
+    return focused;
 }
 
 }  // namespace app

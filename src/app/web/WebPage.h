@@ -31,7 +31,10 @@ public:
     [[nodiscard]] int height() const { return viewport_.height; }
     // The part of the screen clear of the phone's notch and home bar (CSS safe-area insets).
     [[nodiscard]] engine::Rect safeArea() const { return safeArea_; }
-    [[nodiscard]] bool focused() const { return focused_; }
+    // The focus for the frame about to run: false when the page lost its attention at any time
+    // since the last frame, even if it is back. A hidden page runs no frames at all, so a tab
+    // shown again would otherwise go on as if it had never gone.
+    [[nodiscard]] bool TakeFocusForFrame();
 
     // A point of the game's screen (pixels, bottom-left origin) in the page's CSS pixels (from its
     // top-left corner, as touch events measure).
@@ -53,6 +56,7 @@ private:
     // What the last Measure saw, to do nothing when the page has not changed.
     double lastMetrics_[5] = {};
     bool focused_ = true;
+    bool lostSinceFrame_ = false;
 };
 
 }  // namespace app
