@@ -128,21 +128,6 @@ async function canvasBox() {
     return box;
 }
 
-async function setHidden(hidden) {
-    await page.evaluate((h) => {
-        if (h) {
-            const own = (name, value) =>
-                Object.defineProperty(document, name, {configurable: true, get: () => value});
-            own('visibilityState', 'hidden');
-            own('hidden', true);
-        } else {
-            delete document.visibilityState;  // back to the prototype's getters
-            delete document.hidden;
-        }
-        document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-}
-
 // Drags across most of the canvas, `points` given as fractions of its width, and waits for the
 // smoothing to hand on the last of it. Across 0.8 of the screen the runner goes further than the
 // track is wide (at 60 frames a second; further still at fewer), so the track's edge, not the
@@ -292,10 +277,16 @@ async function main() {
         await step('pause', 60_000, async () => {
             await page.touchscreen.touchEnd();  // a hidden tab takes the finger away too
             mark = lines.length;
-            await setHidden(true);
+            // Another tab in front hides the game's, as going to another app does on a phone. A
+            // hidden page draws no frames: the game hears of it on its first frame back.
+            const other = await browser.newPage();
+            await other.bringToFront();
+            await page.waitForFunction(() => document.visibilityState === 'hidden',
+                                       {timeout: 10_000});
+            await page.bringToFront();
+            await other.close();
             await waitLine(/\bpaused\b/, mark, 20_000, '"paused"');
             await shot('04-paused.png');
-            await setHidden(false);
             await frames(5);
             if (lines.slice(mark).some((l) => /\bresumed\b/.test(l))) {
                 throw new StepError('the game went on by itself when the tab showed again');
