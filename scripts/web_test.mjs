@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium as a phone would (390 x 844, touch) and follows
 // what the game prints with `?events`: the menu, Play, a drag that steers, a hidden tab that
-// pauses and a tap that resumes, the end of the level and Keep, a reload that starts on the saved
-// level, and (with --replay/--hash) a desktop recording replayed in the page to the same hash.
+// pauses and a tap that resumes, a WebGL context lost and given back, the end of the level and
+// Keep, a reload that starts on the saved level, and (with --replay/--hash) a desktop recording
+// replayed in the page to the same hash.
 // Run through scripts/web_test, which installs puppeteer-core and checks the machine first.
 //
 //   node scripts/web_test.mjs BUILD_WEB_DIR [--out DIR] [--replay FILE --hash HASH] [--scale N]
@@ -286,11 +287,23 @@ async function main() {
             await page.bringToFront();
             await other.close();
             await waitLine(/\bpaused\b/, mark, 20_000, '"paused"');
+            await frames(5);  // a tab just brought back may show its last frame from before
             await shot('04-paused.png');
-            await frames(5);
             if (lines.slice(mark).some((l) => /\bresumed\b/.test(l))) {
                 throw new StepError('the game went on by itself when the tab showed again');
             }
+            // A phone may take the WebGL context away and give it back empty: the game draws
+            // again on a renderer made anew.
+            const lost = lines.length;
+            await page.evaluate(() => {
+                const gl = document.getElementById('canvas').getContext('webgl2');
+                const lose = gl.getExtension('WEBGL_lose_context');
+                lose.loseContext();
+                setTimeout(() => lose.restoreContext(), 300);
+            });
+            await waitLine(/WebGL context came back/, lost, 20_000, 'context restored');
+            await frames(5);
+            await shot('04-restored.png');
             const box = await canvasBox();
             mark = lines.length;
             await tap(box.x + box.width / 2, box.y + box.height / 2);

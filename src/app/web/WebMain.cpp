@@ -32,6 +32,7 @@
 #include "app/replay/ReplayRun.h"
 #include "app/session/GameSession.h"
 #include "app/web/WebPage.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -164,6 +165,21 @@ void FollowFrameRateCap(PageGame& g) {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
 }
 
+// The context came back empty: the renderer's programs, buffers and font are made again. The
+// old ones' names are gone with the old context, so deleting them does nothing.
+bool RebuildRenderer(PageGame& g) {
+    g.renderer.reset();
+    std::string error;
+    g.renderer = SceneRenderer::Create(&error, "");
+    if (!g.renderer) {
+        Fail("the canvas's WebGL context came back unusable: " + error);
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    engine::Log::Info("The canvas's WebGL context came back; the renderer is made again");
+    return true;
+}
+
 void Frame(void* data) {
     PageGame& g = *static_cast<PageGame*>(data);
     const double start = emscripten_get_now();
@@ -176,6 +192,8 @@ void Frame(void* data) {
     g.last = start;
     e.Step(dt);
     if (g.lines) g.lines->AfterFrame();
+    if (g.page.TakeContextRestored() && !RebuildRenderer(g)) return;
+    if (!g.page.hasContext()) return;  // nothing to draw with until the browser gives it back
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.renderer->Render(e);
     FollowFrameRateCap(g);

@@ -95,6 +95,12 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
     return EM_FALSE;
 }
 
+// Handled, so that the browser may give the context back.
+EM_BOOL OnContext(int type, const void*, void* data) {
+    static_cast<WebPage*>(data)->SetContextLost(type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST);
+    return EM_TRUE;
+}
+
 }  // namespace
 
 bool WebPage::Open(engine::InputState& input) {
@@ -124,6 +130,8 @@ bool WebPage::Open(engine::InputState& input) {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, OnContext);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, OnContext);
     return true;
 }
 
@@ -172,6 +180,22 @@ void WebPage::SetFocused(bool focused) {
         lostSinceFrame_ = true;
     }
     focused_ = focused;
+}
+
+void WebPage::SetContextLost(bool lost) {
+    // Without a picture the game is not the player's to follow: it pauses as when hidden.
+    if (lost) SetFocused(false);
+    if (!lost && contextLost_) {
+        contextRestored_ = true;
+        SetFocused(true);
+    }
+    contextLost_ = lost;
+}
+
+bool WebPage::TakeContextRestored() {
+    const bool restored = contextRestored_;
+    contextRestored_ = false;
+    return restored;
 }
 
 bool WebPage::TakeFocusForFrame() {

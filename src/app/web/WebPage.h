@@ -31,6 +31,13 @@ public:
     [[nodiscard]] int height() const { return viewport_.height; }
     // The part of the screen clear of the phone's notch and home bar (CSS safe-area insets).
     [[nodiscard]] engine::Rect safeArea() const { return safeArea_; }
+    // Whether the canvas has its WebGL context now. A phone may take it away (a page long in the
+    // background, the GPU wanted elsewhere) and give it back later, empty: whatever was made in
+    // it must be made again. TakeContextRestored says, once, that it came back.
+    [[nodiscard]] bool hasContext() const { return !contextLost_; }
+    [[nodiscard]] bool TakeContextRestored();
+    void SetContextLost(bool lost);
+
     // The focus for the frame about to run: false when the page lost its attention at any time
     // since the last frame, even if it is back. A hidden page runs no frames at all, so a tab
     // shown again would otherwise go on as if it had never gone.
@@ -57,6 +64,8 @@ private:
     double lastMetrics_[5] = {};
     bool focused_ = true;
     bool lostSinceFrame_ = false;
+    bool contextLost_ = false;
+    bool contextRestored_ = false;
 };
 
 }  // namespace app
