@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium as a phone would (390 x 844, touch) and follows
 // what the game prints with `?events`: the menu, Play, a drag that steers, a hidden tab that
 // pauses and a tap that resumes, the end of the level and Keep, a reload that starts on the saved
-// level, and (with --replay/--hash) a desktop recording replayed in the page to the same hash.
+// level, (with --replay/--hash) a desktop recording replayed in the page to the same hash, and
+// replay names that are no plain file beside the page refused.
 // Run through scripts/web_test, which installs puppeteer-core and checks the machine first.
 //
 //   node scripts/web_test.mjs BUILD_WEB_DIR [--out DIR] [--replay FILE --hash HASH] [--scale N]
@@ -367,6 +368,22 @@ async function main() {
         } else {
             results.push('  --  replay (skipped: no --replay FILE --hash HASH)');
         }
+
+        await step('refused replay name', 60_000, async () => {
+            // A name that is no plain file beside the page reaches neither a fetch nor the game.
+            const refused = /^error: the replay .* is not the name of a file beside this page$/;
+            for (const name of ['../index.html', 'data:,x', '']) {
+                await page.goto(`${base}?replay=${encodeURIComponent(name)}`,
+                                {waitUntil: 'load', timeout: 30_000});
+                const status = await waitPage(() => {
+                    const s = window.puplineStatus;
+                    return typeof s === 'string' && s !== 'loading' ? s : null;
+                }, null, 20_000, `no answer to the replay name "${name}"`);
+                if (!refused.test(status)) {
+                    throw new StepError(`the replay name "${name}": the page says: ${status}`);
+                }
+            }
+        });
     } finally {
         fs.writeFileSync(path.join(opts.out, 'console.txt'), lines.join('\n') + '\n');
         await browser?.close().catch(() => {});
