@@ -369,19 +369,27 @@ async function main() {
             results.push('  --  replay (skipped: no --replay FILE --hash HASH)');
         }
 
-        await step('refused replay name', 60_000, async () => {
+        await step('refused replay name', 120_000, async () => {
+            const answer = async (query) => {
+                await page.goto(`${base}?${query}`, {waitUntil: 'load', timeout: 30_000});
+                return waitPage(() => {
+                    const s = window.puplineStatus;
+                    return typeof s === 'string' && s !== 'loading' ? s : null;
+                }, null, 60_000, `no answer to ?${query}`);
+            };
             // A name that is no plain file beside the page reaches neither a fetch nor the game.
             const refused = /^error: the replay .* is not the name of a file beside this page$/;
             for (const name of ['../index.html', 'data:,x', '']) {
-                await page.goto(`${base}?replay=${encodeURIComponent(name)}`,
-                                {waitUntil: 'load', timeout: 30_000});
-                const status = await waitPage(() => {
-                    const s = window.puplineStatus;
-                    return typeof s === 'string' && s !== 'loading' ? s : null;
-                }, null, 20_000, `no answer to the replay name "${name}"`);
+                const status = await answer(`replay=${encodeURIComponent(name)}`);
                 if (!refused.test(status)) {
                     throw new StepError(`the replay name "${name}": the page says: ${status}`);
                 }
+            }
+            // A seed without a value does not take the replay's place: the page still plays the
+            // replay (here one that is not there), not the game without its save's lock.
+            const status = await answer('seed&replay=no-such.replay');
+            if (!status.startsWith('error: the replay /replay/no-such.replay could not be played')) {
+                throw new StepError(`?seed&replay=no-such.replay: the page says: ${status}`);
             }
         });
     } finally {
