@@ -1,8 +1,9 @@
 // Plays the browser build in headless Chromium as a phone would (390 x 844, touch) and follows
 // what the game prints with `?events`: the menu, Play, a drag that steers, a hidden tab that
 // pauses and a tap that resumes, a WebGL context lost and given back, the end of the level and
-// Keep, a reload that starts on the saved level, and (with --replay/--hash) a desktop recording
-// replayed in the page to the same hash.
+// Keep, a reload that starts on the saved level, (with --replay/--hash) a desktop recording
+// replayed in the page to the same hash, and replay names that are no plain file beside the page
+// refused.
 // Run through scripts/web_test, which installs puppeteer-core and checks the machine first.
 //
 //   node scripts/web_test.mjs BUILD_WEB_DIR [--out DIR] [--replay FILE --hash HASH] [--scale N]
@@ -371,6 +372,30 @@ async function main() {
         } else {
             results.push('  --  replay (skipped: no --replay FILE --hash HASH)');
         }
+
+        await step('refused replay name', 120_000, async () => {
+            const answer = async (query) => {
+                await page.goto(`${base}?${query}`, {waitUntil: 'load', timeout: 30_000});
+                return waitPage(() => {
+                    const s = window.puplineStatus;
+                    return typeof s === 'string' && s !== 'loading' ? s : null;
+                }, null, 60_000, `no answer to ?${query}`);
+            };
+            // A name that is no plain file beside the page reaches neither a fetch nor the game.
+            const refused = /^error: the replay .* is not the name of a file beside this page$/;
+            for (const name of ['../index.html', 'data:,x', '']) {
+                const status = await answer(`replay=${encodeURIComponent(name)}`);
+                if (!refused.test(status)) {
+                    throw new StepError(`the replay name "${name}": the page says: ${status}`);
+                }
+            }
+            // A seed without a value does not take the replay's place: the page still plays the
+            // replay (here one that is not there), not the game without its save's lock.
+            const status = await answer('seed&replay=no-such.replay');
+            if (!status.startsWith('error: the replay /replay/no-such.replay could not be played')) {
+                throw new StepError(`?seed&replay=no-such.replay: the page says: ${status}`);
+            }
+        });
     } finally {
         fs.writeFileSync(path.join(opts.out, 'console.txt'), lines.join('\n') + '\n');
         await browser?.close().catch(() => {});

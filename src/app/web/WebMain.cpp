@@ -15,8 +15,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -27,6 +27,7 @@
 #include "app/bot/AutoplayEvents.h"
 #include "app/bot/ButtonPress.h"
 #include "app/bot/GameEventLines.h"
+#include "app/cli/NumberText.h"
 #include "app/render/Gl.h"
 #include "app/render/SceneRenderer.h"
 #include "app/replay/ReplayRun.h"
@@ -82,10 +83,9 @@ PageOptions ReadOptions(int argc, char** argv) {
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--seed" && hasValue) {
-            char* end = nullptr;
-            const unsigned long long seed = std::strtoull(argv[++i], &end, 10);
-            if (end && *end == '\0')
-                o.seed = seed;
+            // Read as the desktop reads --seed: "-1" or " 5" is no seed, not a wrapped one.
+            if (const auto seed = ParseNumberIn(argv[++i], uint64_t{0}, UINT64_MAX))
+                o.seed = *seed;
             else
                 std::fprintf(stderr, "pupline: seed=%s is not a number; playing seed 1\n", argv[i]);
         } else if (a == "--replay" && hasValue) {

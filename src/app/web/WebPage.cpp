@@ -11,14 +11,18 @@
 
 // clang-format off
 // The page's size in CSS pixels, its device pixels per CSS pixel and the safe-area insets at the
-// top and bottom (the page's #safe-area probe is padded by them).
+// top and bottom (the page's #safe-area probe is padded by them). Asked every frame: the probe's
+// style, which the browser keeps up to date, is looked up once.
 EM_JS(void, pupline_page_metrics, (double* out), {
     const at = out >> 3;
     HEAPF64[at] = window.innerWidth;
     HEAPF64[at + 1] = window.innerHeight;
     HEAPF64[at + 2] = window.devicePixelRatio || 1;
-    const probe = document.getElementById('safe-area');
-    const style = probe ? getComputedStyle(probe) : null;
+    if (Module.puplineSafeArea === undefined) {
+        const probe = document.getElementById('safe-area');
+        Module.puplineSafeArea = probe ? getComputedStyle(probe) : null;
+    }
+    const style = Module.puplineSafeArea;
     HEAPF64[at + 3] = style ? parseFloat(style.paddingTop) || 0 : 0;
     HEAPF64[at + 4] = style ? parseFloat(style.paddingBottom) || 0 : 0;
 });
@@ -152,13 +156,14 @@ void WebPage::Measure() {
         const int bar = (pixels(m[1]) - v.height) / 2;
         const SafeAreaCuts cuts{std::max(0, pixels(m[3]) - bar), std::max(0, pixels(m[4]) - bar)};
         safeArea_ = SafeAreaFor(v.width, v.height, cuts);
+        // The page centres the canvas, so it moves only when the page or the canvas is resized.
+        double r[4];
+        pupline_canvas_rect(r);
+        left_ = r[0];
+        top_ = r[1];
+        cssWidth_ = r[2] > 0 ? r[2] : 1;
+        cssHeight_ = r[3] > 0 ? r[3] : 1;
     }
-    double r[4];
-    pupline_canvas_rect(r);
-    left_ = r[0];
-    top_ = r[1];
-    cssWidth_ = r[2] > 0 ? r[2] : 1;
-    cssHeight_ = r[3] > 0 ? r[3] : 1;
 }
 
 ViewportPoint WebPage::FromPage(double clientX, double clientY) const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <type_traits>
 
@@ -76,10 +77,18 @@ std::from_chars_result ReadNumber(const char* first, const char* last, T& value)
     size_t length = static_cast<size_t>(last - first);
     if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
         length = static_cast<size_t>(p + 1 - first);  // "0x..." reads as the 0
-    char buffer[128];
-    if (length >= sizeof buffer) length = sizeof buffer - 1;
-    std::memcpy(buffer, first, length);
-    buffer[length] = '\0';
+    // strtod needs the text ended by a null. A number longer than the buffer (every digit of it
+    // counts, however many) is copied whole, not cut short.
+    char small[128];
+    std::string large;
+    char* buffer = small;
+    if (length >= sizeof small) {
+        large.assign(first, length);
+        buffer = large.data();
+    } else {
+        std::memcpy(small, first, length);
+        small[length] = '\0';
+    }
     char* end = nullptr;
     errno = 0;
     T v{};

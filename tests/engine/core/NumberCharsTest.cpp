@@ -127,6 +127,12 @@ TEST(NumberChars, ReadsWhatTheLibraryReadsAndRefusesTheSame) {
         ExpectSameRead<float>(text);
         ExpectSameRead<double>(text);
     }
+    // Longer than any number needs, yet every digit counts.
+    for (const std::string& text : {"1" + std::string(200, '0'), "0." + std::string(150, '0') + "1",
+                                    "1." + std::string(300, '0') + "1e5x"}) {
+        ExpectSameRead<float>(text);
+        ExpectSameRead<double>(text);
+    }
 }
 
 TEST(NumberChars, TooSmallABufferIsReportedNotOverrun) {
