@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
@@ -144,6 +144,17 @@ bool SameValue(const T& a, const T& b) {
     }
 }
 
+// Puts a decoded or written value into the store's memory under its type.
+void Remember(MemoryStore& memory, std::string_view key, int32_t value) {
+    memory.SetInt(key, value);
+}
+void Remember(MemoryStore& memory, std::string_view key, float value) {
+    memory.SetFloat(key, value);
+}
+void Remember(MemoryStore& memory, std::string_view key, const std::string& value) {
+    memory.SetString(key, value);
+}
+
 }  // namespace
 
 BrowserStore::BrowserStore(std::unique_ptr<WebStorage> storage, std::string name)
@@ -178,14 +189,12 @@ void BrowserStore::Load() {
             continue;
         }
         if (auto decoded = Decode(*stored)) {
-            std::visit([&](auto& value) { entries_.emplace(std::move(*key), std::move(value)); },
-                       *decoded);
+            std::visit([&](const auto& value) { Remember(entries_, *key, value); }, *decoded);
             continue;
         }
-        ++damagedCount_;
         Log::Warning(name_ + ": key " + Quoted(*key) + " holds " + Shown(*stored) +
                      ", which is no value of this store; reads give the default");
-        entries_.emplace(std::move(*key), Damaged{std::move(*stored)});
+        damaged_.emplace(std::move(*key), std::move(*stored));
     }
 
     // A storage with entries but no marker held a save whose marker alone was removed (by hand,
@@ -205,51 +214,38 @@ void BrowserStore::Fail(const std::string& action, const StoreError& error) cons
 }
 
 template <typename T>
-const T* BrowserStore::Find(std::string_view key) const {
-    const auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
-template <typename T>
-void BrowserStore::Put(std::string_view key, T value) {
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        if (const T* held = std::get_if<T>(&it->second); held && SameValue(*held, value)) return;
-        if (const Damaged* damaged = std::get_if<Damaged>(&it->second)) {
-            KeepDamagedCopy("overwriting key " + Quoted(key) + ", which held " +
-                            Shown(damaged->stored));
-        }
-    }
+void BrowserStore::Put(std::string_view key, const T& value) {
+    if (const T* held = entries_.Find<T>(key); held && SameValue(*held, value)) return;
+    if (const auto damaged = damaged_.find(key); damaged != damaged_.end())
+        KeepDamagedCopy("overwriting key " + Quoted(key) + ", which held " +
+                        Shown(damaged->second));
     try {
         storage_->Set(ItemName(key), Encode(value));
     } catch (const StoreError& error) {
         Fail("set key " + Quoted(key), error);
     }
-    if (it == entries_.end()) {
-        entries_.emplace(std::string(key), std::move(value));
-        return;
-    }
-    if (std::holds_alternative<Damaged>(it->second)) --damagedCount_;
-    it->second = std::move(value);
+    Remember(entries_, key, value);
+    Overwrote(key);
+}
+
+void BrowserStore::Overwrote(std::string_view key) {
+    if (const auto damaged = damaged_.find(key); damaged != damaged_.end()) damaged_.erase(damaged);
 }
 
 bool BrowserStore::HasKey(std::string_view key) const {
-    return entries_.find(key) != entries_.end();
+    return entries_.HasKey(key) || damaged_.find(key) != damaged_.end();
 }
 
 int32_t BrowserStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    const int32_t* value = Find<int32_t>(key);
-    return value ? *value : defaultValue;
+    return entries_.GetInt(key, defaultValue);
 }
 
 float BrowserStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* value = Find<float>(key);
-    return value ? *value : defaultValue;
+    return entries_.GetFloat(key, defaultValue);
 }
 
 std::string BrowserStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = Find<std::string>(key);
-    return value ? *value : std::string(defaultValue);
+    return entries_.GetString(key, defaultValue);
 }
 
 void BrowserStore::SetInt(std::string_view key, int32_t value) {
@@ -265,51 +261,36 @@ void BrowserStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void BrowserStore::DeleteKey(std::string_view key) {
-    const auto it = entries_.find(key);
-    if (it == entries_.end()) return;
-    if (const Damaged* damaged = std::get_if<Damaged>(&it->second)) {
-        KeepDamagedCopy("deleting key " + Quoted(key) + ", which held " + Shown(damaged->stored));
+    const auto damaged = damaged_.find(key);
+    if (damaged != damaged_.end()) {
+        KeepDamagedCopy("deleting key " + Quoted(key) + ", which held " + Shown(damaged->second));
+    } else if (!entries_.HasKey(key)) {
+        return;
     }
     try {
         storage_->Remove(ItemName(key));
     } catch (const StoreError& error) {
         Fail("delete key " + Quoted(key), error);
     }
-    if (std::holds_alternative<Damaged>(it->second)) --damagedCount_;
-    entries_.erase(it);
+    entries_.DeleteKey(key);
+    Overwrote(key);
 }
 
 std::vector<StoreEntry> BrowserStore::Entries() const {
-    std::vector<StoreEntry> out;
-    out.reserve(entries_.size());
-    for (const auto& [key, value] : entries_) {
-        StoreEntry e;
-        e.key = key;
-        if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            e.type = StoreEntry::Type::Int;
-            e.intValue = *i;
-        } else if (const float* f = std::get_if<float>(&value)) {
-            e.type = StoreEntry::Type::Float;
-            e.floatValue = *f;
-        } else if (const std::string* s = std::get_if<std::string>(&value)) {
-            e.type = StoreEntry::Type::String;
-            e.stringValue = *s;
-        } else {
-            continue;
-        }
-        out.push_back(std::move(e));
-    }
-    return out;
+    return entries_.Entries();
 }
 
 void BrowserStore::DeleteAll() {
-    if (damagedCount_ > 0 || !undecodable_.empty()) KeepDamagedCopy("deleting every entry");
+    if (!damaged_.empty() || !undecodable_.empty()) KeepDamagedCopy("deleting every entry");
     try {
-        // One item at a time, so that the mirror stays what is stored when one is refused.
-        for (auto it = entries_.begin(); it != entries_.end();) {
+        // One item at a time, so that memory stays what is stored when one is refused.
+        for (const StoreEntry& entry : entries_.Entries()) {
+            storage_->Remove(ItemName(entry.key));
+            entries_.DeleteKey(entry.key);
+        }
+        for (auto it = damaged_.begin(); it != damaged_.end();) {
             storage_->Remove(ItemName(it->first));
-            if (std::holds_alternative<Damaged>(it->second)) --damagedCount_;
-            it = entries_.erase(it);
+            it = damaged_.erase(it);
         }
         for (auto it = undecodable_.begin(); it != undecodable_.end();) {
             storage_->Remove(it->first);

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/WebStorage.h"
 
 namespace engine {
@@ -64,30 +64,25 @@ public:
     void Save() override {}
 
 private:
-    // An item under the prefix that does not decode: what the storage holds, kept so that it
-    // can be copied aside.
-    struct Damaged {
-        std::string stored;
-    };
-    using Value = std::variant<int32_t, float, std::string, Damaged>;
-
     void Load();
-    template <typename T>
-    const T* Find(std::string_view key) const;
     // Writes the encoded value of key to the storage, then value to memory; nothing when key
     // already holds it.
     template <typename T>
-    void Put(std::string_view key, T value);
+    void Put(std::string_view key, const T& value);
+    // Forgets key's damaged item, if it had one, once the storage no longer holds it.
+    void Overwrote(std::string_view key);
     // Copies every item of the store aside, once per store; why says what is about to be lost.
     void KeepDamagedCopy(const std::string& why);
     [[noreturn]] void Fail(const std::string& action, const StoreError& error) const;
 
     std::unique_ptr<WebStorage> storage_;
     std::string name_;
-    std::map<std::string, Value, std::less<>> entries_;
+    // The entries that decode, as the storage holds them.
+    MemoryStore entries_;
+    // Keys whose items do not decode, with what the storage holds, kept to be copied aside.
+    std::map<std::string, std::string, std::less<>> damaged_;
     // Items under the prefix whose names do not decode to a key: no key reaches them.
     std::map<std::string, std::string, std::less<>> undecodable_;
-    size_t damagedCount_ = 0;  // Damaged values in entries_
     std::string damagedCopy_;
 };
 

@@ -5,12 +5,6 @@
 
 namespace engine {
 
-template <typename T>
-const T* MemoryStore::Find(std::string_view key) const {
-    const auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
 void MemoryStore::Put(std::string_view key, Value value) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) {

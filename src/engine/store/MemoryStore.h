@@ -27,13 +27,17 @@ public:
     void DeleteAll() override;
     void Save() override {}
 
+    // The entry's value when it holds a T (int32_t, float or std::string), otherwise null.
+    template <typename T>
+    [[nodiscard]] const T* Find(std::string_view key) const {
+        const auto it = entries_.find(key);
+        return it == entries_.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+
 private:
     // Each entry holds exactly one of the three types.
     using Value = std::variant<int32_t, float, std::string>;
 
-    // The entry's value when it holds a T, otherwise null.
-    template <typename T>
-    const T* Find(std::string_view key) const;
     void Put(std::string_view key, Value value);
 
     std::map<std::string, Value, std::less<>> entries_;
