@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+#include "engine/math/Quantile.h"
+
 namespace app {
 
 namespace {
@@ -36,10 +38,10 @@ SvgChart::Series Spread(const LevelTable& table, const std::string& name,
         for (const LevelRow* row : table.AtLevel(level)) values.push_back(figure(*row));
         if (values.empty()) continue;
         s.x.push_back(level);
-        s.y.push_back(Quantile(values, 0.5));
+        s.y.push_back(engine::Quantile(values, 0.5));
         if (band) {
-            s.low.push_back(Quantile(values, 0.1));
-            s.high.push_back(Quantile(values, 0.9));
+            s.low.push_back(engine::Quantile(values, 0.1));
+            s.high.push_back(engine::Quantile(values, 0.9));
         }
     }
     return s;
@@ -78,7 +80,7 @@ std::vector<double> FirstReached(const LevelTable& table, size_t column) {
         }
     }
     std::vector<double> medians;
-    for (const std::vector<double>& at : reachedAt) medians.push_back(Quantile(at, 0.5));
+    for (const std::vector<double>& at : reachedAt) medians.push_back(engine::Quantile(at, 0.5));
     return medians;
 }
 
@@ -161,18 +163,18 @@ std::string BalanceSummary(const LevelTable& table, const BalanceFacts& facts) {
     for (const LevelRow& row : table.rows())
         allValues.push_back(static_cast<double>(row.finalValue));
     const std::string at = "level " + std::to_string(last);
-    line("median money at " + at, Figure(Quantile(money, 0.5)) +
-                                      " (10%: " + Figure(Quantile(money, 0.1)) +
-                                      ", 90%: " + Figure(Quantile(money, 0.9)) + ")");
-    line("median final value at " + at, Figure(Quantile(lastValue, 0.5)));
-    line("median final value over all levels", Figure(Quantile(allValues, 0.5)));
+    line("median money at " + at, Figure(engine::Quantile(money, 0.5)) +
+                                      " (10%: " + Figure(engine::Quantile(money, 0.1)) +
+                                      ", 90%: " + Figure(engine::Quantile(money, 0.9)) + ")");
+    line("median final value at " + at, Figure(engine::Quantile(lastValue, 0.5)));
+    line("median final value over all levels", Figure(engine::Quantile(allValues, 0.5)));
     std::string upgrades;
     for (size_t k = 0; k < table.upgradeKeys().size(); ++k) {
         std::vector<double> levels;
         for (const LevelRow* row : table.AtLevel(last))
             if (k < row->upgradeLevels.size()) levels.push_back(row->upgradeLevels[k]);
         if (!upgrades.empty()) upgrades += ", ";
-        upgrades += table.upgradeKeys()[k] + " " + Figure(Quantile(levels, 0.5));
+        upgrades += table.upgradeKeys()[k] + " " + Figure(engine::Quantile(levels, 0.5));
     }
     line("upgrade levels reached by " + at + " (median)", upgrades.empty() ? "none" : upgrades);
     const std::vector<double> drawn = DistinctCollectibles(table);

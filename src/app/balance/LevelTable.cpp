@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -179,16 +178,6 @@ std::vector<const LevelRow*> LevelTable::AtLevel(int level) const {
     for (const LevelRow& row : rows_)
         if (row.level == level) at.push_back(&row);
     return at;
-}
-
-double Quantile(std::vector<double> values, double share) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const double at = std::clamp(share, 0.0, 1.0) * static_cast<double>(values.size() - 1);
-    const size_t below = static_cast<size_t>(std::floor(at));
-    const size_t above = std::min(below + 1, values.size() - 1);
-    const double t = at - static_cast<double>(below);
-    return values[below] + (values[above] - values[below]) * t;
 }
 
 }  // namespace app

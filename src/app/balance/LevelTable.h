@@ -65,7 +65,4 @@ private:
     std::vector<LevelRow> rows_;
 };
 
-// The `share` quantile (0..1) of `values`, linear between neighbours; 0 for none.
-[[nodiscard]] double Quantile(std::vector<double> values, double share);
-
 }  // namespace app

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/audio/GameAudio.h"
 #include "app/bot/AutoplayEvents.h"
@@ -37,6 +38,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/math/Quantile.h"
 #include "engine/store/BrowserStore.h"
 #include "engine/store/WebStorage.h"
 
@@ -105,32 +107,30 @@ void Fail(const std::string& why) {
     pupline_report_status(("error: " + why).c_str());
 }
 
-// Frame times since the page last asked, for window.puplineFrameStats().
+// Frame times since the page last asked, for window.puplineFrameStats(). Room for the frames
+// of a few minutes is made once; frames beyond it until the next ask are not counted.
 class FrameTimes {
 public:
+    FrameTimes() {
+        work_.reserve(kCapacity);
+        interval_.reserve(kCapacity);
+    }
     void Add(double workMs, double intervalMs) {
-        if (count_ == kCapacity) return;
-        work_[count_] = workMs;
-        interval_[count_] = intervalMs;
-        ++count_;
+        if (work_.size() == kCapacity) return;
+        work_.push_back(workMs);
+        interval_.push_back(intervalMs);
     }
     void ReportAndClear() {
-        pupline_report_stats(count_, Quantile(work_, 0.5), Quantile(work_, 0.95),
-                             Quantile(interval_, 0.5));
-        count_ = 0;
+        pupline_report_stats(static_cast<int>(work_.size()), engine::Quantile(work_, 0.5),
+                             engine::Quantile(work_, 0.95), engine::Quantile(interval_, 0.5));
+        work_.clear();
+        interval_.clear();
     }
 
 private:
-    static constexpr int kCapacity = 1 << 14;
-    double Quantile(double* values, double q) const {
-        if (count_ == 0) return 0;
-        const int k = std::min(count_ - 1, static_cast<int>(q * count_));
-        std::nth_element(values, values + k, values + count_);
-        return values[k];
-    }
-    double work_[kCapacity];
-    double interval_[kCapacity];
-    int count_ = 0;
+    static constexpr size_t kCapacity = 1 << 14;
+    std::vector<double> work_;
+    std::vector<double> interval_;
 };
 
 // Everything the page's frames use; made once, alive as long as the page.
