@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/render/Window.h"
+#include "app/render/Viewport.h"
 #include "app/session/SessionFixture.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"

@@ -3,38 +3,16 @@
 // touches are told apart by their identifiers alone.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "EngineFixture.h"
-#include "TouchPhaseName.h"
 #include "app/render/PointerFingers.h"
-#include "engine/input/InputState.h"
+#include "app/render/TouchFrameTest.h"
 
 namespace {
 
-using engine::InputState;
-
-class PointerFingersTest : public testing_support::EngineTest {
+class PointerFingersTest : public testing_support::TouchFrameTest {
 protected:
-    InputState& input = engine.AddSystem<InputState>();
     app::PointerFingers fingers;
 
     static app::ViewportPoint On(float x, float y) { return {{x, y}, true}; }
-    // The touches of the next frame, as "id:phase@x,y".
-    std::vector<std::string> NextFrame() {
-        Step();
-        std::vector<std::string> out;
-        for (int i = 0; i < input.touchCount(); ++i) {
-            const engine::Touch& t = input.touch(i);
-            out.push_back(std::to_string(t.fingerId) + ":" +
-                          testing_support::TouchPhaseName(t.phase) + "@" +
-                          std::to_string(static_cast<int>(t.position.x)) + "," +
-                          std::to_string(static_cast<int>(t.position.y)));
-        }
-        return out;
-    }
-    using Frame = std::vector<std::string>;
 };
 
 TEST_F(PointerFingersTest, ATouchTakenBackIsCancelledAndItsFingerFreed) {

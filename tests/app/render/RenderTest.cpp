@@ -75,6 +75,16 @@ protected:
         r.material().SetColor(color);
         return r;
     }
+    // A camera above and behind the origin looking down at a grey floor `size` across whose top
+    // is at y = 0.
+    engine::Camera& LookDownAtFloor(float size) {
+        auto& camera = AddCamera();
+        camera.transform().SetPosition({0, 8, -8});
+        camera.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
+        AddMesh("Floor", engine::PrimitiveType::Cube, {0, -0.5f, 0}, Color{0.6f, 0.6f, 0.6f},
+                {size, 1, size});
+        return camera;
+    }
     engine::SceneObject& AddCanvas(const std::string& name, int sortingOrder = 0) {
         auto& o = Create(name);
         o.AddComponent<engine::RectTransform>();
@@ -304,13 +314,8 @@ TEST_F(RenderTest, SeeThroughMeshShowsWhatIsBehindIt) {
     EXPECT_GT(p.b, 40) << Describe(p);
 }
 
-// A camera above and behind the origin looking down at a grey floor whose top is at y = 0.
 TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItFadingToItsRimAndStaysUnderWhatStandsOnIt) {
-    auto& camera = AddCamera();
-    camera.transform().SetPosition({0, 8, -8});
-    camera.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
-    AddMesh("Floor", engine::PrimitiveType::Cube, {0, -0.5f, 0}, Color{0.6f, 0.6f, 0.6f},
-            {40, 1, 40});
+    auto& camera = LookDownAtFloor(40);
     auto& shadow = Create("Runner").AddComponent<engine::BlobShadow>();
     shadow.radius = 2;
     shadow.softness = 0.5f;
@@ -338,11 +343,7 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItFadingToItsRimAndStaysUnderW
 }
 
 TEST_F(RenderTest, BlobShadowFollowsItsObjectAndSettings) {
-    auto& camera = AddCamera();
-    camera.transform().SetPosition({0, 8, -8});
-    camera.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
-    AddMesh("Floor", engine::PrimitiveType::Cube, {0, -0.5f, 0}, Color{0.6f, 0.6f, 0.6f},
-            {400, 1, 400});
+    auto& camera = LookDownAtFloor(400);
     struct Case {
         const char* what;
         Vector3 at;

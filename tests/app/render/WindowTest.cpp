@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
-#include "TouchPhaseName.h"
+#include "app/render/TouchFrameTest.h"
 #include "app/render/Window.h"
 #include "engine/input/InputState.h"
 
 namespace {
 
 using app::PixelRect;
-using engine::InputState;
-using engine::TouchPhase;
 using engine::Vector2;
 
 // Within a thousandth of a pixel, printing the point got.
@@ -221,9 +218,8 @@ SDL_Event Key(SDL_Keycode key) {
     return e;
 }
 
-class WindowInputTest : public testing_support::EngineTest {
+class WindowInputTest : public testing_support::TouchFrameTest {
 protected:
-    InputState& input = engine.AddSystem<InputState>();
     app::WindowInput window;
 
     // A 960 x 960 window (a 540 x 960 viewport from x = 210) unless a test says otherwise.
@@ -231,20 +227,6 @@ protected:
     void Feed(std::initializer_list<SDL_Event> events) {
         for (const SDL_Event& e : events) window.Handle(e, input);
     }
-    // The touches of the next frame, as "id:phase@x,y".
-    std::vector<std::string> NextFrame() {
-        Step();
-        std::vector<std::string> out;
-        for (int i = 0; i < input.touchCount(); ++i) {
-            const engine::Touch& t = input.touch(i);
-            out.push_back(std::to_string(t.fingerId) + ":" +
-                          testing_support::TouchPhaseName(t.phase) + "@" +
-                          std::to_string(static_cast<int>(t.position.x)) + "," +
-                          std::to_string(static_cast<int>(t.position.y)));
-        }
-        return out;
-    }
-    using Frame = std::vector<std::string>;
 };
 
 TEST_F(WindowInputTest, TheMouseIsFingerZeroOnTheViewport) {
