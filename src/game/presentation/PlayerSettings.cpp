@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -49,16 +50,25 @@ void ResetForTests() {
 
 using Setting = PlayerSettings::Setting;
 
+// Whether the entry's damage was told; a sound read clears it, so a later damage is told again.
+bool& Warned(Cache& c, Setting setting) {
+    return c.warned[static_cast<int>(setting)];
+}
+
 void Warn(Cache& c, Setting setting, const std::string& key, const std::string& found,
           const std::string& used) {
-    bool& warned = c.warned[static_cast<int>(setting)];
+    bool& warned = Warned(c, setting);
     if (warned) return;
     warned = true;
     engine::Log::Warning("PlayerSettings: the save's \"" + key + "\" holds " + found + "; using " +
                          used + " (the entry is kept until the player changes the setting)");
 }
 
-std::string ShowFloat(float v) {
+std::string Show(int v) {
+    return std::to_string(v);
+}
+
+std::string Show(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
     return text;
@@ -67,18 +77,31 @@ std::string ShowFloat(float v) {
 // What a read gives for an entry that holds no integer (a text, a float).
 constexpr int kUnreadable = INT_MIN;
 
-int ReadInt(Cache& c, Setting setting, const std::string& key, int fallback, int (*clamp)(int)) {
+// A number setting: an integer entry, or a float one for T = float. `range` names the valid
+// values in the warning for one outside them.
+template <class T>
+T ReadNumber(Cache& c, Setting setting, const std::string& key, T fallback, T (*clamp)(T),
+             const char* range) {
     if (!SaveData::Store().HasKey(key)) return fallback;
-    const int raw = SaveData::GetInt(key, kUnreadable);
-    if (raw == kUnreadable) {
-        Warn(c, setting, key, "no integer", std::to_string(fallback));
+    constexpr bool kFloat = std::is_same_v<T, float>;
+    T raw;
+    bool readable;
+    if constexpr (kFloat) {
+        raw = SaveData::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+        readable = std::isfinite(raw);
+    } else {
+        raw = SaveData::GetInt(key, kUnreadable);
+        readable = raw != kUnreadable;
+    }
+    if (!readable) {
+        Warn(c, setting, key, kFloat ? "no number" : "no integer", Show(fallback));
         return fallback;
     }
-    const int used = clamp(raw);
+    const T used = clamp(raw);
     if (used != raw)
-        Warn(c, setting, key, std::to_string(raw) + ", out of its range", std::to_string(used));
+        Warn(c, setting, key, Show(raw) + ", out of " + range, Show(used));
     else
-        c.warned[static_cast<int>(setting)] = false;
+        Warned(c, setting) = false;
     return used;
 }
 
@@ -86,7 +109,7 @@ bool ReadBool(Cache& c, Setting setting, const std::string& key, bool fallback) 
     if (!SaveData::Store().HasKey(key)) return fallback;
     const int raw = SaveData::GetInt(key, kUnreadable);
     if (raw == 0 || raw == 1) {
-        c.warned[static_cast<int>(setting)] = false;
+        Warned(c, setting) = false;
         return raw == 1;
     }
     Warn(c, setting, key, raw == kUnreadable ? "no integer" : std::to_string(raw) + ", not 0 or 1",
@@ -94,36 +117,21 @@ bool ReadBool(Cache& c, Setting setting, const std::string& key, bool fallback) 
     return fallback;
 }
 
-float ReadSensitivity(Cache& c) {
-    const std::string& key = PlayerSettings::kSteeringSensitivityKey;
-    constexpr float fallback = PlayerSettings::kDefaultSensitivity;
-    if (!SaveData::Store().HasKey(key)) return fallback;
-    const float raw = SaveData::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
-    if (!std::isfinite(raw)) {
-        Warn(c, Setting::SteeringSensitivity, key, "no number", ShowFloat(fallback));
-        return fallback;
-    }
-    const float used = PlayerSettings::ClampSensitivity(raw);
-    if (used != raw)
-        Warn(c, Setting::SteeringSensitivity, key, ShowFloat(raw) + ", out of 0.5..2",
-             ShowFloat(used));
-    else
-        c.warned[static_cast<int>(Setting::SteeringSensitivity)] = false;
-    return used;
-}
-
 void Read(Cache& c) {
     Values& v = c.values;
-    v.sensitivity = ReadSensitivity(c);
-    v.volume = ReadInt(c, Setting::Volume, PlayerSettings::kVolumeKey,
-                       PlayerSettings::kDefaultVolume, &PlayerSettings::ClampVolume);
+    v.sensitivity = ReadNumber(
+        c, Setting::SteeringSensitivity, PlayerSettings::kSteeringSensitivityKey,
+        PlayerSettings::kDefaultSensitivity, &PlayerSettings::ClampSensitivity, "0.5..2");
+    v.volume =
+        ReadNumber(c, Setting::Volume, PlayerSettings::kVolumeKey, PlayerSettings::kDefaultVolume,
+                   &PlayerSettings::ClampVolume, "its range");
     v.haptics =
         ReadBool(c, Setting::Haptics, PlayerSettings::kHapticsKey, PlayerSettings::kDefaultHaptics);
     v.reducedMotion = ReadBool(c, Setting::ReducedMotion, PlayerSettings::kReducedMotionKey,
                                PlayerSettings::kDefaultReducedMotion);
-    v.frameRateCap =
-        ReadInt(c, Setting::FrameRateCap, PlayerSettings::kFrameRateCapKey,
-                PlayerSettings::kDefaultFrameRateCap, &PlayerSettings::ClampFrameRateCap);
+    v.frameRateCap = ReadNumber(c, Setting::FrameRateCap, PlayerSettings::kFrameRateCapKey,
+                                PlayerSettings::kDefaultFrameRateCap,
+                                &PlayerSettings::ClampFrameRateCap, "its range");
     c.loaded = true;
     c.revision = SaveData::Revision();
 }
@@ -145,7 +153,7 @@ void Change(Setting setting, T Values::*member, T value, W write) {
     Cache& c = Current();
     write();
     c.revision = SaveData::Revision();
-    c.warned[static_cast<int>(setting)] = false;
+    Warned(c, setting) = false;
     if (c.values.*member == value) return;
     c.values.*member = value;
     PlayerSettings::changed().Invoke();

@@ -1,6 +1,7 @@
 #include "game/run/EvolutionUnitTag.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/tween/TweenShortcuts.h"
@@ -38,18 +39,15 @@ void EvolutionUnitTag::OnDisable() {
 
 namespace {
 
-// The highest point of the renderers below `t` that are shown with the model: an object switched
-// off inside the model (the ear pair a dog doesn't wear) is left out, the model's own switch not.
-void RaiseToTop(const engine::Transform& t, float& top, bool& any) {
+// Raises `top` to the highest point of `t`'s renderer and of those below it that are shown with
+// the model: an object switched off inside the model (the ear pair a dog doesn't wear) is left
+// out, the model's own switch not.
+void RaiseToTop(const engine::Transform& t, float& top) {
+    if (const auto* part = t.object().GetComponent<engine::MeshRenderer>())
+        top = std::max(top, part->bounds().max.y);
     for (int i = 0; i < t.childCount(); ++i) {
         const engine::Transform& child = t.GetChild(i);
-        if (!child.object().activeSelf()) continue;
-        if (const auto* part = child.object().GetComponent<engine::MeshRenderer>()) {
-            const float y = part->bounds().max.y;
-            top = any ? std::max(top, y) : y;
-            any = true;
-        }
-        RaiseToTop(child, top, any);
+        if (child.object().activeSelf()) RaiseToTop(child, top);
     }
 }
 
@@ -59,13 +57,10 @@ float EvolutionUnitTag::GrownTop(engine::SceneObject& model) {
     engine::Transform& root = model.transform();
     const engine::Vector3 scale = root.localScale();
     root.SetLocalScale(engine::Vector3::one());
-    float top = root.position().y;
-    bool any = false;
-    if (const auto* own = model.GetComponent<engine::MeshRenderer>()) {
-        top = own->bounds().max.y;
-        any = true;
-    }
-    RaiseToTop(root, top, any);
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    float top = kNone;
+    RaiseToTop(root, top);
+    if (top == kNone) top = root.position().y;
     root.SetLocalScale(scale);
     return top;
 }
