@@ -9,6 +9,7 @@
 
 #include "VecNear.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Haptics.h"
 
 namespace testing_support {
 
@@ -17,8 +18,14 @@ protected:
     engine::Engine engine;
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // Objects go before the test's own members do, so their hooks may still use them.
-    void TearDown() override { engine.Shutdown(); }
+    // Objects go before the test's own members do, so their hooks may still use them. What the
+    // game put in force beyond the engine's lifetime (the process-wide haptics switch) goes back
+    // to its default, with the pulses it logged.
+    void TearDown() override {
+        engine.Shutdown();
+        engine::Haptics::SetEnabled(true);
+        engine::Haptics::ClearRecorded();
+    }
 
     void Step(int frames = 1, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) engine.Step(dt);

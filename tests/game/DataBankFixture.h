@@ -1,8 +1,6 @@
 // Game tests that use the data bank: a fresh engine per test (EngineTest), empty data-bank
 // stores at the start and end of each test, and data assets made in code that are removed from
-// the global asset library when the test ends. The stores hold the player's settings, so what
-// they put in force in the engine beyond its lifetime (the haptics switch) goes back to its
-// default at the end too, with the pulses it logged.
+// the global asset library when the test ends.
 #pragma once
 
 #include <functional>
@@ -12,7 +10,6 @@
 
 #include "EngineFixture.h"
 #include "engine/core/Asset.h"
-#include "engine/input/Haptics.h"
 #include "game/framework/DataBank.h"
 
 namespace testing_support {
@@ -25,8 +22,6 @@ protected:
         for (engine::Asset* a : assets_) engine::AssetLibrary::Global().Remove(*a);
         assets_.clear();
         game::DataBank::ClearAllStoresForTests();
-        engine::Haptics::SetEnabled(true);
-        engine::Haptics::ClearRecorded();
     }
 
     // An asset named `name`, set up by `setup` (fields, as content would fill them), then

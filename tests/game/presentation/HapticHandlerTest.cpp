@@ -22,10 +22,6 @@ protected:
         Haptics::ClearRecorded();
         haptics = &HapticHandler::Instance();
     }
-    void TearDown() override {
-        Haptics::ClearRecorded();
-        DataBankTest::TearDown();
-    }
     static size_t Sent() { return Haptics::Recorded().size(); }
 };
 
