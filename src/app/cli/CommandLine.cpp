@@ -352,10 +352,9 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
                 o.replayPath = a;
         } else if (a == "--level-seconds" && autoplay)
             p.Number(a, o.levelSeconds, 0.1f, 3600.0f);
-        else if (a == "--fail-level" && autoplay) {
-            int level = 0;
-            if (p.Number(a, level, 0, 1000)) o.failLevel = level;
-        } else if (a == "--size" && (autoplay || shot))
+        else if (a == "--fail-level" && autoplay)
+            p.Setting(a, o.failLevel, 0, 1000);
+        else if (a == "--size" && (autoplay || shot))
             p.Size(a, o.width, o.height);
         else if (a == "--scene" && shot)
             p.Number(a, o.scene, 0, 100000);
