@@ -212,7 +212,7 @@ bool WriteBalanceReport(const std::string& dir, const LevelTable& table, const B
     };
     if (!write("levels.csv", table.Csv())) return false;
     for (const NamedChart& c : BalanceCharts(table))
-        if (!c.chart.Write((fs::path(dir) / c.file).string(), error)) return false;
+        if (!write(c.file, c.chart.Svg())) return false;
     return write("summary.txt", BalanceSummary(table, facts));
 }
 

@@ -28,9 +28,6 @@ namespace app {
 
 namespace {
 
-// Autoplay's frame size: the menu's buttons are tapped where they show on it.
-constexpr int kWidth = 540, kHeight = 960;
-
 struct Child {
     int player = 0;
     pid_t pid = -1;
@@ -100,7 +97,10 @@ std::vector<LevelRow> PlayBalancePlayer(GameSession& session, const BalanceSetti
                                         int player, const std::vector<std::string>& upgradeKeys) {
     // As `pupline autoplay` sets up without --save or --analytics: a save in memory and the
     // stand-in kit with its adverts, writing no analytics.
-    engine::Screen::SetSize(kWidth, kHeight);
+    // Autoplay's frame size, the portrait default: the menu's buttons are tapped where they
+    // show on it.
+    engine::Screen::SetSize(engine::ScreenState::kDefaultWidth,
+                            engine::ScreenState::kDefaultHeight);
     if (!session.OpenSave("", "balance") || !session.StartKit({}, "balance"))
         throw std::runtime_error("cannot open the save in memory or start the kit");
     AutoplaySettings play;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/NumberChars.h"
+
 namespace app {
 
 namespace {
@@ -60,16 +62,13 @@ std::optional<std::vector<std::string>> SplitCsv(std::string_view line) {
 template <class Number>
 bool Read(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
-    if constexpr (std::is_floating_point_v<Number>) {
-        // from_chars for doubles is not everywhere yet: strtod on the whole field.
-        if (text.empty()) return false;
-        char* stop = nullptr;
-        out = std::strtod(text.c_str(), &stop);
-        return stop == end;
-    } else {
-        const auto r = std::from_chars(text.data(), end, out);
-        return r.ec == std::errc() && r.ptr == end;
-    }
+    std::from_chars_result r;
+    // from_chars for doubles is not in every C++ library: the engine's stands in.
+    if constexpr (std::is_floating_point_v<Number>)
+        r = engine::FloatFromChars(text.data(), end, out);
+    else
+        r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
 }
 
 }  // namespace

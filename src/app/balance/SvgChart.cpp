@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 
 namespace app {
@@ -199,18 +198,6 @@ std::string SvgChart::Svg() const {
     }
     svg += "</svg>\n";
     return svg;
-}
-
-bool SvgChart::Write(const std::string& path, std::string* error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string svg = Svg();
-    if (out) out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace app

@@ -27,8 +27,6 @@ public:
 
     // The whole document; a chart with no point still has its axes and title.
     [[nodiscard]] std::string Svg() const;
-    // Writes Svg() to `path`; false with the reason in `error` when it can't.
-    bool Write(const std::string& path, std::string* error) const;
 
     // Ticks at round steps (1, 2 or 5 times a power of ten) covering [low, high], about `count`.
     [[nodiscard]] static std::vector<double> Ticks(double low, double high, int count);

@@ -207,11 +207,7 @@ bool Autoplay::VisitTheShelter() {
     const std::optional<engine::Vector2> back =
         WaitForLabelledButton(engine_, "Back", frame, second);
     if (!back) throw std::runtime_error("level " + level + "'s shelter shows no Back button");
-    events_.Report("press", {{"button", "Back"}, {"level", level_}});
-    Tap(*back, BotFinger::kFingerId, frame);
-    if (!WaitForLabelledButton(engine_, "Play", frame, second))
-        throw std::runtime_error("pressing Back in level " + level +
-                                 "'s shelter did not bring the menu's Play button back");
+    BackToPlay(*back, "shelter");
     return true;
 }
 
@@ -232,12 +228,17 @@ bool Autoplay::VisitTheSettings() {
             "tapping Settings in level 1's menu showed no settings panel "
             "with a Back button within a second");
     Screenshot(level_, "settings");
-    events_.Report("press", {{"button", "Back"}, {"level", level_}});
-    Tap(*back, BotFinger::kFingerId, frame);
-    if (!WaitForLabelledButton(engine_, "Play", frame, second))
-        throw std::runtime_error(
-            "pressing Back in level 1's settings did not bring the menu's Play button back");
+    BackToPlay(*back, "settings");
     return true;
+}
+
+void Autoplay::BackToPlay(engine::Vector2 back, const char* panel) {
+    events_.Report("press", {{"button", "Back"}, {"level", level_}});
+    const auto frame = [this] { Frame(); };
+    Tap(back, BotFinger::kFingerId, frame);
+    if (!WaitForLabelledButton(engine_, "Play", frame, FramesFor(1)))
+        throw std::runtime_error("pressing Back in level " + std::to_string(level_) + "'s " +
+                                 panel + " did not bring the menu's Play button back");
 }
 
 void Autoplay::LookAtThePause() {

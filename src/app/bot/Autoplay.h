@@ -193,6 +193,9 @@ private:
     // The menu's settings panel looked at, on the first level when shooting. Whether it tapped
     // anything.
     bool VisitTheSettings();
+    // Taps a menu panel's Back (`panel`: "shelter" or "settings" for the message) and waits a
+    // second for Play; throws when it does not come back.
+    void BackToPlay(engine::Vector2 back, const char* panel);
     // On the first level's race when shooting, once: the pause the game shows on losing focus.
     void LookAtThePause();
     // The first frame of the race, after its first second, that shows a dog stage the run has

@@ -171,6 +171,16 @@ struct Parser {
             return std::to_string(v);
         }
     }
+    // A word `parse` reads into a T (an optional of it); `takes` says what it takes when not.
+    template <class T, class Parse>
+    bool Word(std::string_view option, T& out, Parse&& parse, const std::string& takes) {
+        std::string text;
+        if (!Value(option, text)) return false;
+        const auto v = parse(text);
+        if (!v) return Fail(std::string(option) + " takes " + takes + ", not '" + text + "'");
+        out = *v;
+        return true;
+    }
     bool Switch(std::string_view option, std::optional<bool>& out) {
         std::string text;
         if (!Value(option, text)) return false;
@@ -342,10 +352,9 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
                 o.replayPath = a;
         } else if (a == "--level-seconds" && autoplay)
             p.Number(a, o.levelSeconds, 0.1f, 3600.0f);
-        else if (a == "--fail-level" && autoplay) {
-            int level = 0;
-            if (p.Number(a, level, 0, 1000)) o.failLevel = level;
-        } else if (a == "--size" && (autoplay || shot))
+        else if (a == "--fail-level" && autoplay)
+            p.Setting(a, o.failLevel, 0, 1000);
+        else if (a == "--size" && (autoplay || shot))
             p.Size(a, o.width, o.height);
         else if (a == "--scene" && shot)
             p.Number(a, o.scene, 0, 100000);
@@ -359,24 +368,13 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
             p.Path(a, o.analyticsPath, "a file");
         else if (a == "--no-ads" && (play || autoplay))
             o.noAds = true;
-        else if (a == "--ads-available" && (play || autoplay)) {
-            std::string text;
-            if (p.Value(a, text)) {
-                if (const auto when = AdsAvailability::Parse(text))
-                    o.adsAvailable = *when;
-                else
-                    p.Fail("--ads-available takes always, never or seconds from 0 to " +
-                           Parser::Show(AdsAvailability::kMaxSeconds) + ", not '" + text + "'");
-            }
-        } else if (a == "--choice" && autoplay) {
-            std::string text;
-            if (p.Value(a, text)) {
-                if (const auto choice = ParseSellKeepChoice(text))
-                    o.choice = *choice;
-                else
-                    p.Fail("--choice takes keep, sell or auto, not '" + text + "'");
-            }
-        } else if (a == "--no-upgrades" && autoplay)
+        else if (a == "--ads-available" && (play || autoplay))
+            p.Word(
+                a, o.adsAvailable, AdsAvailability::Parse,
+                "always, never or seconds from 0 to " + Parser::Show(AdsAvailability::kMaxSeconds));
+        else if (a == "--choice" && autoplay)
+            p.Word(a, o.choice, ParseSellKeepChoice, "keep, sell or auto");
+        else if (a == "--no-upgrades" && autoplay)
             o.noUpgrades = true;
         else if (a == "--sensitivity" && (play || autoplay))
             p.Setting(a, o.sensitivity, 0.5f, 2.0f);
@@ -387,23 +385,15 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
         else if (a == "--reduced-motion" && (play || autoplay))
             p.Switch(a, o.reducedMotion);
         else if (a == "--fps-cap" && (play || autoplay)) {
-            std::string text;
-            if (p.Value(a, text)) {
-                const std::optional<int> cap = ParseNumberIn(text, 0, 120);
-                if (cap && (*cap == 0 || *cap == 30 || *cap == 60 || *cap == 120))
-                    o.fpsCap = *cap;
-                else
-                    p.Fail("--fps-cap takes 30, 60, 120, or 0 for uncapped, not '" + text + "'");
-            }
-        } else if (a == "--skill" && (autoplay || balance)) {
-            std::string text;
-            if (p.Value(a, text)) {
-                if (const auto skill = ParseSkill(text))
-                    o.skill = *skill;
-                else
-                    p.Fail("--skill takes perfect, average or poor, not '" + text + "'");
-            }
-        } else if (a == "--players" && balance)
+            const auto cap = [](std::string_view text) {
+                const std::optional<int> n = ParseNumberIn(text, 0, 120);
+                const bool ok = n && (*n == 0 || *n == 30 || *n == 60 || *n == 120);
+                return ok ? n : std::nullopt;
+            };
+            p.Word(a, o.fpsCap, cap, "30, 60, 120, or 0 for uncapped");
+        } else if (a == "--skill" && (autoplay || balance))
+            p.Word(a, o.skill, ParseSkill, "perfect, average or poor");
+        else if (a == "--players" && balance)
             p.Number(a, o.players, 1, 10000);
         else if (a == "--jobs" && balance)
             p.Number(a, o.jobs, 1, 1024);

@@ -50,6 +50,7 @@
 
 #include "app/kit/AdsAvailability.h"
 #include "engine/core/BitCast.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Rect.h"
 #include "engine/store/KeyValueStore.h"
@@ -63,8 +64,8 @@ constexpr float kMaxStepSeconds = 1;
 struct ReplayHeader {
     uint64_t content = 0;
     uint64_t seed = 1;
-    int width = 540;
-    int height = 960;
+    int width = engine::ScreenState::kDefaultWidth;
+    int height = engine::ScreenState::kDefaultHeight;
     bool ads = true;
     AdsAvailability available;
     float advertSeconds = 3;
