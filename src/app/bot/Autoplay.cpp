@@ -407,10 +407,8 @@ void Autoplay::StartLevel() {
         framesPerLevel_ = static_cast<uint64_t>(std::ceil(settings_.levelSeconds * settings_.fps));
         startShot_ = static_cast<uint64_t>(std::max(1.0f, 0.5f * settings_.fps));
         middleShot_ = std::max<uint64_t>(startShot_ + 1, framesPerLevel_ / 2);
-        lines_.BeforeBoot(engine_);
-        engine_.Boot(0);
+        lines_.Boot(engine_);
         nextScene_ = 1 % scenes;
-        lines_.AfterFrame();
     } else if (needsLoad_) {
         LoadNextScene();
     } else {

@@ -76,11 +76,13 @@ void GameEventLines::WatchKit(TestPublisherKit* kit) {
     if (kit) kit_ = std::make_unique<KitEventAdapter>(events_, *kit);
 }
 
-void GameEventLines::BeforeBoot(engine::Engine& engine) {
+void GameEventLines::Boot(engine::Engine& engine) {
     engine_ = &engine;
     sceneLoaded_.Listen(engine.sceneLoaded(), [this](engine::Scene&) { ++loadsPending_; });
     BeginLevel(1);
     firstPending_ = true;
+    engine.Boot(0);
+    AfterFrame();
 }
 
 void GameEventLines::AfterFrame() {

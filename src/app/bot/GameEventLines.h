@@ -65,13 +65,15 @@ public:
     // must outlive the watch.
     void WatchKit(TestPublisherKit* kit);
 
-    // Before `engine` boots: the first level begins, and the engine's scene loads are followed.
-    void BeforeBoot(engine::Engine& engine);
-    // After Boot and after every frame: the events' clock set to the frame's, and a scene loaded
-    // since told and its level begun (see above). Allocates nothing on a frame without a load.
+    // Boots `engine` on its build list's first scene, followed from before the boot: the first
+    // level begins, the engine's scene loads are followed, and what the boot said is told.
+    void Boot(engine::Engine& engine);
+    // After every frame (Boot tells its own): the events' clock set to the frame's, and a scene
+    // loaded since told and its level begun (see above). Allocates nothing on a frame without a
+    // load.
     void AfterFrame();
 
-    // The level playing (from 1; 0 before BeforeBoot), and the engine frame it began after.
+    // The level playing (from 1; 0 before Boot), and the engine frame it began after.
     [[nodiscard]] int level() const { return level_; }
     [[nodiscard]] uint64_t levelStartFrame() const { return levelStartFrame_; }
 

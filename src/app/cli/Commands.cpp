@@ -212,9 +212,10 @@ int RunPlay(const Options& options) {
         if (!recorder) return 1;
     }
     engine::Random::InitState(seed);
-    if (lines) lines->BeforeBoot(e);
-    e.Boot(0);
-    if (lines) lines->AfterFrame();
+    if (lines)
+        lines->Boot(e);
+    else
+        e.Boot(0);
     FramePacer pacer;
     auto last = FramePacer::Clock::now();
     while (window->PumpEvents(input)) {

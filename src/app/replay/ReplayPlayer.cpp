@@ -24,9 +24,7 @@ void ReplayPlayer::Boot() {
         if (item.kind == ReplayItem::Kind::SafeArea) engine::Screen::SetSafeArea(item.safeArea);
     }
     engine::Random::InitState(h.seed);
-    lines_.BeforeBoot(engine_);
-    engine_.Boot(0);
-    lines_.AfterFrame();
+    lines_.Boot(engine_);
 }
 
 void ReplayPlayer::Apply(const ReplayItem& item) {

@@ -276,9 +276,10 @@ int RunGame(const PageOptions& o) {
     }
     FitScreen(*g);
     engine::Random::InitState(o.seed);
-    if (g->lines) g->lines->BeforeBoot(e);
-    e.Boot(0);
-    if (g->lines) g->lines->AfterFrame();
+    if (g->lines)
+        g->lines->Boot(e);
+    else
+        e.Boot(0);
     g->last = emscripten_get_now();
     emscripten_set_main_loop_arg(Frame, g, 0, EM_FALSE);
     return 0;
